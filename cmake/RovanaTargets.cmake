@@ -1,0 +1,38 @@
+# Helpers shared by the layer, test, benchmark and fuzz folders.
+
+# rovana_test(NAME SOURCES ... LIBS ... [WINDOW] [WHOLE])
+#   A GoogleTest executable. Its cases are found when the tests run (not at build time,
+#   since window tests need the X server that the test script starts). WINDOW labels it
+#   "window" (needs a display); WHOLE registers the executable as one test, for suites
+#   whose cases share a costly set-up such as a browser.
+function(rovana_test name)
+  cmake_parse_arguments(T "WINDOW;WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set(labels plain)
+  if(T_WINDOW)
+    set(labels window)
+  endif()
+  if(T_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  endif()
+endfunction()
+
+# rovana_bench(NAME SOURCES ... LIBS ...): a Google Benchmark executable.
+function(rovana_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# rovana_fuzz(NAME SOURCES ... LIBS ...): a libFuzzer target, built with clang.
+function(rovana_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()

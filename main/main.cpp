@@ -1,0 +1,40 @@
+#include <QApplication>
+#include <QDialog>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Qt aborts with a long message when it finds no display; say it in one line instead.
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string_view(platform) != "xcb")
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: "
+                             "xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    // WebEngine's sandbox refuses to start as root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A native child window for the video would otherwise turn the browser black.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QApplication app(argc, argv);
+    QDialog window;
+    window.setWindowTitle("Rovana");
+    window.resize(1000, 600);
+    window.show();
+    return app.exec();
+}

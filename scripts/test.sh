@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test:
+#  1. the plain-C++ layers again under AddressSanitizer + UBSan (build-asan/),
+#  2. the fuzz targets for FUZZ_SECONDS each (default 60) on their committed corpora (build-fuzz/),
+#  3. the whole suite, window tests included, under a private Xvfb (build/).
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROVANA_PLAIN_ONLY=ON -DROVANA_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANA_PLAIN_ONLY=ON \
+  -DROVANA_FUZZ=ON -DROVANA_TESTS=OFF -DROVANA_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+
+# A private X server for the window tests; the tests find it through DISPLAY.
+export XDG_RUNTIME_DIR=$(mktemp -d /tmp/rovana-xdg.XXXXXX)
+chmod 700 "$XDG_RUNTIME_DIR"
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+
+echo "== fuzzing (${FUZZ_SECONDS:-60} s per target)"
+for target in build-fuzz/bin/fuzz_*; do
+  [ -x "$target" ] || continue
+  scripts/fuzz.sh "$(basename "$target" | sed 's/^fuzz_//')" "${FUZZ_SECONDS:-60}" build-fuzz
+done
+
+echo "== plain layers under AddressSanitizer + UBSan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== all tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
