@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // One fix of the camera's GPS log: one record per non-empty log line.
@@ -22,7 +23,11 @@ struct GpsRecord {
 // records past the parsed ones, so an index a little past the end still reads a
 // record (all zero); no record ever moves while the track is loaded.
 struct CGpsTrack {
-    std::unique_ptr<GpsRecord[]> records;
+    // calloc'ed: a large log's spare and not yet filled records cost no memory until touched.
+    struct FreeRecords {
+        void operator()(GpsRecord* p) const { std::free(p); }
+    };
+    std::unique_ptr<GpsRecord[], FreeRecords> records;
     int count = 0;           // records in use; 0 and no array when nothing is loaded
     std::size_t capacity = 0; // records allocated, count + 1024 spares
     int negativeAngle1 = 0;  // the angle readouts show a minus sign when set

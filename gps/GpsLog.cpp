@@ -1,0 +1,233 @@
+#include "GpsLog.h"
+
+#include "AngleReading.h"
+#include "LogNumber.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// A camera logs one fix a second: 2 GiB of log is months of driving. Anything larger is
+// not a log, and reading it whole would only exhaust the memory.
+constexpr std::size_t kMaxLogBytes = std::size_t(2) << 30;
+constexpr std::size_t kMaxRecords = std::size_t(1) << 25;
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One "%Nd" conversion as sscanf does it: white space skipped, then at most `width`
+// characters of an optional sign and digits. False when no digit could be read.
+bool ScanInt(std::string_view text, std::size_t& pos, int width, int& value) {
+    while (pos < text.size() && IsCSpace(text[pos]))
+        ++pos;
+    std::size_t p = pos;
+    const std::size_t limit = std::min(text.size(), pos + std::size_t(width));
+    bool negative = false;
+    if (p < limit && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    int result = 0;
+    const std::size_t digitsStart = p;
+    while (p < limit && text[p] >= '0' && text[p] <= '9')
+        result = result * 10 + (text[p++] - '0');
+    if (p == digitsStart)
+        return false;
+    pos = p;
+    value = negative ? -result : result;
+    return true;
+}
+
+bool ScanLiteral(std::string_view text, std::size_t& pos, char c) {
+    if (pos < text.size() && text[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+// Three numbers of up to two characters each with a separator between them, e.g.
+// "%02d.%02d.%02d"; values that cannot be read stay 0.
+void ScanTriple(std::string_view text, char separator, int& a, int& b, int& c) {
+    a = b = c = 0;
+    std::size_t pos = 0;
+    if (!ScanInt(text, pos, 2, a) || !ScanLiteral(text, pos, separator))
+        return;
+    if (!ScanInt(text, pos, 2, b) || !ScanLiteral(text, pos, separator))
+        return;
+    ScanInt(text, pos, 2, c);
+}
+
+// The line without its line feed, and without the carriage return before it.
+std::string_view LineAt(std::string_view text, std::size_t start, std::size_t& next) {
+    const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
+    const std::size_t end = lf ? std::size_t(static_cast<const char*>(lf) - text.data()) : text.size();
+    next = lf ? end + 1 : text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (lf && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+std::size_t CountNonEmptyLines(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next)
+        lines += LineAt(text, pos, next).empty() ? 0 : 1;
+    return lines;
+}
+
+struct HeldPosition {
+    double longitude = 0;
+    double latitude = 0;
+};
+
+bool IsFix(double longitude, double latitude) {
+    // 0 is what the camera writes before it has a fix; inf and nan are no place at all.
+    return longitude != 0 && latitude != 0 && std::isfinite(longitude) && std::isfinite(latitude);
+}
+
+void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, CGpsTrack& track) {
+    record.dateCode = ParseLogDate(line);
+    const std::size_t space = line.find(' ');
+    record.timeSeconds = space == std::string_view::npos ? 0 : ParseLogTime(line.substr(space + 1));
+
+    double latitude = ParseLogNumber(FieldAfter(line, 3, ' '));
+    if (FieldAfter(line, 1, ',').starts_with('S'))
+        latitude = -latitude;
+    double longitude = ParseLogNumber(FieldAfter(line, 2, ','));
+    if (FieldAfter(line, 3, ',').starts_with('W'))
+        longitude = -longitude;
+    if (IsFix(longitude, latitude)) {
+        held = {longitude, latitude};
+    }
+    record.longitude = held.longitude;
+    record.latitude = held.latitude;
+
+    record.readout = record.channel1 = record.channel2 = record.channel3 = 0;
+    // The line carries no angle reading: a reading of 0 gives 0 degrees and clears the flags.
+    record.angle1 = AngleFromReading(0, track.negativeAngle1);
+    record.angle2 = AngleFromReading(0, track.negativeAngle2);
+}
+
+} // namespace
+
+std::string LocateGpsLog(std::string_view moviePath) {
+    const std::size_t slash = moviePath.rfind('/');
+    std::string name(slash == std::string_view::npos ? moviePath : moviePath.substr(slash + 1));
+    const std::string folder(slash == std::string_view::npos ? std::string_view() : moviePath.substr(0, slash));
+
+    // The camera keeps its logs in GPS/ beside DCIM/, two folders above the movie.
+    std::string upper = folder;
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t cut = upper.rfind('/');
+        if (cut != std::string::npos)
+            upper.resize(cut);
+    }
+
+    auto replaceAll = [&name](std::string_view from, std::string_view to) {
+        for (std::size_t pos = name.find(from); pos != std::string::npos; pos = name.find(from, pos + to.size()))
+            name.replace(pos, from.size(), to);
+    };
+    replaceAll("AMBA", "GPS");
+    std::string_view extension = "MP4";
+    for (std::string_view form : {"MOV", "mp4", "mov"}) {
+        if (name.find(form) != std::string::npos) {
+            extension = form;
+            break;
+        }
+    }
+    replaceAll(extension, "txt");
+
+    std::string inGpsFolder = upper + "/GPS/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(inGpsFolder, ec))
+        return inGpsFolder;
+    return folder + "/" + name;
+}
+
+int32_t ParseLogDate(std::string_view line) {
+    int day, month, year;
+    ScanTriple(line, '.', day, month, year);
+    return ((2000 + year) * 16 + month) * 32 + day;
+}
+
+int32_t ParseLogTime(std::string_view text) {
+    int hours, minutes, seconds;
+    ScanTriple(text, ':', hours, minutes, seconds);
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+std::string_view FieldAfter(std::string_view line, int n, char c) {
+    std::size_t pos = 1;
+    for (int i = 0; i < n; ++i) {
+        if (pos >= line.size())
+            return {};
+        const std::size_t found = line.find(c, pos);
+        if (found == std::string_view::npos)
+            return {};
+        pos = found + 1;
+    }
+    return line.substr(pos);
+}
+
+void ParseGpsLog(CGpsTrack& track, std::string_view text) {
+    track.Clear();
+    const std::size_t lines = CountNonEmptyLines(text);
+    if (lines == 0 || lines > kMaxRecords)
+        return;
+    const std::size_t capacity = lines + kSpareRecords;
+    auto* records = static_cast<GpsRecord*>(std::calloc(capacity, sizeof(GpsRecord)));
+    if (!records)
+        return;
+    track.records.reset(records);
+    track.capacity = capacity;
+
+    HeldPosition held;
+    std::size_t filled = 0;
+    for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
+        const std::string_view line = LineAt(text, pos, next);
+        if (!line.empty())
+            FillRecord(records[filled++], line, held, track);
+    }
+    track.count = int(filled);
+
+    // Times count from the first fix; a log that runs past midnight goes negative there.
+    const int32_t first = records[0].timeSeconds;
+    for (std::size_t i = 0; i < filled; ++i)
+        records[i].timeSeconds -= first;
+}
+
+void LoadGpsLog(CGpsTrack& track, const std::string& logPath) {
+    track.Clear();
+    // Non-blocking, so that a FIFO named like a log cannot hang the player in open().
+    const int fd = ::open(logPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxLogBytes) {
+        ::close(fd);
+        return;
+    }
+    const std::size_t size = std::size_t(info.st_size);
+    std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+    std::size_t got = 0;
+    while (text && got < size) {
+        const ssize_t n = ::read(fd, text.get() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the file shrank, or a read error: parse what arrived
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    if (text)
+        ParseGpsLog(track, std::string_view(text.get(), got));
+}

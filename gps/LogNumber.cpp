@@ -1,0 +1,64 @@
+#include "LogNumber.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// strtod never consumes a character outside this set once the white space is skipped.
+bool MayBeInNumber(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
+           c == '-' || c == '(' || c == ')' || c == '_';
+}
+
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+// The rare forms (hexadecimal, inf, nan with its payload, out of range) go to the C
+// library itself, on a bounded copy and in the "C" locale, so they match it exactly.
+double ParseWithCLibrary(const char* first, const char* last) {
+    const char* end = first;
+    while (end < last && MayBeInNumber(*end))
+        ++end;
+    const std::string copy(first, end);
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+} // namespace
+
+double ParseLogNumber(std::string_view text) {
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    while (p < last && IsCSpace(*p))
+        ++p;
+    const char* const start = p;
+    bool negative = false;
+    if (p < last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == last)
+        return 0.0;
+    const char c = *p;
+    const bool hex = c == '0' && p + 1 < last && (p[1] == 'x' || p[1] == 'X');
+    if (hex || c == 'i' || c == 'I' || c == 'n' || c == 'N')
+        return ParseWithCLibrary(start, last);
+    if (!((c >= '0' && c <= '9') || c == '.'))
+        return 0.0; // nothing that can start a number: atof gives +0
+    double value = 0.0;
+    const std::errc ec = std::from_chars(p, last, value, std::chars_format::general).ec;
+    if (ec == std::errc::invalid_argument)
+        return 0.0;
+    if (ec == std::errc::result_out_of_range)
+        return ParseWithCLibrary(start, last);
+    return negative ? -value : value;
+}

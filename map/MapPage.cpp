@@ -1,0 +1,138 @@
+#include "MapPage.h"
+
+#include "FixedNumber.h"
+#include "MapService.h"
+#include "ProgramFolder.h"
+
+#include <cstdio>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Every entry of the track's line is "\t\tnew google.maps.LatLng(<lat>,<lon>),\n".
+constexpr std::size_t kBytesPerEntry = 52;
+
+void AppendNumber(std::string& page, double value) {
+    char text[kFixedNumberMax];
+    page.append(text, FormatFixed6(value, text));
+}
+
+// "<lat>,<lon>": every position on the page is written latitude first, as LatLng wants it.
+void AppendLatLng(std::string& page, const GpsRecord& record) {
+    AppendNumber(page, record.latitude);
+    page += ',';
+    AppendNumber(page, record.longitude);
+}
+
+std::string PageHead() {
+    return "<html>\n<head>\n<title>Google Maps JavaScript API v3 Example: Event Closure</title>\n"
+           "<script type=\"text/javascript\" src=\""s +
+           std::string(kMapScriptAddress) +
+           "\"></script>\n<script type=\"text/javascript\">\n"
+           "var map,marker_start,marker_curr,marker_end;\nvar image_start,image_curr,image_end;\n\n"
+           "function initialize() {\n";
+}
+
+std::string MarkerImages() {
+    const std::string base(kMarkerBaseAddress);
+    return "\tvar myOptions = {\n\t\tzoom: 16,\n\t\tcenter: myLatLng,\n\t\tmapTypeId: google.maps.MapTypeId.HYBRID\n"
+           "\t};\n\n\tmap = new google.maps.Map(document.getElementById(\"map_canvas\"),myOptions);\n\n"
+           "\timage_start = new google.maps.MarkerImage('"s +
+           base +
+           "' + String.fromCharCode('S'.charCodeAt(0)) + '.png',\n\t\tnew google.maps.Size(20, 32),\n"
+           "\t\tnew google.maps.Point(0,0),\n\t\tnew google.maps.Point(10, 30)\n\t);\n\n"
+           "\timage_curr = new google.maps.MarkerImage('" +
+           std::string(kCarMarkerImage) +
+           "',\n\t\tnew google.maps.Size(32, 39),\n\t\tnew google.maps.Point(0,0),\n"
+           "\t\tnew google.maps.Point(16, 25)\n\t);\n\n"
+           "\timage_end = new google.maps.MarkerImage('" +
+           base +
+           "' + String.fromCharCode('E'.charCodeAt(0)) + '.png',\n\t\tnew google.maps.Size(20, 32),\n"
+           "\t\tnew google.maps.Point(0,0),\n\t\tnew google.maps.Point(10, 30)\n\t);\n\n"
+           "\tmarker_curr = new google.maps.Marker({\n\t\tposition: myLatLng,\n\t\ticon: image_curr,\n"
+           "\t\ttitle:\"Car\"\n\t});\n\n\tmarker_start = new google.maps.Marker({\n";
+}
+
+constexpr const char* kStartMarkerEnd = "\t\ticon: image_start,\n\t\ttitle:\"Start from here !\"\n\t});\n\n"
+                                        "\tvar flightPlanCoordinates = [\n";
+
+constexpr const char* kPolylineAndEndMarker =
+    "\n\t];\n\n\tvar flightPath = new google.maps.Polyline({\n\t\tpath: flightPlanCoordinates,\n"
+    "\t\tstrokeColor: \"#FF0000\",\n\t\tstrokeOpacity: 0.3,\n\t\tstrokeWeight: 5\n\t});\n\n"
+    "\tmarker_end = new google.maps.Marker({\n";
+
+// The margin list's separators are the full-width comma as GBK writes it (bytes A3 AC);
+// pages already written and compared byte for byte carry them, so they stay.
+constexpr const char* kPageTail =
+    "\t\ticon: image_end,\n\t\ttitle:\"End Point!\"\n\t});\n\n\tflightPath.setMap(map);\n"
+    "\tmarker_start.setMap(map);\n\tmarker_end.setMap(map);\n\tmarker_curr.setMap(map);\n }\n\n"
+    "function moveTo(x,y)\n{\n\tvar darwin = new google.maps.LatLng(x, y);\n\tmap.setCenter(darwin);\n"
+    "\tmarker_curr.setPosition(darwin);\n"
+    "\tmarker_curr.setTitle(\"(\"+x.toString()+\" , \"+y.toString()+\")\");\n}\n\n"
+    "</script>\n </head>\n  <body  onload='initialize()' scroll='no'>\n"
+    "\t<div id='map_canvas' style='width: 320px; height: 350px; margin:-15px\xA3\xAC"
+    "0\xA3\xAC-20\xA3\xAC-15px;'>\n\t\tLoading...\n\t</div>\n  </body>\n</html>\n";
+
+} // namespace
+
+std::string GetMapPagePath() {
+    return GetProgramFolder() + "/" + std::string(kMapPageName);
+}
+
+std::string BuildMapPage(const CGpsTrack& track) {
+    if (track.count <= 0 || !track.records)
+        return {};
+    const GpsRecord* const records = track.records.get();
+
+    // The camera logs zeros until it has a fix: start the page at the first position,
+    // skipping at most half of the records.
+    int start = 0;
+    int n = track.count;
+    while (start < n - 1 && records[start].longitude == 0) {
+        ++start;
+        --n;
+    }
+    const GpsRecord& first = records[start];
+    const GpsRecord& last = records[start + n - 1];
+
+    std::string page;
+    page.reserve(std::size_t(n) * kBytesPerEntry + 4096);
+    page += PageHead();
+    page += "\tvar myLatLng = new google.maps.LatLng(";
+    AppendLatLng(page, first);
+    page += ");\n";
+    page += MarkerImages();
+    page += "\t\tposition:  new google.maps.LatLng(";
+    AppendLatLng(page, first);
+    page += "),\n";
+    page += kStartMarkerEnd;
+    for (int i = start; i < start + n; ++i) {
+        if (records[i].longitude == 0)
+            continue;
+        page += "\t\tnew google.maps.LatLng(";
+        AppendLatLng(page, records[i]);
+        page += ')';
+        if (i != start + n - 1)
+            page += ",\n";
+    }
+    page += kPolylineAndEndMarker;
+    page += "\t\tposition:  new google.maps.LatLng(";
+    AppendLatLng(page, last);
+    page += "),\n";
+    page += kPageTail;
+    return page;
+}
+
+bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath) {
+    if (track.count <= 0 || !track.records)
+        return false;
+    const std::string page = BuildMapPage(track);
+    const std::string path = pagePath.empty() ? GetMapPagePath() : pagePath;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(page.data(), 1, page.size(), file) == page.size();
+    // A full disk shows only at close: a page cut short would load as a broken map.
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "GpsTrack.h"
+
+#include <string>
+
+// The map page's path: the program folder + "/Google-earth.html". The page lies there
+// so that its relative "Skin/position.png" finds the skin folder beside the program.
+std::string GetMapPagePath();
+
+// The page for a track: the whole track as a red polyline with start, end and car
+// markers, and the script function moveTo(latitude, longitude) that moves the car.
+// Leading records without a position are left off the line. The track is only read.
+std::string BuildMapPage(const CGpsTrack& track);
+
+// Writes BuildMapPage to pagePath (GetMapPagePath when empty), replacing the old page.
+// False when the track is empty or the file cannot be created or fully written.
+bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath = {});
