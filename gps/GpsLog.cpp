@@ -94,16 +94,71 @@ bool IsFix(double longitude, double latitude) {
     return longitude != 0 && latitude != 0 && std::isfinite(longitude) && std::isfinite(latitude);
 }
 
-void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, CGpsTrack& track) {
-    record.dateCode = ParseLogDate(line);
-    const std::size_t space = line.find(' ');
-    record.timeSeconds = space == std::string_view::npos ? 0 : ParseLogTime(line.substr(space + 1));
+// The fields of a line by their separators: the text after the first, second and third
+// space and comma, each counted from the line's second character (as FieldAfter does).
+struct LineFields {
+    std::string_view afterSpace[3];
+    std::string_view afterComma[3];
+};
 
-    double latitude = ParseLogNumber(FieldAfter(line, 3, ' '));
-    if (FieldAfter(line, 1, ',').starts_with('S'))
+void FindAfter(std::string_view line, char separator, std::string_view (&after)[3]) {
+    std::size_t from = 1;
+    for (std::string_view& field : after) {
+        if (from >= line.size())
+            return;
+        const void* found = std::memchr(line.data() + from, separator, line.size() - from);
+        if (!found)
+            return;
+        from = std::size_t(static_cast<const char*>(found) - line.data()) + 1;
+        field = line.substr(from);
+    }
+}
+
+// The date and time fields as the camera writes them, "DD.MM.YY" and "HH:MM:SS", read
+// directly; anything else goes through the general scan, which gives the same values here.
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool ReadPlainTriple(std::string_view text, char separator, int32_t& value, int32_t (*combine)(int, int, int)) {
+    if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || text[2] != separator || !IsDigit(text[3]) ||
+        !IsDigit(text[4]) || text[5] != separator || !IsDigit(text[6]) || !IsDigit(text[7]))
+        return false;
+    auto pair = [&text](int i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+    value = combine(pair(0), pair(3), pair(6));
+    return true;
+}
+
+int32_t DateCode(int day, int month, int year) {
+    return ((2000 + year) * 16 + month) * 32 + day;
+}
+
+int32_t SecondsOfDay(int hours, int minutes, int seconds) {
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+struct Angles {
+    double value1, value2;
+    int negative1, negative2;
+};
+
+void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, const Angles& angles) {
+    if (!ReadPlainTriple(line, '.', record.dateCode, DateCode))
+        record.dateCode = ParseLogDate(line);
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        record.timeSeconds = 0;
+    else if (!ReadPlainTriple(line.substr(space + 1), ':', record.timeSeconds, SecondsOfDay))
+        record.timeSeconds = ParseLogTime(line.substr(space + 1));
+
+    LineFields fields;
+    FindAfter(line, ' ', fields.afterSpace);
+    FindAfter(line, ',', fields.afterComma);
+    double latitude = ParseLogNumber(fields.afterSpace[2]);
+    if (fields.afterComma[0].starts_with('S'))
         latitude = -latitude;
-    double longitude = ParseLogNumber(FieldAfter(line, 2, ','));
-    if (FieldAfter(line, 3, ',').starts_with('W'))
+    double longitude = ParseLogNumber(fields.afterComma[1]);
+    if (fields.afterComma[2].starts_with('W'))
         longitude = -longitude;
     if (IsFix(longitude, latitude)) {
         held = {longitude, latitude};
@@ -112,9 +167,8 @@ void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, CG
     record.latitude = held.latitude;
 
     record.readout = record.channel1 = record.channel2 = record.channel3 = 0;
-    // The line carries no angle reading: a reading of 0 gives 0 degrees and clears the flags.
-    record.angle1 = AngleFromReading(0, track.negativeAngle1);
-    record.angle2 = AngleFromReading(0, track.negativeAngle2);
+    record.angle1 = angles.value1;
+    record.angle2 = angles.value2;
 }
 
 } // namespace
@@ -156,13 +210,13 @@ std::string LocateGpsLog(std::string_view moviePath) {
 int32_t ParseLogDate(std::string_view line) {
     int day, month, year;
     ScanTriple(line, '.', day, month, year);
-    return ((2000 + year) * 16 + month) * 32 + day;
+    return DateCode(day, month, year);
 }
 
 int32_t ParseLogTime(std::string_view text) {
     int hours, minutes, seconds;
     ScanTriple(text, ':', hours, minutes, seconds);
-    return hours * 3600 + minutes * 60 + seconds;
+    return SecondsOfDay(hours, minutes, seconds);
 }
 
 std::string_view FieldAfter(std::string_view line, int n, char c) {
@@ -190,12 +244,19 @@ void ParseGpsLog(CGpsTrack& track, std::string_view text) {
     track.records.reset(records);
     track.capacity = capacity;
 
+    // The line carries no angle reading: a reading of 0 gives 0 degrees and clears the flags.
+    Angles angles{};
+    angles.value1 = AngleFromReading(0, angles.negative1);
+    angles.value2 = AngleFromReading(0, angles.negative2);
+    track.negativeAngle1 = angles.negative1;
+    track.negativeAngle2 = angles.negative2;
+
     HeldPosition held;
     std::size_t filled = 0;
     for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
         const std::string_view line = LineAt(text, pos, next);
         if (!line.empty())
-            FillRecord(records[filled++], line, held, track);
+            FillRecord(records[filled++], line, held, angles);
     }
     track.count = int(filled);
 

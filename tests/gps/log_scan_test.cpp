@@ -1,6 +1,7 @@
 // The log's fields are read by hand for speed; these compare them with the C library
 // calls they stand for, on awkward text.
 #include "GpsLog.h"
+#include "GpsTrack.h"
 #include "LogNumber.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,28 @@ TEST(ParseLogDateAndTime, RandomTextMatchesScanf) {
             c = alphabet[random() % alphabet.size()];
         ASSERT_EQ(ParseLogDate(text), ScanfDate(text)) << '"' << text << '"';
         ASSERT_EQ(ParseLogTime(text), ScanfTime(text)) << '"' << text << '"';
+    }
+}
+
+TEST(ParseLogDateAndTime, RecordsOfRandomLinesMatchScanf) {
+    // The reader takes a shortcut for the camera's usual "DD.MM.YY HH:MM:SS": it must
+    // give what the general scan gives, on usual lines and on near misses alike.
+    std::mt19937 random(4242);
+    const std::string alphabet = "0123456789.:.:0123456789 -+x";
+    for (int i = 0; i < 100000; ++i) {
+        std::string line(8 + random() % 12, ' ');
+        for (char& c : line)
+            c = alphabet[random() % alphabet.size()];
+        if (i % 2 == 0)
+            line.replace(0, 8, "01.02.15"), line[8] = ' ';
+        // behind a first line at 00:00:00, so that the second record keeps its time of day
+        CGpsTrack track;
+        ParseGpsLog(track, "01.02.15 00:00:00\n" + line);
+        ASSERT_EQ(track.count, 2);
+        const std::size_t space = line.find(' ');
+        const int time = space == std::string::npos ? 0 : ScanfTime(line.substr(space + 1));
+        ASSERT_EQ(track.records[1].dateCode, ScanfDate(line)) << '"' << line << '"';
+        ASSERT_EQ(track.records[1].timeSeconds, time) << '"' << line << '"';
     }
 }
 
