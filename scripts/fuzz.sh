@@ -16,5 +16,15 @@ scratch=$(mktemp -d /tmp/rovana-fuzz.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 corpus=()
 [ -d "fuzz/corpus/$name" ] && corpus+=("fuzz/corpus/$name")
-"$build/bin/fuzz_$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix="$scratch/" "$scratch" "${corpus[@]}" 2>&1 | tail -n 12
+log="$scratch/fuzz.log"
+mkdir -p "$scratch/new"
+if "$build/bin/fuzz_$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+     -print_final_stats=1 -artifact_prefix="$scratch/" "$scratch/new" "${corpus[@]}" >"$log" 2>&1; then
+  echo "fuzz_$name: $(grep -E '^Done|number_of_executed_units' "$log" | head -1)"
+else
+  cat "$log"
+  for crash in "$scratch"/crash-* "$scratch"/timeout-* "$scratch"/oom-*; do
+    [ -e "$crash" ] && echo "failing input (base64): $(base64 -w0 "$crash")"
+  done
+  exit 1
+fi

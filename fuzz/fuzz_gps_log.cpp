@@ -1,0 +1,62 @@
+// Arbitrary bytes as a camera's GPS log: the reader and the page writer must neither
+// crash nor read out of bounds, every record must come from its own line, and the
+// hand-written number reading and writing must agree with the C library.
+#include "FixedNumber.h"
+#include "GpsLog.h"
+#include "LogNumber.h"
+#include "MapPage.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void CheckNumberAgainstStrtod(std::string_view text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const std::string copy(text.substr(0, text.find('\0')));
+    const double theirs = strtod_l(copy.c_str(), nullptr, c);
+    const double mine = ParseLogNumber(copy);
+    if (std::memcmp(&mine, &theirs, sizeof mine) != 0)
+        std::abort();
+}
+
+void CheckFixedAgainstPrintf(const uint8_t* data, std::size_t size) {
+    if (size < sizeof(double))
+        return;
+    double value;
+    std::memcpy(&value, data, sizeof value);
+    char mine[kFixedNumberMax];
+    char theirs[kFixedNumberMax];
+    const std::size_t length = FormatFixed6(value, mine);
+    std::snprintf(theirs, sizeof theirs, "%f", value);
+    if (std::string_view(mine, length) != theirs)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    CGpsTrack track;
+    ParseGpsLog(track, text);
+    for (int i = 0; i < track.count; ++i) {
+        const GpsRecord& r = track.records[i];
+        if (!std::isfinite(r.latitude) || !std::isfinite(r.longitude) || r.readout != 0 || r.angle1 != 0)
+            std::abort();
+    }
+    const std::string page = BuildMapPage(track);
+    if (track.count > 0 && (page.size() < 1000 || page.substr(page.size() - 8) != "</html>\n"))
+        std::abort();
+
+    CheckNumberAgainstStrtod(text.substr(0, 64));
+    CheckFixedAgainstPrintf(data, size);
+    return 0;
+}
