@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the track display needs of the window's browser; CWebBrowser2 implements it.
+class IBrowserPort {
+public:
+    // Loads a page: a local file path or an address with a scheme ("about:blank").
+    virtual void Navigate(const std::string& address) = 0;
+    // Calls the loaded page's script function `name` with text arguments; false when no
+    // page is ready or the page has no such function.
+    virtual bool CallScriptFunction(const std::string& name, const std::vector<std::string>& args) = 0;
+
+protected:
+    ~IBrowserPort() = default;
+};

@@ -1,0 +1,61 @@
+#include "TrackPosition.h"
+
+#include "FixedNumber.h"
+#include "MapPage.h"
+#include "TrackRecord.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+std::int64_t Read(const std::function<std::int64_t()>& source) { return source ? source() : 0; }
+
+// "%f" whatever the process locale: the page's LatLng wants a decimal point.
+std::string Fixed6(double value) {
+    char text[kFixedNumberMax];
+    return std::string(text, FormatFixed6(value, text));
+}
+
+} // namespace
+
+CTrackPosition::CTrackPosition(const CGpsTrack& track, PlayClock clock, IControlTextPort& controls,
+                               IBrowserPort& browser, std::string pagePath)
+    : m_track(track), m_clock(std::move(clock)), m_controls(controls), m_browser(browser),
+      m_pagePath(pagePath.empty() ? GetMapPagePath() : std::move(pagePath)) {}
+
+void CTrackPosition::ShowTrackPosition(int mode) {
+    if (m_track.count <= 0 || !m_track.records)
+        return;
+    const int index = SelectTrackRecord(Read(m_clock.position), Read(m_clock.duration), m_track.count);
+    const GpsRecord& record = m_track.records[index];
+
+    ShowAngle(ReadoutControl::kAngle1, record.angle1, m_track.negativeAngle1);
+    ShowAngle(ReadoutControl::kAngle2, record.angle2, m_track.negativeAngle2);
+    ShowReadout(record.readout);
+
+    if (mode == 0) {
+        if (WriteMapPage(m_track, m_pagePath))
+            m_browser.Navigate(m_pagePath);
+        return;
+    }
+    // Before its first fix the camera logs 0, 0: the car stays on the start marker
+    // rather than jumping into the ocean off Africa.
+    if (record.latitude == 0 && record.longitude == 0)
+        return;
+    // Fails while the page is still loading; the next tick sends a newer position.
+    m_browser.CallScriptFunction("moveTo", {Fixed6(record.latitude), Fixed6(record.longitude)});
+}
+
+void CTrackPosition::ShowReadout(int value) {
+    for (int id = ReadoutControl::kDigit1; id >= ReadoutControl::kDigit100000; --id) {
+        m_controls.SetControlText(id, std::to_string(value % 10));
+        value /= 10;
+    }
+}
+
+void CTrackPosition::ShowAngle(int controlId, double angle, int negative) {
+    // Whole degrees; a reading that is no number at all shows as 0.
+    const int degrees = std::isfinite(angle) && std::fabs(angle) < 1e9 ? int(angle) : 0;
+    m_controls.SetControlText(controlId, (negative ? "-" : "") + std::to_string(degrees) + "\u00B0");
+}
