@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The Qt resource path of a bitmap resource id, ":/bitmaps/<id>.bmp". Like a Windows
+// resource number, the id is taken as 16 bits. An id that names no bitmap gives a path
+// with nothing behind it; loading it yields a null image.
+QString BitmapResourcePath(int id);
