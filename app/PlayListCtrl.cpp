@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -61,14 +60,25 @@ void CPlayListCtrl::removeRowNumbers(const std::vector<int>& rows) {
     if (rows.empty()) {
         return;
     }
-    const int scroll = verticalScrollBar()->value();
-    const bool hadCurrent = currentIndex().isValid();
+    const int topRow = indexAt(QPoint(0, 0)).row();
+    const int currentRow = currentIndex().row();
     m_rows->takeRows(rows);
-    // A reset of the rows drops the current row: put it where the first removed row was,
-    // so the keyboard carries on from there.
-    if (hadCurrent && !currentIndex().isValid() && m_rows->rowCount() > 0) {
-        const int row = std::min(rows.front(), m_rows->rowCount() - 1);
-        selectionModel()->setCurrentIndex(m_rows->index(row, 0), QItemSelectionModel::NoUpdate);
+    const int rowCount = m_rows->rowCount();
+    if (rowCount == 0) {
+        return;
     }
-    verticalScrollBar()->setValue(scroll);
+    // Where a row that was at oldRow is now, or the first row after it that stayed.
+    const auto rowAfterRemoval = [&](int oldRow) {
+        const auto removedAbove = std::lower_bound(rows.begin(), rows.end(), oldRow) - rows.begin();
+        return std::min(oldRow - static_cast<int>(removedAbove), rowCount - 1);
+    };
+    // A reset of the rows drops the current row; the keyboard carries on where it was.
+    if (currentRow >= 0 && !currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(m_rows->index(rowAfterRemoval(currentRow), 0),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    // The rows the user was looking at stay in view.
+    if (topRow >= 0) {
+        scrollTo(m_rows->index(rowAfterRemoval(topRow), 0), QAbstractItemView::PositionAtTop);
+    }
 }

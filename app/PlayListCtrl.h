@@ -24,8 +24,8 @@ public:
 
     // The selected rows in ascending order, however scattered the selection is.
     std::vector<int> selectedRowNumbers() const;
-    // Removes rows (ascending, distinct); the view keeps its scroll position and a
-    // current row near the first removed one.
+    // Removes rows (ascending, distinct). The rows that were in sight and the current
+    // row stay where they were, or the next rows that remain take their place.
     void removeRowNumbers(const std::vector<int>& rows);
 
 private:
