@@ -1,0 +1,132 @@
+#include "WebBrowser2.h"
+
+#include "ProgramFolder.h"
+#include "ScriptCall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The page behind the view: in silent mode it keeps script dialogs and console noise
+// away from the user, as a player with a map beside the video should.
+class CBrowserPage final : public QWebEnginePage {
+public:
+    explicit CBrowserPage(QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent) {}
+
+    bool m_silent = false;
+
+protected:
+    void javaScriptAlert(const QUrl& origin, const QString& text) override {
+        if (!m_silent)
+            QWebEnginePage::javaScriptAlert(origin, text);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
+        return !m_silent && QWebEnginePage::javaScriptConfirm(origin, text);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value,
+                          QString* answer) override {
+        return !m_silent && QWebEnginePage::javaScriptPrompt(origin, text, value, answer);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& text, int line,
+                                  const QString& source) override {
+        if (!m_silent)
+            QWebEnginePage::javaScriptConsoleMessage(level, text, line, source);
+    }
+};
+
+QUrl AddressToUrl(const std::string& address) {
+    const QString text = QString::fromStdString(address);
+    if (text.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(text);
+    const QUrl url(text);
+    // "C:/..." style drive letters do not occur here; a scheme of one letter or none is a path.
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+}
+
+} // namespace
+
+CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent) {
+    auto* page = new CBrowserPage(this);
+    // The map page is a local file that loads the map service's script from the web.
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    setPage(page);
+    connect(page, &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        ++m_generation;
+        SetReadyState(kUninitialized);
+    });
+}
+
+CWebBrowser2::~CWebBrowser2() = default;
+
+void CWebBrowser2::Navigate(const std::string& address) {
+    const QUrl url = AddressToUrl(address);
+    if (!url.isValid())
+        return;
+    ++m_generation;
+    m_navigateRequested = true;
+    SetReadyState(kLoading);
+    page()->load(url);
+}
+
+QWebEnginePage* CWebBrowser2::GetDocument() const { return m_readyState == kUninitialized ? nullptr : page(); }
+
+void CWebBrowser2::SetSilent(bool silent) {
+    auto* browserPage = static_cast<CBrowserPage*>(page());
+    browserPage->m_silent = silent;
+    browserPage->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !silent);
+}
+
+bool CWebBrowser2::GetSilent() const { return static_cast<const CBrowserPage*>(page())->m_silent; }
+
+bool CWebBrowser2::CallScriptFunction(const std::string& name, const std::vector<std::string>& args) {
+    return ::CallScriptFunction(name, args, nullptr, *this);
+}
+
+void CWebBrowser2::SetReadyState(long state) {
+    if (m_readyState == state)
+        return;
+    m_readyState = state;
+    emit readyStateChanged(state);
+}
+
+void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // Also the page's own navigations (a link, a script setting location).
+        m_navigateRequested = false;
+        ++m_generation;
+        SetReadyState(kLoading);
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // The end of a load that a newer Navigate replaced says nothing about the new page.
+        // A failed load leaves an empty (or error) document whose script still answers.
+        if (!m_navigateRequested && !page()->isLoading())
+            SetReadyState(kComplete);
+        break;
+    }
+}
+
+std::string GetStartPagePath() { return GetProgramFolder() + "/Skin/LOGO.html"; }
+
+void PrepareBrowserEngine() {
+    // The browser's renderer sandbox refuses to start for root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The video is a native child window: without this the web view beside it turns black.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}

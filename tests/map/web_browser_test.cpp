@@ -1,0 +1,219 @@
+#include "MapPage.h"
+#include "MapsStub.h"
+#include "ScriptCall.h"
+#include "TrackPosition.h"
+#include "WebBrowser2.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+CMapsStub& MapsStub();
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 15000;
+
+CGpsTrack MakeTrack(const std::vector<std::pair<double, double>>& latLngs) {
+    CGpsTrack track;
+    track.capacity = latLngs.size() + kSpareRecords;
+    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
+    for (std::size_t i = 0; i < latLngs.size(); ++i) {
+        track.records[i].latitude = latLngs[i].first;
+        track.records[i].longitude = latLngs[i].second;
+    }
+    track.count = int(latLngs.size());
+    return track;
+}
+
+class WebBrowser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_browser.resize(320, 350);
+        m_browser.SetSilent(true);
+        m_browser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_browser));
+    }
+    void TearDown() override { MapsStub().Release(); }
+
+    std::string PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
+
+    bool LoadAndWait(const std::string& address) {
+        m_browser.Navigate(address);
+        return QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
+                               kLoadTimeoutMs);
+    }
+    bool LoadBridgePage() { return LoadAndWait(ROVANA_BRIDGE_PAGE); }
+
+    QString Call(const std::string& name, const std::vector<std::string>& args = {}) {
+        QVariant result;
+        EXPECT_TRUE(CallScriptFunction(name, args, &result, m_browser)) << name;
+        return result.toString();
+    }
+
+    QJsonObject StubState() {
+        return QJsonDocument::fromJson(Call("stubState").toUtf8()).object();
+    }
+    // The page makes the car marker first.
+    QString CarTitle() { return StubState()["markers"].toArray().at(0).toObject()["title"].toString(); }
+
+    QTemporaryDir m_dir;
+    CWebBrowser2 m_browser;
+};
+
+// The whole road: a written map page loads with the stand-in script, and moveTo puts the
+// car marker where it was told, with the arguments as strings.
+TEST_F(WebBrowser, MapPageLoadsAndMoveToMovesTheCar) {
+    const CGpsTrack track = MakeTrack({{22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
+    const std::string page = PathOf("Google-earth.html");
+    ASSERT_TRUE(WriteMapPage(track, page));
+    ASSERT_TRUE(LoadAndWait(page));
+
+    QJsonObject state = StubState();
+    EXPECT_EQ(state["maps"].toInt(), 1);
+    EXPECT_EQ(state["zoom"].toInt(), 16);
+    EXPECT_EQ(state["mapTypeId"].toString(), "hybrid");
+    EXPECT_EQ(state["polylinePoints"].toArray(), QJsonArray({3}));
+    const QJsonArray markers = state["markers"].toArray();
+    ASSERT_EQ(markers.size(), 3);
+    for (const QJsonValue& marker : markers)
+        EXPECT_TRUE(marker["shown"].toBool());
+
+    ASSERT_TRUE(CallScriptFunction("moveTo", "22.533333", "114.050000", nullptr, m_browser));
+    state = StubState();
+    const QJsonObject car = state["markers"].toArray()[0].toObject();
+    EXPECT_EQ(car["icon"].toString(), "Skin/position.png");
+    EXPECT_EQ(car["title"].toString(), "(22.533333 , 114.050000)");
+    EXPECT_DOUBLE_EQ(car["position"].toObject()["lat"].toDouble(), 22.533333);
+    EXPECT_DOUBLE_EQ(car["position"].toObject()["lng"].toDouble(), 114.05);
+    EXPECT_DOUBLE_EQ(state["center"].toObject()["lat"].toDouble(), 22.533333);
+    EXPECT_EQ(state["latLngArgTypes"].toArray().last().toString(), "string,string");
+}
+
+TEST_F(WebBrowser, CallResults) {
+    ASSERT_TRUE(LoadBridgePage());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool called;
+        QVariant result;
+    };
+    const Case cases[] = {
+        {"noSuchFunction", {}, false, QVariant()},
+        {"document", {}, false, QVariant()}, // a global that is no function
+        {"thrower", {}, true, QVariant()},
+        {"nothing", {}, true, QVariant()},
+        {"echo", {"plain"}, true, QString("plain")},
+        {"argTypes", {"1", "2"}, true, QString("string,string,2")},
+        {"argTypes", {}, true, QString("undefined,undefined,0")},
+        // The dialogs of a silent browser answer at once: confirm says no.
+        {"askUser", {}, true, false},
+    };
+    for (const Case& c : cases) {
+        QVariant result = "stale";
+        EXPECT_EQ(CallScriptFunction(c.name, c.args, &result, m_browser), c.called) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+    EXPECT_EQ(Call("callLog"), "thrower nothing echo askUser");
+}
+
+// No argument can end its string literal or the page's script: each arrives as the text sent.
+TEST_F(WebBrowser, ArgumentsArriveAsTheSameText) {
+    ASSERT_TRUE(LoadBridgePage());
+    const std::string texts[] = {
+        "\"); window.hacked = 1; (\"",
+        "'); window.hacked = 1; ('",
+        "\\\\\\\"\\'\\\\",
+        "</script><script>window.hacked = 1</script>",
+        "line\nfeed\r\ttab\x01\x7f",
+        "\xE2\x80\xA8 \xE2\x80\xA9 \xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x9A\x97",
+        "${window.hacked = 1}`",
+        "",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(Call("echo", {text}).toStdString(), text);
+    const std::string nul("a\0b", 3);
+    EXPECT_EQ(Call("echo", {nul}).toStdString(), nul);
+    QVariant hacked;
+    EXPECT_FALSE(CallScriptFunction("\"];window.hacked=1;//", &hacked, m_browser));
+    ASSERT_TRUE(CallScriptFunction("eval", "typeof window.hacked", &hacked, m_browser));
+    EXPECT_EQ(hacked.toString(), "undefined");
+}
+
+// While the page loads (its map script held back) no call is made, even to a function
+// that the page has already defined.
+TEST_F(WebBrowser, NoCallWhileLoading) {
+    MapsStub().Hold();
+    const int before = MapsStub().Requests();
+    m_browser.Navigate(ROVANA_BRIDGE_PAGE);
+    EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MapsStub().Requests() > before; }, kLoadTimeoutMs));
+    EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kLoading);
+    EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
+
+    MapsStub().Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
+                                kLoadTimeoutMs));
+    EXPECT_EQ(Call("callLog"), "");
+}
+
+TEST_F(WebBrowser, ReadyStateFollowsTheLatestNavigation) {
+    EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kUninitialized);
+    EXPECT_EQ(m_browser.GetDocument(), nullptr);
+    EXPECT_FALSE(CallScriptFunction("echo", "x", nullptr, m_browser));
+
+    // A load replaced by another before it finished: only the second page counts.
+    m_browser.Navigate("about:blank");
+    ASSERT_TRUE(LoadBridgePage());
+    EXPECT_EQ(Call("echo", {"second"}), "second");
+
+    ASSERT_TRUE(LoadAndWait("about:blank"));
+    EXPECT_FALSE(CallScriptFunction("echo", "x", nullptr, m_browser));
+
+    // A missing file leaves an empty document, silently: nothing to call.
+    ASSERT_TRUE(LoadAndWait(PathOf("missing.html")));
+    EXPECT_FALSE(CallScriptFunction("echo", "x", nullptr, m_browser));
+
+    ASSERT_TRUE(LoadAndWait(GetStartPagePath()));
+    EXPECT_TRUE(m_browser.GetSilent());
+}
+
+// The track position update drives the real browser: mode 0 loads the track's page, later
+// ticks move the car; a tick before the page is ready changes nothing.
+TEST_F(WebBrowser, TrackPositionDrivesTheMap) {
+    struct Readouts final : IControlTextPort {
+        void SetControlText(int id, const std::string& text) override { texts[id] = text; }
+        std::map<int, std::string> texts;
+    } readouts;
+    const CGpsTrack track = MakeTrack({{0, 0}, {22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
+    std::int64_t position = 0;
+    CTrackPosition display(track, {[&] { return position; }, [] { return std::int64_t(4000); }}, readouts,
+                           m_browser, PathOf("Google-earth.html"));
+
+    display.ShowTrackPosition(0);
+    EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kLoading);
+    position = 1000;
+    display.ShowTrackPosition(1); // too early: no page to call yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
+                                kLoadTimeoutMs));
+    EXPECT_EQ(CarTitle(), "Car");
+
+    position = 2500;
+    display.ShowTrackPosition(1);
+    EXPECT_EQ(CarTitle(), "(22.600000 , 114.100000)");
+    position = 4000; // the end of the movie: the car stays on the track's last fix
+    display.ShowTrackPosition(1);
+    EXPECT_EQ(CarTitle(), "(22.700000 , 114.200000)");
+    EXPECT_EQ(readouts.texts[1030], "0\u00B0");
+    EXPECT_EQ(readouts.texts[1037], "0");
+}
+
+} // namespace
