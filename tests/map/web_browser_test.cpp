@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 CMapsStub& MapsStub();
 
@@ -104,7 +105,7 @@ TEST_F(WebBrowser, CallResults) {
         const char* name;
         std::vector<std::string> args;
         bool called;
-        QVariant result;
+        std::optional<QVariant> result; // unset: any value
     };
     const Case cases[] = {
         {"noSuchFunction", {}, false, QVariant()},
@@ -116,11 +117,16 @@ TEST_F(WebBrowser, CallResults) {
         {"argTypes", {}, true, QString("undefined,undefined,0")},
         // The dialogs of a silent browser answer at once: confirm says no.
         {"askUser", {}, true, false},
+        // Values without a plain form still count as a call made.
+        {"node", {}, true, QVariantMap()},
+        {"fn", {}, true, QVariant()},
+        {"cyclic", {}, true, std::nullopt},
     };
     for (const Case& c : cases) {
         QVariant result = "stale";
         EXPECT_EQ(CallScriptFunction(c.name, c.args, &result, m_browser), c.called) << c.name;
-        EXPECT_EQ(result, c.result) << c.name;
+        if (c.result)
+            EXPECT_EQ(result, *c.result) << c.name << " gave " << result.typeName();
     }
     EXPECT_EQ(Call("callLog"), "thrower nothing echo askUser");
 }
