@@ -24,7 +24,9 @@ std::unordered_map<const PlayListItem*, int> PositionsOf(const std::vector<PlayL
 
 CPlayList::CPlayList() = default;
 
-CPlayList::~CPlayList() { RemoveAll(); }
+CPlayList::~CPlayList() {
+    RemoveAll();
+}
 
 void CPlayList::Attach(std::shared_ptr<IPlayListView> view) {
     Lock lock(m_lock);
@@ -52,13 +54,7 @@ bool CPlayList::AddItem(std::string_view path) {
     int index = 0;
     {
         Lock lock(m_lock);
-        item->prev = m_pTail;
-        if (m_pTail) {
-            m_pTail->next = item;
-        } else {
-            m_pHead = item;
-        }
-        m_pTail = item;
+        LinkAtTail(item);
         index = m_nCount++;
     }
     if (ViewAlive()) {
@@ -228,6 +224,17 @@ PlayListItem* CPlayList::ItemAt(int index) const {
     return item;
 }
 
+void CPlayList::LinkAtTail(PlayListItem* item) {
+    item->prev = m_pTail;
+    item->next = nullptr;
+    if (m_pTail) {
+        m_pTail->next = item;
+    } else {
+        m_pHead = item;
+    }
+    m_pTail = item;
+}
+
 std::vector<PlayListItem*> CPlayList::Chain() const {
     std::vector<PlayListItem*> chain;
     chain.reserve(static_cast<std::size_t>(m_nCount));
@@ -241,8 +248,8 @@ bool CPlayList::Unlink(const std::vector<PlayListItem*>& chain, const std::vecto
     const bool currentListed = m_nCurrent >= 0 && m_nCurrent < m_nCount;
     bool currentRemoved = false;
     int removedBeforeCurrent = 0;
-    PlayListItem* previous = nullptr;
     m_pHead = nullptr;
+    m_pTail = nullptr;
     int kept = 0;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         PlayListItem* item = chain[i];
@@ -253,17 +260,9 @@ bool CPlayList::Unlink(const std::vector<PlayListItem*>& chain, const std::vecto
             delete item;
             continue;
         }
-        item->prev = previous;
-        item->next = nullptr;
-        if (previous) {
-            previous->next = item;
-        } else {
-            m_pHead = item;
-        }
-        previous = item;
+        LinkAtTail(item);
         ++kept;
     }
-    m_pTail = previous;
     m_nCount = kept;
     if (currentRemoved) {
         m_nCurrent = -1;

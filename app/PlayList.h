@@ -58,6 +58,7 @@ public:
 
 private:
     PlayListItem* ItemAt(int index) const;
+    void LinkAtTail(PlayListItem* item); // the count is the caller's
     std::vector<PlayListItem*> Chain() const;
     bool ViewAlive() const { return m_pList && m_pList->IsAlive(); }
     // Drops the given chain positions (ascending) from the chain and frees their items;

@@ -32,7 +32,9 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
         {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay), style()->standardIcon(QStyle::SP_MediaPause)});
 }
 
-std::shared_ptr<IPlayListView> CPlayListCtrl::Mirror() { return std::make_shared<CPlayListMirror>(this); }
+std::shared_ptr<IPlayListView> CPlayListCtrl::Mirror() {
+    return std::make_shared<CPlayListMirror>(this);
+}
 
 std::vector<int> CPlayListCtrl::selectedRowNumbers() const {
     // Walks the selection's ranges once: asking row by row is quadratic in the number of

@@ -2,9 +2,13 @@
 
 #include "PlayListCtrl.h"
 
-bool CPlayListMirror::IsAlive() const { return !m_view.isNull(); }
+bool CPlayListMirror::IsAlive() const {
+    return !m_view.isNull();
+}
 
-int CPlayListMirror::GetRowCount() const { return m_view ? m_view->rows()->rowCount() : 0; }
+int CPlayListMirror::GetRowCount() const {
+    return m_view ? m_view->rows()->rowCount() : 0;
+}
 
 void CPlayListMirror::InsertRow(int row, int number, const std::string& title, const PlayListItem* item) {
     if (m_view) {

@@ -17,7 +17,9 @@ int CPlayListRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int CPlayListRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int CPlayListRows::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant CPlayListRows::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
@@ -33,7 +35,8 @@ QVariant CPlayListRows::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: // the title may be cut off in its narrow column
         return index.column() == TitleColumn ? QVariant(row.title) : QVariant();
     case Qt::DecorationRole:
-        if (index.column() == NumberColumn && row.state < m_stateIcons.size() && !m_stateIcons[row.state].isNull()) {
+        if (index.column() == NumberColumn && row.state < m_stateIcons.size() &&
+            !m_stateIcons[row.state].isNull()) {
             return m_stateIcons[row.state];
         }
         return {};
@@ -63,7 +66,8 @@ QVariant CPlayListRows::headerData(int section, Qt::Orientation orientation, int
 }
 
 Qt::ItemFlags CPlayListRows::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 void CPlayListRows::sort(int column, Qt::SortOrder order) {
@@ -110,17 +114,22 @@ void CPlayListRows::insertPlayListRow(int row, int number, const QString& title,
     endInsertRows();
 }
 
-const PlayListItem* CPlayListRows::rowItem(int row) const { return validRow(row) ? m_rows[row].item : nullptr; }
+const PlayListItem* CPlayListRows::rowItem(int row) const {
+    return validRow(row) ? m_rows[row].item : nullptr;
+}
 
 int CPlayListRows::findRow(const PlayListItem* item, int hint) const {
     if (validRow(hint) && m_rows[hint].item == item) {
         return hint;
     }
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.item == item; });
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.item == item; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
-int CPlayListRows::rowState(int row) const { return validRow(row) ? m_rows[row].state : 0; }
+int CPlayListRows::rowState(int row) const {
+    return validRow(row) ? m_rows[row].state : 0;
+}
 
 void CPlayListRows::setRowState(int row, int image) {
     if (!validRow(row) || m_rows[row].state == image) {
@@ -185,7 +194,8 @@ void CPlayListRows::setRowNumbers(int firstRow, const std::vector<int>& numbers)
         }
     }
     if (firstChanged >= 0) {
-        emit dataChanged(index(firstChanged, NumberColumn), index(lastChanged, NumberColumn), {Qt::DisplayRole});
+        emit dataChanged(index(firstChanged, NumberColumn), index(lastChanged, NumberColumn),
+                         {Qt::DisplayRole});
     }
 }
 

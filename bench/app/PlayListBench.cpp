@@ -8,7 +8,6 @@
 #include <QItemSelection>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +24,8 @@ std::vector<std::string> MoviePaths(int count) {
 }
 
 void SetPerItem(benchmark::State& state, int count) {
-    state.counters["per_item"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
 }
 
 // Adds count paths to a list attached to the Qt view, selects every other row (5,000 of

@@ -33,7 +33,8 @@ public:
         if (hint >= 0 && hint < GetRowCount() && rows[hint].item == item) {
             return hint;
         }
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.item == item; });
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.item == item; });
         return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
     }
     void SetRowState(int row, int image) override { rows.at(row).state = image; }
@@ -72,6 +73,7 @@ public:
         }
     }
     void SortByTitleDescending() {
-        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.title > b.title; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return a.title > b.title; });
     }
 };

@@ -1,6 +1,7 @@
 // The playlist mirrored in the real Qt list view, shown on a real X display.
-#include "PlayList.h"
 #include "PlayListCtrl.h"
+
+#include "PlayList.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,7 +2,6 @@
 #include "PlayListTitle.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -43,15 +42,15 @@ TEST(PathsEqualIgnoringCase, FoldsLettersOnly) {
     const CompareCase cases[] = {
         {"/clips/CLIP0001.MOV", "/CLIPS/clip0001.mov", true},
         {"/fahrten/ÉTÉ/Ärger.mp4", "/Fahrten/été/ärger.MP4", true}, // Latin-1
-        {"/Łódź/Ŷ", "/łÓDŹ/ŷ", true},                              // Latin Extended-A
-        {"/ДОРОГА/ΟΔΟΣ", "/дорога/οδος", true},                    // Cyrillic, Greek
+        {"/Łódź/Ŷ", "/łÓDŹ/ŷ", true},                               // Latin Extended-A
+        {"/ДОРОГА/ΟΔΟΣ", "/дорога/οδος", true},                     // Cyrillic, Greek
         {"/ΟΔΟΣ", "/οδος", true},
         {"/ΟΔΟΣ", "/οδοσ", true},
         {"/Ÿ", "/ÿ", true},
         {"/clip.mov", "/clip.mov ", false}, // lengths differ
         {"/clip", "/clip2", false},
-        {"/a×b", "/a÷b", false},   // signs, not letters
-        {"/İ", "/i", false},       // no simple pair
+        {"/a×b", "/a÷b", false},    // signs, not letters
+        {"/İ", "/i", false},        // no simple pair
         {"/a\xff", "/a\xff", true}, // stray bytes match only themselves
         {"/a\xff", "/a\xfe", false},
         {"/a\xc3", "/a\xc3\xa9", false}, // cut sequence

@@ -1,8 +1,8 @@
-#include "FakePlayListView.h"
 #include "PlayList.h"
 
-#include <gtest/gtest.h>
+#include "FakePlayListView.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +11,9 @@ namespace {
 
 using Row = FakePlayListView::Row;
 
-std::string Text(const char* path) { return path ? path : "none"; }
+std::string Text(const char* path) {
+    return path ? path : "none";
+}
 
 // Five movies A..E in /clips, mirrored in a fake view.
 class PlayListTest : public ::testing::Test {
@@ -75,7 +77,7 @@ TEST_F(PlayListTest, AddsRowsInOrderAndRefusesPathsWithoutTitle) {
     ExpectRowsMirrorChain();
 
     for (const std::string& path : {std::string(), std::string("/clips/"), std::string("/clips/.hidden"),
-                                     std::string("/clips/F\0.mov", 13)}) {
+                                    std::string("/clips/F\0.mov", 13)}) {
         EXPECT_FALSE(list.AddItem(path)) << path;
     }
     EXPECT_EQ(list.GetCount(), 5);
@@ -166,8 +168,8 @@ TEST_F(PlayListTest, MarkItemIgnoresIndicesAndImagesOutOfRange) {
         int image;
         bool marked;
     };
-    const Case cases[] = {{1, CPlayList::kHeld, true}, {-1, 1, false}, {5, 1, false},
-                          {0, 3, false},               {0, -1, false}};
+    const Case cases[] = {
+        {1, CPlayList::kHeld, true}, {-1, 1, false}, {5, 1, false}, {0, 3, false}, {0, -1, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(list.MarkItem(c.index, c.image), c.marked) << c.index << "," << c.image;
     }
@@ -232,7 +234,7 @@ TEST_F(PlayListTest, RemoveSelectedFollowsTheItemsOfASortedView) {
 }
 
 TEST_F(PlayListTest, RowsLostBehindTheModelsBackComeBackInPlace) {
-    list.SelectItem(3); // D plays
+    list.SelectItem(3);                       // D plays
     view->rows.erase(view->rows.begin() + 3); // D's row
     view->rows.erase(view->rows.begin() + 1); // B's row
     view->rows.push_back({9, "stray", nullptr});
