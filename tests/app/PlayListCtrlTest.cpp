@@ -16,15 +16,23 @@
 
 namespace {
 
+// One application for all tests, gone before the program's static objects are: Qt's
+// own clean-up at exit crashes when a static QApplication is destroyed after it.
+class QtApplication final : public ::testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[32] = "test_playlist_ctrl";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+const auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
 class PlayListCtrlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_playlist_ctrl";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     void SetUp() override {
         view = new CPlayListCtrl;
         view->resize(300, 400);
