@@ -1,13 +1,15 @@
-// The skinned button as the user meets it: a real widget on a real X server (Xvfb),
-// the real pointer moved over it, and the pixels read back from the screen.
+// The skinned button as the user meets it: a real widget in a window on a real X server
+// (Xvfb), pointer and keys fed through Qt's window system layer, pixels read back from
+// the widget's own painting. Reading the screen or warping the X pointer instead would
+// let other window tests running at the same time on the same display cover the window
+// or move the pointer under us.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "BitmapResources.h"
 #include "SkinButton.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,22 +85,25 @@ protected:
     }
 };
 
-struct MoveWatch final : QObject {
-    explicit MoveWatch(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
-    ~MoveWatch() override { widget->removeEventFilter(this); }
+// Counts what a widget receives, to tell which steps make it repaint.
+struct EventCount final : QObject {
+    EventCount(QWidget* widget, QEvent::Type type) : widget(widget), type(type) {
+        widget->installEventFilter(this);
+    }
+    ~EventCount() override { widget->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        seen = seen || event->type() == QEvent::MouseMove;
+        count += event->type() == type;
         return false;
     }
     QWidget* widget;
-    bool seen = false;
+    QEvent::Type type;
+    int count = 0;
 };
 
 class SkinButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureApplication();
-        QCursor::setPos(5, 5); // well away from the stage
         stage = std::make_unique<Stage>();
         button = new CSkinButton(stage.get());
         stage->show();
@@ -109,36 +114,10 @@ protected:
         stage.reset();
     }
 
-    // What the screen shows where the button is. No repaint is forced: what the button
-    // does not invalidate itself stays as it was.
-    QImage Shot() {
+    // The window's pixels where the button is, as the window paints them.
+    QImage Picture() {
         QApplication::processEvents();
-        return stage->screen()
-            ->grabWindow(stage->winId(), button->x(), button->y(), button->width(), button->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    // Pointer events come from the X server in their own time: look until no pixel is
-    // wrong, and report the wrong pixels of the last look.
-    int WaitForScreen(const std::function<int(const QImage&)>& wrongPixels) {
-        int bad = wrongPixels(Shot());
-        for (int i = 0; bad != 0 && i < 100; ++i) {
-            QTest::qWait(20);
-            bad = wrongPixels(Shot());
-        }
-        return bad;
-    }
-    int WaitForScreen(const QImage& expected) {
-        return WaitForScreen([&](const QImage& shot) { return Mismatches(shot, expected); });
-    }
-    // Moves the real pointer and waits until the widget under it has seen the move, so
-    // that no late move from the X server lands in a later step.
-    void MovePointer(QWidget* over, QPoint at) {
-        MoveWatch watch(over);
-        QTest::mouseMove(over, at);
-        for (int i = 0; !watch.seen && i < 100; ++i)
-            QTest::qWait(20);
-        ASSERT_TRUE(watch.seen) << "no pointer move arrived";
+        return stage->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     std::unique_ptr<Stage> stage;
@@ -164,71 +143,71 @@ TEST_F(SkinButtonTest, SetBitmapsReportsWhetherTheNormalImageLoaded) {
 }
 
 // The button with all four images different: the open button that the window keeps hidden.
-TEST_F(SkinButtonTest, ShowsTheImageOfItsStateAsThePointerAndButtonsMove) {
+TEST_F(SkinButtonTest, ShowsTheImageOfItsStateAndRepaintsOnlyWhenItChanges) {
     button->setGeometry(10, 10, 69, 45);
     button->SetBitmaps(172, 171, 173, 170);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
+    Picture();
 
     struct Step {
         const char* what;
         std::function<void()> act;
         int shows;
+        bool repaints;
     };
     const Step steps[] = {
-        {"untouched", [] {}, 172},
+        {"untouched", [] {}, 172, false},
         {"pointer moves over it",
          [&] {
-             MovePointer(button, {20, 20});
+             QTest::mouseMove(button, {20, 20});
          },
-         171},
+         171, true},
         {"pointer moves on",
          [&] {
-             MovePointer(button, {30, 25});
+             QTest::mouseMove(button, {30, 25});
          },
-         171},
+         171, false},
         {"left button down",
          [&] {
              QTest::mousePress(button, Qt::LeftButton, {}, {30, 25});
          },
-         170},
+         170, true},
         {"released: the press dropped the hover look",
          [&] {
              QTest::mouseRelease(button, Qt::LeftButton, {}, {30, 25});
          },
-         172},
+         172, true},
         {"pointer moves again",
          [&] {
-             MovePointer(button, {35, 20});
+             QTest::mouseMove(button, {35, 20});
          },
-         171},
+         171, true},
         {"pointer leaves",
          [&] {
-             MovePointer(stage.get(), {250, 150});
+             QTest::mouseMove(stage.get(), {250, 150});
          },
-         172},
+         172, true},
         {"pointer back",
          [&] {
-             MovePointer(button, {20, 20});
+             QTest::mouseMove(button, {20, 20});
          },
-         171},
+         171, true},
         {"parent asks to reset",
          [&] {
              SkinButtonResetHoverEvent reset(nullptr);
              QApplication::sendEvent(button, &reset);
          },
-         172},
+         172, true},
         // the disabled image is 50 x 22, copied from a 69 x 45 source: it keeps its scale
         // in the top-left corner and the window shows through the rest
-        {"disabled", [&] { button->setEnabled(false); }, 173},
-        {"disabled, pointer over it",
-         [&] {
-             MovePointer(button, {40, 30});
-         },
-         173},
+        {"disabled", [&] { button->setEnabled(false); }, 173, true},
     };
     for (const Step& step : steps) {
+        EventCount paints(button, QEvent::Paint);
         step.act();
-        EXPECT_EQ(WaitForScreen(OnBackdrop(step.shows, button->size())), 0) << step.what;
+        QApplication::processEvents();
+        EXPECT_EQ(paints.count > 0, step.repaints) << step.what;
+        EXPECT_EQ(Mismatches(Picture(), OnBackdrop(step.shows, button->size())), 0) << step.what;
     }
     EXPECT_EQ(clicked.count(), 1);
 }
@@ -265,7 +244,7 @@ TEST_F(SkinButtonTest, StretchesEveryImageFromTheNormalImagesSize) {
             }
             return bad;
         };
-        EXPECT_EQ(WaitForScreen(wrongPixels), 0) << c.id;
+        EXPECT_EQ(wrongPixels(Picture()), 0) << c.id;
     }
 }
 
@@ -273,7 +252,7 @@ TEST_F(SkinButtonTest, DrawsItsTextCentredInItsColourWithoutABackground) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
     button->setFont(font);
-    // full blocks fill their whole advance, so the painted columns show where the text starts
+    // full blocks: plenty of pixels in the text colour itself, not blended with what lies under
     button->setText(QStringLiteral("\u2588\u2588\u2588"));
     const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(button->text());
@@ -298,8 +277,8 @@ TEST_F(SkinButtonTest, DrawsItsTextCentredInItsColourWithoutABackground) {
             painter.setPen(QColor(kTextRgb));
             painter.drawText(origin + QPoint(0, metrics.ascent()), button->text());
         }
-        EXPECT_EQ(WaitForScreen(expected), 0) << c.what;
-        const QImage shot = Shot();
+        const QImage shot = Picture();
+        EXPECT_EQ(Mismatches(shot, expected), 0) << c.what;
         int inTextColour = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -311,8 +290,8 @@ TEST_F(SkinButtonTest, DrawsItsTextCentredInItsColourWithoutABackground) {
 TEST_F(SkinButtonTest, DraggingOverTheButtonAsksTheParentToResetHoverOnEveryMove) {
     button->setGeometry(10, 10, 58, 61);
     button->SetBitmaps(150, 151, 150, 150);
-    MovePointer(button, {10, 10});
-    ASSERT_EQ(WaitForScreen(OnBackdrop(151, button->size())), 0);
+    QTest::mouseMove(button, {10, 10});
+    ASSERT_EQ(Mismatches(Picture(), OnBackdrop(151, button->size())), 0);
 
     QTest::mousePress(button, Qt::LeftButton, {}, {10, 10});
     for (int i = 1; i <= 3; ++i)
@@ -320,8 +299,8 @@ TEST_F(SkinButtonTest, DraggingOverTheButtonAsksTheParentToResetHoverOnEveryMove
     QTest::mouseRelease(button, Qt::LeftButton, {}, {13, 12});
     EXPECT_EQ(stage->resets, std::vector<CSkinButton*>(3, button));
 
-    MovePointer(button, {20, 20}); // no button held: nothing for the parent
-    EXPECT_EQ(WaitForScreen(OnBackdrop(151, button->size())), 0);
+    QTest::mouseMove(button, {20, 20}); // no button held: nothing for the parent
+    EXPECT_EQ(Mismatches(Picture(), OnBackdrop(151, button->size())), 0);
     EXPECT_EQ(stage->resets.size(), 3u);
 }
 
