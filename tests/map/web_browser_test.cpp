@@ -96,7 +96,7 @@ TEST_F(WebBrowser, MapPageLoadsAndMoveToMovesTheCar) {
     EXPECT_DOUBLE_EQ(car["position"].toObject()["lat"].toDouble(), 22.533333);
     EXPECT_DOUBLE_EQ(car["position"].toObject()["lng"].toDouble(), 114.05);
     EXPECT_DOUBLE_EQ(state["center"].toObject()["lat"].toDouble(), 22.533333);
-    EXPECT_EQ(state["latLngArgTypes"].toArray().last().toString(), "string,string");
+    EXPECT_EQ(state["lastLatLngArgTypes"].toString(), "string,string");
 }
 
 TEST_F(WebBrowser, CallResults) {
@@ -125,8 +125,9 @@ TEST_F(WebBrowser, CallResults) {
     for (const Case& c : cases) {
         QVariant result = "stale";
         EXPECT_EQ(CallScriptFunction(c.name, c.args, &result, m_browser), c.called) << c.name;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(result, *c.result) << c.name << " gave " << result.typeName();
+        }
     }
     EXPECT_EQ(Call("callLog"), "thrower nothing echo askUser");
 }

@@ -1,0 +1,122 @@
+// The browser under a real X server: from Navigate to ReadyState 4 for map pages of 180,
+// 3,600 and 86,400 fixes, each load interleaved with the load of an empty page so that
+// both see the same machine (counter x_empty: map page time / empty page time); and the
+// round trip of one moveTo call on a loaded page (counter of_tick_pct: its share of the 500 ms tick, in percent).
+#include "MapPage.h"
+#include "MapsStub.h"
+#include "ScriptCall.h"
+#include "WebBrowser2.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+CWebBrowser2* g_browser = nullptr;
+
+std::string PathOf(const QString& name) { return g_dir->filePath(name).toStdString(); }
+
+std::string WritePage(int records) {
+    CGpsTrack track;
+    track.capacity = std::size_t(records) + kSpareRecords;
+    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
+    for (int i = 0; i < records; ++i) {
+        track.records[i].latitude = 22.533333 + i * 0.0000113;
+        track.records[i].longitude = 114.050000 + i * 0.0000127;
+    }
+    track.count = records;
+    const std::string path = PathOf(QStringLiteral("map-%1.html").arg(records));
+    if (!WriteMapPage(track, path))
+        std::abort();
+    return path;
+}
+
+const std::string& EmptyPage() {
+    static const std::string path = [] {
+        const std::string p = PathOf(QStringLiteral("empty.html"));
+        std::FILE* file = std::fopen(p.c_str(), "wb");
+        std::fputs("<html><head></head><body></body></html>\n", file);
+        std::fclose(file);
+        return p;
+    }();
+    return path;
+}
+
+// Seconds from Navigate until the page can take script calls.
+double LoadSeconds(const std::string& page) {
+    QEventLoop loop;
+    const auto connection = QObject::connect(g_browser, &CWebBrowser2::readyStateChanged, &loop, [&](long state) {
+        if (state == CWebBrowser2::kComplete)
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    g_browser->Navigate(page);
+    if (g_browser->GetReadyState() != CWebBrowser2::kComplete)
+        loop.exec();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QObject::disconnect(connection);
+    if (g_browser->GetReadyState() != CWebBrowser2::kComplete)
+        std::abort();
+    return seconds;
+}
+
+void BM_LoadMapPage(benchmark::State& state) {
+    const std::string page = WritePage(int(state.range(0)));
+    LoadSeconds(page); // warm the file cache and the renderer
+    double mapTotal = 0, emptyTotal = 0;
+    for (auto _ : state) {
+        emptyTotal += LoadSeconds(EmptyPage());
+        const double seconds = LoadSeconds(page);
+        mapTotal += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["empty_ms"] = 1000 * emptyTotal / double(state.iterations());
+    state.counters["x_empty"] = mapTotal / emptyTotal;
+}
+
+void BM_MoveTo(benchmark::State& state) {
+    LoadSeconds(WritePage(3600));
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        if (!CallScriptFunction("moveTo", "22.533333", "114.050000", nullptr, *g_browser))
+            state.SkipWithError("moveTo was not called");
+    const double secondsPerCall = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    state.counters["of_tick_pct"] = 100 * secondsPerCall / 0.5;
+}
+
+BENCHMARK(BM_LoadMapPage)->Arg(180)->Arg(3600)->Arg(86400)->Iterations(8)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_MoveTo)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    PrepareBrowserEngine();
+    CMapsStub::RegisterScheme();
+    QApplication app(argc, argv);
+    CMapsStub stub;
+    QTemporaryDir dir;
+    CWebBrowser2 browser;
+    browser.SetSilent(true);
+    browser.resize(320, 350);
+    browser.show();
+    g_dir = &dir;
+    g_browser = &browser;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
