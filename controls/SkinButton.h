@@ -43,7 +43,10 @@ public:
     void SetTooltipText(const QString& text, bool activate);
     void ResetHover();
 
-    QSize sizeHint() const override { return m_sizeImage; }
+    // The normal image's size; a button without one has no size of its own to suggest.
+    QSize sizeHint() const override {
+        return m_sizeImage.isEmpty() ? QAbstractButton::sizeHint() : m_sizeImage;
+    }
 
 protected:
     bool event(QEvent* event) override;

@@ -15,6 +15,7 @@ LOOKS = {
     #            plate top     plate bottom  rim            glyph
     "normal":   ((46, 49, 58), (34, 36, 43), (62, 66, 77), (168, 172, 183)),
     "hover":    ((56, 60, 71), (40, 43, 51), (96, 146, 206), (232, 236, 244)),
+    "lit":      ((51, 55, 65), (37, 40, 47), (78, 84, 98), (200, 204, 214)),
     "pressed":  ((26, 28, 33), (36, 38, 45), (50, 54, 63), (140, 188, 240)),
     "disabled": ((38, 40, 46), (32, 34, 40), (48, 51, 59), (82, 86, 96)),
 }
@@ -96,8 +97,9 @@ BITMAPS = {
     156: (35, 37, "normal", "mute", 0.34), 157: (35, 37, "hover", "mute", 0.34),
     172: (69, 45, "normal", "open", 0.32), 171: (69, 45, "hover", "open", 0.32),
     170: (69, 45, "pressed", "open", 0.32), 173: (50, 22, "disabled", "open", 0.34),
-    # plates for the text buttons: the camera model's name is drawn over them
-    167: (198, 28, "normal", None, 0), 169: (198, 28, "pressed", None, 0), 168: (198, 28, "hover", None, 0),
+    # plates for the text buttons, which draw their text over them: 169 is the hover
+    # plate of one and the normal plate of the other, so it sits between 167 and 168
+    167: (198, 28, "normal", None, 0), 169: (198, 28, "lit", None, 0), 168: (198, 28, "hover", None, 0),
 }
 
 SAMPLES = 4  # per pixel and axis, for smooth edges

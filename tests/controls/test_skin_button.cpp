@@ -132,9 +132,9 @@ TEST_F(SkinButtonTest, SetBitmapsReportsWhetherTheNormalImageLoaded) {
     };
     const Case cases[] = {
         {{172, 171, 173, 170}, true, {69, 45}},
-        {{153, 152, 153, 134}, false, {0, 0}}, // ids that name no bitmap
+        {{153, 152, 153, 134}, false, QSize()}, // ids that name no bitmap
         {{0x10000 + 150, 151, 150, 150}, true, {58, 61}},
-        {{141, 173, 141, 143}, false, {0, 0}}, // a hover image alone has no source size
+        {{141, 173, 141, 143}, false, QSize()}, // a hover image alone has no source size
     };
     for (const Case& c : cases) {
         EXPECT_EQ(button->SetBitmaps(c.ids[0], c.ids[1], c.ids[2], c.ids[3]), c.loaded) << c.ids[0];
