@@ -116,11 +116,8 @@ void CSkinButton::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
+// Qt delivers no mouse events to a disabled widget, so a disabled button ignores presses already.
 void CSkinButton::mousePressEvent(QMouseEvent* event) {
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
     if (event->button() == Qt::LeftButton)
         ResetHover();
     QAbstractButton::mousePressEvent(event);
