@@ -5,6 +5,7 @@
 #include "MapPage.h"
 #include "MapsStub.h"
 #include "ScriptCall.h"
+#include "TrackOfFixes.h"
 #include "WebBrowser2.h"
 
 #include <QApplication>
@@ -27,14 +28,7 @@ CWebBrowser2* g_browser = nullptr;
 std::string PathOf(const QString& name) { return g_dir->filePath(name).toStdString(); }
 
 std::string WritePage(int records) {
-    CGpsTrack track;
-    track.capacity = std::size_t(records) + kSpareRecords;
-    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
-    for (int i = 0; i < records; ++i) {
-        track.records[i].latitude = 22.533333 + i * 0.0000113;
-        track.records[i].longitude = 114.050000 + i * 0.0000127;
-    }
-    track.count = records;
+    const CGpsTrack track = TrackAlongLine(records, 22.533333, 114.050000, 0.0000113, 0.0000127);
     const std::string path = PathOf(QStringLiteral("map-%1.html").arg(records));
     if (!WriteMapPage(track, path))
         std::abort();

@@ -1,14 +1,12 @@
 #include "MapZoomControls.h"
+#include "TempDir.h"
+#include "TrackOfFixes.h"
 #include "TrackPosition.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -30,32 +28,18 @@ struct FakeBrowser final : IBrowserPort {
     std::vector<std::string> log;
 };
 
-CGpsTrack MakeTrack(int count) {
-    CGpsTrack track;
-    track.capacity = std::size_t(count) + kSpareRecords;
-    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
-    for (int i = 0; i < count; ++i) {
-        track.records[i].latitude = 22.5 + i / 1000.0;
-        track.records[i].longitude = 114.0 + i / 1000.0;
-    }
-    track.count = count;
-    return track;
-}
+CGpsTrack MakeTrack(int count) { return TrackAlongLine(count, 22.5, 114.0, 0.001, 0.001); }
 
 class TrackPosition : public ::testing::Test {
 protected:
-    TrackPosition() {
-        char dir[] = "/tmp/rovana-trackpos-XXXXXX";
-        m_dir = mkdtemp(dir);
-        m_page = m_dir + "/Google-earth.html";
-    }
-    ~TrackPosition() override { std::filesystem::remove_all(m_dir); }
+    TrackPosition() : m_dir(m_temp.path().string()), m_page(m_dir + "/Google-earth.html") {}
 
     CTrackPosition Display(const CGpsTrack& track, std::string page = {}) {
         return CTrackPosition(track, {[this] { return m_position; }, [this] { return m_duration; }}, m_controls,
                               m_browser, page.empty() ? m_page : page);
     }
 
+    TempDir m_temp;
     std::string m_dir, m_page;
     std::int64_t m_position = 0, m_duration = 60000;
     FakeControls m_controls;
@@ -116,10 +100,7 @@ TEST_F(TrackPosition, OpeningWritesThePageAndLoadsIt) {
     const CGpsTrack track = MakeTrack(3);
     Display(track).ShowTrackPosition(0);
     EXPECT_EQ(m_browser.log, std::vector<std::string>{"navigate " + m_page});
-    std::ifstream page(m_page);
-    std::stringstream text;
-    text << page.rdbuf();
-    EXPECT_NE(text.str().find("new google.maps.LatLng(22.502000,114.002000)"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(m_page).find("new google.maps.LatLng(22.502000,114.002000)"), std::string::npos);
     EXPECT_EQ(m_controls.texts[1030], "0\u00B0");
 }
 

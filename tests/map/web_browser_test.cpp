@@ -1,6 +1,7 @@
 #include "MapPage.h"
 #include "MapsStub.h"
 #include "ScriptCall.h"
+#include "TrackOfFixes.h"
 #include "TrackPosition.h"
 #include "WebBrowser2.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -21,18 +21,6 @@ CMapsStub& MapsStub();
 namespace {
 
 constexpr int kLoadTimeoutMs = 15000;
-
-CGpsTrack MakeTrack(const std::vector<std::pair<double, double>>& latLngs) {
-    CGpsTrack track;
-    track.capacity = latLngs.size() + kSpareRecords;
-    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
-    for (std::size_t i = 0; i < latLngs.size(); ++i) {
-        track.records[i].latitude = latLngs[i].first;
-        track.records[i].longitude = latLngs[i].second;
-    }
-    track.count = int(latLngs.size());
-    return track;
-}
 
 class WebBrowser : public ::testing::Test {
 protected:
@@ -73,7 +61,7 @@ protected:
 // The whole road: a written map page loads with the stand-in script, and moveTo puts the
 // car marker where it was told, with the arguments as strings.
 TEST_F(WebBrowser, MapPageLoadsAndMoveToMovesTheCar) {
-    const CGpsTrack track = MakeTrack({{22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
+    const CGpsTrack track = TrackOfFixes({{22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
     const std::string page = PathOf("Google-earth.html");
     ASSERT_TRUE(WriteMapPage(track, page));
     ASSERT_TRUE(LoadAndWait(page));
@@ -200,7 +188,7 @@ TEST_F(WebBrowser, TrackPositionDrivesTheMap) {
         void SetControlText(int id, const std::string& text) override { texts[id] = text; }
         std::map<int, std::string> texts;
     } readouts;
-    const CGpsTrack track = MakeTrack({{0, 0}, {22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
+    const CGpsTrack track = TrackOfFixes({{0, 0}, {22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
     std::int64_t position = 0;
     CTrackPosition display(track, {[&] { return position; }, [] { return std::int64_t(4000); }}, readouts,
                            m_browser, PathOf("Google-earth.html"));
