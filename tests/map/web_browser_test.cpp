@@ -160,6 +160,24 @@ TEST_F(WebBrowser, NoCallWhileLoading) {
     EXPECT_EQ(Call("callLog"), "");
 }
 
+// A page that does not answer in time gives no result and no claim that the call was made;
+// its late answer is dropped, and the next call works.
+TEST_F(WebBrowser, SlowAnswerTimesOut) {
+    ASSERT_TRUE(LoadBridgePage());
+    CScriptObject script;
+    ASSERT_TRUE(GetScriptObject(m_browser, script));
+    QVariant result = "stale";
+    EXPECT_EQ(script.Invoke("busy", {"600"}, &result, 50), CScriptObject::CallResult::kNoAnswer);
+    EXPECT_FALSE(result.isValid());
+    EXPECT_EQ(Call("echo", {"after"}), "after");
+    EXPECT_EQ(Call("callLog"), "busy echo");
+
+    // A script object stays with the document it was taken from.
+    ASSERT_TRUE(LoadBridgePage());
+    EXPECT_FALSE(script.IsValid());
+    EXPECT_EQ(script.Invoke("echo", {"x"}, &result), CScriptObject::CallResult::kNoFunction);
+}
+
 TEST_F(WebBrowser, ReadyStateFollowsTheLatestNavigation) {
     EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kUninitialized);
     EXPECT_EQ(m_browser.GetDocument(), nullptr);
