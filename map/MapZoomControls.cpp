@@ -7,4 +7,6 @@ int OnZoomSliderChanged(int sliderPosition, IControlTextPort& controls) {
     return 0;
 }
 
-int OnZoomSpinDelta(int /*delta*/) { return 0; }
+int OnZoomSpinDelta(int /*delta*/) {
+    return 0;
+}

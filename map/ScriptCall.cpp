@@ -37,12 +37,13 @@ CScriptObject::CallResult CScriptObject::Invoke(const std::string& name, const s
         return CallResult::kNoFunction;
 
     auto pending = std::make_shared<PendingAnswer>();
-    m_page->runJavaScript(QString::fromStdString(BuildScriptCall(name, args)), [pending](const QVariant& value) {
-        pending->answered = true;
-        pending->value = value;
-        if (pending->loop)
-            pending->loop->quit();
-    });
+    m_page->runJavaScript(QString::fromStdString(BuildScriptCall(name, args)),
+                          [pending](const QVariant& value) {
+                              pending->answered = true;
+                              pending->value = value;
+                              if (pending->loop)
+                                  pending->loop->quit();
+                          });
     if (!pending->answered) {
         // The engine answers from its renderer process; wait without taking user input, so
         // that no command (closing the window, say) runs in the middle of this call.

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::int64_t Read(const std::function<std::int64_t()>& source) { return source ? source() : 0; }
+std::int64_t Read(const std::function<std::int64_t()>& source) {
+    return source ? source() : 0;
+}
 
 // "%f" whatever the process locale: the page's LatLng wants a decimal point.
 std::string Fixed6(double value) {

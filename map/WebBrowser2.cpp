@@ -11,7 +11,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -80,7 +79,9 @@ void CWebBrowser2::Navigate(const std::string& address) {
     page()->load(url);
 }
 
-QWebEnginePage* CWebBrowser2::GetDocument() const { return m_readyState == kUninitialized ? nullptr : page(); }
+QWebEnginePage* CWebBrowser2::GetDocument() const {
+    return m_readyState == kUninitialized ? nullptr : page();
+}
 
 void CWebBrowser2::SetSilent(bool silent) {
     auto* browserPage = static_cast<CBrowserPage*>(page());
@@ -88,7 +89,9 @@ void CWebBrowser2::SetSilent(bool silent) {
     browserPage->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !silent);
 }
 
-bool CWebBrowser2::GetSilent() const { return static_cast<const CBrowserPage*>(page())->m_silent; }
+bool CWebBrowser2::GetSilent() const {
+    return static_cast<const CBrowserPage*>(page())->m_silent;
+}
 
 bool CWebBrowser2::CallScriptFunction(const std::string& name, const std::vector<std::string>& args) {
     return ::CallScriptFunction(name, args, nullptr, *this);
@@ -120,7 +123,9 @@ void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     }
 }
 
-std::string GetStartPagePath() { return GetProgramFolder() + "/Skin/LOGO.html"; }
+std::string GetStartPagePath() {
+    return GetProgramFolder() + "/Skin/LOGO.html";
+}
 
 void PrepareBrowserEngine() {
     // The browser's renderer sandbox refuses to start for root.

@@ -2,7 +2,6 @@
 
 #include "BrowserPort.h"
 
-#include <QString>
 #include <QWebEngineView>
 
 class QWebEngineLoadingInfo;

@@ -1,7 +1,8 @@
 // The browser under a real X server: from Navigate to ReadyState 4 for map pages of 180,
 // 3,600 and 86,400 fixes, each load interleaved with the load of an empty page so that
 // both see the same machine (counter x_empty: map page time / empty page time); and the
-// round trip of one moveTo call on a loaded page (counter of_tick_pct: its share of the 500 ms tick, in percent).
+// round trip of one moveTo call on a loaded page (counter of_tick_pct: its share of the 500 ms tick, in
+// percent).
 #include "MapPage.h"
 #include "MapsStub.h"
 #include "ScriptCall.h"
@@ -15,7 +16,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,9 @@ namespace {
 QTemporaryDir* g_dir = nullptr;
 CWebBrowser2* g_browser = nullptr;
 
-std::string PathOf(const QString& name) { return g_dir->filePath(name).toStdString(); }
+std::string PathOf(const QString& name) {
+    return g_dir->filePath(name).toStdString();
+}
 
 std::string WritePage(int records) {
     const CGpsTrack track = TrackAlongLine(records, 22.533333, 114.050000, 0.0000113, 0.0000127);
@@ -49,10 +51,11 @@ const std::string& EmptyPage() {
 // Seconds from Navigate until the page can take script calls.
 double LoadSeconds(const std::string& page) {
     QEventLoop loop;
-    const auto connection = QObject::connect(g_browser, &CWebBrowser2::readyStateChanged, &loop, [&](long state) {
-        if (state == CWebBrowser2::kComplete)
-            loop.quit();
-    });
+    const auto connection =
+        QObject::connect(g_browser, &CWebBrowser2::readyStateChanged, &loop, [&](long state) {
+            if (state == CWebBrowser2::kComplete)
+                loop.quit();
+        });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
@@ -91,8 +94,13 @@ void BM_MoveTo(benchmark::State& state) {
     state.counters["of_tick_pct"] = 100 * secondsPerCall / 0.5;
 }
 
-BENCHMARK(BM_LoadMapPage)->Arg(180)->Arg(3600)->Arg(86400)->Iterations(8)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_LoadMapPage)
+    ->Arg(180)
+    ->Arg(3600)
+    ->Arg(86400)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveTo)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "TrackRecord.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,14 +19,14 @@ TEST(SelectTrackRecord, FractionOfTheMovieToRecord) {
         {61000, 60000, 100, 99}, // the engine may report a little past the end
         {0, 60000, 100, 0},
         {1, 60000, 100, 0},
-        {29, 100, 100, 29},      // exact: not 28.999... truncated
+        {29, 100, 100, 29}, // exact: not 28.999... truncated
         {57, 100, 100, 57},
-        {30000, 0, 100, 0},      // duration unknown
+        {30000, 0, 100, 0}, // duration unknown
         {0, 0, 100, 0},
-        {-500, 60000, 100, 0},   // a failed query reads as the start
+        {-500, 60000, 100, 0}, // a failed query reads as the start
         {30000, -1, 100, 0},
         {30000, 60000, 1, 0},
-        {30000, 60000, 0, -1},   // no track
+        {30000, 60000, 0, -1}, // no track
         {30000, 60000, -3, -1},
         {1, 2, INT_MAX, INT_MAX / 2},
         {INT64_MAX - 1, INT64_MAX, INT_MAX, INT_MAX - 1},

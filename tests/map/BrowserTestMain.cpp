@@ -11,7 +11,9 @@ namespace {
 CMapsStub* g_stub = nullptr;
 }
 
-CMapsStub& MapsStub() { return *g_stub; }
+CMapsStub& MapsStub() {
+    return *g_stub;
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -38,7 +38,8 @@ CMapsStub::~CMapsStub() {
 }
 
 void CMapsStub::Redirect::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    static const QUrl script(QString::fromUtf8(kMapScriptAddress.data(), qsizetype(kMapScriptAddress.size())));
+    static const QUrl script(
+        QString::fromUtf8(kMapScriptAddress.data(), qsizetype(kMapScriptAddress.size())));
     if (info.requestUrl() == script)
         info.redirect(QUrl(QStringLiteral("rovanastub://maps/api.js")));
     else if (info.requestUrl().scheme().startsWith(QLatin1String("http")))

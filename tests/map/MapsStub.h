@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
-
-#include <QList>
 
 // Serves the offline stand-in for the map service's script: requests for the map service's
 // script address are redirected to a scheme of our own, whose handler answers with

@@ -20,7 +20,8 @@ inline CGpsTrack TrackOfFixes(const std::vector<std::pair<double, double>>& fixe
 }
 
 // count fixes on a line from (latitude, longitude) in steps of (dLatitude, dLongitude).
-inline CGpsTrack TrackAlongLine(int count, double latitude, double longitude, double dLatitude, double dLongitude) {
+inline CGpsTrack TrackAlongLine(int count, double latitude, double longitude, double dLatitude,
+                                double dLongitude) {
     std::vector<std::pair<double, double>> fixes;
     fixes.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)

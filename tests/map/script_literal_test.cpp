@@ -19,13 +19,13 @@ TEST(QuoteScriptString, EscapesAllButPlainAscii) {
         {std::string("\0\x7f", 2), R"("\u0000\u007F")"},
         {"\xC3\xA9\xE4\xB8\xAD", R"("\u00E9\u4E2D")"},
         {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"}, // line terminators to older scripts
-        {"\xF0\x9F\x9A\x97", R"("\uD83D\uDE97")"},          // a surrogate pair
+        {"\xF0\x9F\x9A\x97", R"("\uD83D\uDE97")"},         // a surrogate pair
         // Not UTF-8: each bad byte becomes U+FFFD, the good bytes after it stay.
-        {"\xFF" "a", R"("\uFFFDa")"},
-        {"\xC3", R"("\uFFFD")"},                 // cut short at the end
-        {"\xE4\xB8" "a", R"("\uFFFD\uFFFDa")"}, // cut short before a plain byte
-        {"\xC0\xAF", R"("\uFFFD\uFFFD")"},       // overlong "/"
-        {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"}, // a lone surrogate
+        {"\377a", R"("\uFFFDa")"},
+        {"\xC3", R"("\uFFFD")"},                               // cut short at the end
+        {"\344\270a", R"("\uFFFD\uFFFDa")"},                   // cut short before a plain byte
+        {"\xC0\xAF", R"("\uFFFD\uFFFD")"},                     // overlong "/"
+        {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},           // a lone surrogate
         {"\xF4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")"}, // past U+10FFFF
     };
     for (const Case& c : cases)

@@ -3,9 +3,8 @@
 #include "TrackOfFixes.h"
 #include "TrackPosition.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -28,15 +27,17 @@ struct FakeBrowser final : IBrowserPort {
     std::vector<std::string> log;
 };
 
-CGpsTrack MakeTrack(int count) { return TrackAlongLine(count, 22.5, 114.0, 0.001, 0.001); }
+CGpsTrack MakeTrack(int count) {
+    return TrackAlongLine(count, 22.5, 114.0, 0.001, 0.001);
+}
 
 class TrackPosition : public ::testing::Test {
 protected:
     TrackPosition() : m_dir(m_temp.path().string()), m_page(m_dir + "/Google-earth.html") {}
 
     CTrackPosition Display(const CGpsTrack& track, std::string page = {}) {
-        return CTrackPosition(track, {[this] { return m_position; }, [this] { return m_duration; }}, m_controls,
-                              m_browser, page.empty() ? m_page : page);
+        return CTrackPosition(track, {[this] { return m_position; }, [this] { return m_duration; }},
+                              m_controls, m_browser, page.empty() ? m_page : page);
     }
 
     TempDir m_temp;
@@ -91,8 +92,8 @@ TEST_F(TrackPosition, ReadoutsOfTheSelectedRecord) {
     EXPECT_EQ(m_controls.texts, expected);
 
     Display(track).ShowReadout(42);
-    EXPECT_EQ(m_controls.texts[1032] + m_controls.texts[1033] + m_controls.texts[1034] + m_controls.texts[1035] +
-                  m_controls.texts[1036] + m_controls.texts[1037],
+    EXPECT_EQ(m_controls.texts[1032] + m_controls.texts[1033] + m_controls.texts[1034] +
+                  m_controls.texts[1035] + m_controls.texts[1036] + m_controls.texts[1037],
               "000042");
 }
 

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
 
@@ -33,7 +32,9 @@ protected:
     }
     void TearDown() override { MapsStub().Release(); }
 
-    std::string PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string PathOf(const char* name) const {
+        return m_dir.filePath(QString::fromLatin1(name)).toStdString();
+    }
 
     bool LoadAndWait(const std::string& address) {
         m_browser.Navigate(address);
@@ -48,9 +49,7 @@ protected:
         return result.toString();
     }
 
-    QJsonObject StubState() {
-        return QJsonDocument::fromJson(Call("stubState").toUtf8()).object();
-    }
+    QJsonObject StubState() { return QJsonDocument::fromJson(Call("stubState").toUtf8()).object(); }
     // The page makes the car marker first.
     QString CarTitle() { return StubState()["markers"].toArray().at(0).toObject()["title"].toString(); }
 
