@@ -1,0 +1,140 @@
+#pragma once
+
+#include "GstRef.h"
+#include "MediaPort.h"
+
+#include <gst/gst.h>
+
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class GstFilter;
+class VideoWidget;
+class QWidget;
+
+// One movie's pipeline behind every interface of the port. Building works like rendering a
+// filter graph: each Render connects a pin to decodebin and the streams it finds to sinks,
+// then prerolls; a failed attempt is undone and its source left in the graph, inert. The
+// bus is read only by polling (GetEvent) and while building; its synchronous handler only
+// gives the video sink its window and drops what nobody reads.
+class GstGraph final : public IGraphBuilder,
+                       public IMediaControl,
+                       public IMediaEventEx,
+                       public IMediaSeeking,
+                       public IMediaPosition,
+                       public IVideoWindow,
+                       public IBasicVideo,
+                       public IBasicAudio,
+                       public std::enable_shared_from_this<GstGraph> {
+public:
+    static HRESULT Create(std::shared_ptr<GstGraph>* graph);
+    ~GstGraph() override;
+    GstGraph(const GstGraph&) = delete;
+    GstGraph& operator=(const GstGraph&) = delete;
+
+    // IGraphBuilder
+    HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const std::string& name) override;
+    HRESULT Render(const std::shared_ptr<IPin>& pin) override;
+    HRESULT RenderFile(const std::string& path) override;
+    HRESULT QueryMediaControl(std::shared_ptr<IMediaControl>* out) override;
+    HRESULT QueryMediaEvent(std::shared_ptr<IMediaEventEx>* out) override;
+    HRESULT QueryMediaSeeking(std::shared_ptr<IMediaSeeking>* out) override;
+    HRESULT QueryMediaPosition(std::shared_ptr<IMediaPosition>* out) override;
+    HRESULT QueryVideoWindow(std::shared_ptr<IVideoWindow>* out) override;
+    HRESULT QueryBasicVideo(std::shared_ptr<IBasicVideo>* out) override;
+    HRESULT QueryBasicAudio(std::shared_ptr<IBasicAudio>* out) override;
+
+    // IMediaControl
+    HRESULT Run() override;
+    HRESULT Pause() override;
+    HRESULT Stop() override;
+    HRESULT GetState(std::int32_t timeoutMs, FilterState* state) override;
+
+    // IMediaEventEx
+    HRESULT GetEvent(std::int32_t* code, std::int32_t timeoutMs) override;
+    HRESULT FreeEventParams(std::int32_t code) override;
+    HRESULT SetNotifyWindow(WindowHandle window, std::int32_t message, std::intptr_t instance) override;
+
+    // IMediaSeeking
+    HRESULT SetTimeFormat(TimeFormat format) override;
+    HRESULT GetDuration(std::int64_t* duration) override;
+    HRESULT GetCurrentPosition(std::int64_t* position) override;
+    HRESULT SetPositions(std::int64_t* current, std::uint32_t currentFlags, std::int64_t* stop,
+                         std::uint32_t stopFlags) override;
+    HRESULT SetRate(double rate) override;
+
+    // IVideoWindow
+    HRESULT put_Owner(WindowHandle owner) override;
+    HRESULT put_WindowStyle(std::int32_t style) override;
+    HRESULT put_MessageDrain(WindowHandle drain) override;
+    HRESULT SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+    HRESULT put_Visible(std::int32_t visible) override;
+    HRESULT put_FullScreenMode(std::int32_t fullScreen) override;
+
+    // IBasicVideo
+    HRESULT GetVideoSize(std::int32_t* width, std::int32_t* height) override;
+    HRESULT GetCurrentImage(std::int32_t* size, std::uint8_t* buffer) override;
+
+    // IBasicAudio
+    HRESULT put_Volume(std::int32_t volume) override;
+    HRESULT get_Volume(std::int32_t* volume) override;
+
+    // Used by the AVI source while it loads: brings the pipeline up far enough for the
+    // demuxer to announce its streams, and waits for that (or an error) within a time limit.
+    HRESULT WaitForStreams(const std::function<bool()>& announced);
+
+private:
+    struct Branch; // what one Render added
+
+    GstGraph();
+    HRESULT Preroll(bool restartFromStart);
+    HRESULT RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad);
+    void Undo(Branch& branch);
+    HRESULT Seek(std::int64_t positionNs, double rate);
+    void DropStaleEnd();
+
+    // Streaming-thread callbacks.
+    static GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer self);
+    static void OnParserPad(GstElement*, GstPad* pad, gpointer self);
+    static void OnDecodedPad(GstElement*, GstPad* pad, gpointer self);
+    static GstPadProbeReturn OnVideoFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void AttachDecoder(GstPad* pad);
+    void AttachStream(GstPad* pad);
+    GstElement* AddChain(const std::vector<GstElement*>& chain, GstPad* from);
+
+    void SetWindowHandle(guintptr handle);
+    void Expose();
+
+    GstRef<GstElement> m_pipeline;
+    GstRef<GstBus> m_bus;
+    std::vector<std::shared_ptr<GstFilter>> m_filters;
+
+    std::mutex m_mutex; // guards what the streaming threads touch, below
+    Branch* m_branch = nullptr;
+    bool m_hasVideo = false;
+    bool m_hasAudio = false;
+    GstRef<GstElement> m_videoSink;
+    GstRef<GstElement> m_volume;
+    GstRef<GstBuffer> m_lastFrame;
+    GstRef<GstCaps> m_lastFrameCaps;
+    std::atomic<guintptr> m_windowHandle{0};
+
+    // Main thread only.
+    bool m_stopped = true;
+    bool m_built = false;
+    double m_rate = 1.0;
+    std::int64_t m_durationNs = -1;
+    std::int64_t m_lastPositionNs = 0;
+    std::int32_t m_volumeRaw = 0;
+    GstRef<GstBuffer> m_capturedFrom;
+    std::vector<std::uint8_t> m_captured;
+    QPointer<VideoWidget> m_widget;
+    QPointer<VideoWidget> m_fullScreen;
+};

@@ -1,0 +1,82 @@
+#include "VideoWidget.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <utility>
+
+VideoWidget::VideoWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("rovanaVideoWindow"));
+    // A window of its own for the sink to draw into, without making the owner and its
+    // other children native too.
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    setFocusPolicy(Qt::ClickFocus);
+    winId();
+}
+
+VideoWidget::~VideoWidget() {
+    if (auto handler = std::exchange(m_onDestroy, nullptr))
+        handler();
+}
+
+void VideoWidget::paintEvent(QPaintEvent*) {
+    if (m_onExpose)
+        m_onExpose();
+}
+
+void VideoWidget::resizeEvent(QResizeEvent*) {
+    if (m_onExpose)
+        m_onExpose();
+}
+
+bool VideoWidget::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (ForwardToDrain(event))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool VideoWidget::ForwardToDrain(QEvent* event) {
+    QWidget* drain = m_drain.data();
+    if (!drain || drain == this)
+        return false;
+    // The drain sees the input at its own coordinates, as if it had happened on it.
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
+        const QPointF global = mouse->globalPosition();
+        const QPointF local = drain->mapFromGlobal(global);
+        QMouseEvent copy(mouse->type(), local, local, global, mouse->button(), mouse->buttons(),
+                         mouse->modifiers(), mouse->pointingDevice());
+        QCoreApplication::sendEvent(drain, &copy);
+    } else if (auto* wheel = dynamic_cast<QWheelEvent*>(event)) {
+        const QPointF global = wheel->globalPosition();
+        QWheelEvent copy(drain->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(drain, &copy);
+    } else if (auto* key = dynamic_cast<QKeyEvent*>(event)) {
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<ushort>(key->count()));
+        QCoreApplication::sendEvent(drain, &copy);
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
+}

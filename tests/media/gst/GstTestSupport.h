@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FakeMediaPlatform.h"
+#include "GstMediaPlatform.h"
+#include "MoviePlayer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+// Pumps the event loop until the condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+inline void Pump(int ms) {
+    WaitUntil([] { return false; }, ms);
+}
+
+// The main window's stand-in: records the input that reaches it.
+class RecordingOwner final : public QWidget {
+public:
+    struct Input {
+        QEvent::Type type;
+        QPoint position;
+    };
+    std::vector<Input> inputs;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        inputs.push_back({event->type(), event->position().toPoint()});
+    }
+    void mousePressEvent(QMouseEvent* event) override { inputs.push_back({event->type(), event->position().toPoint()}); }
+    void keyPressEvent(QKeyEvent* event) override { inputs.push_back({event->type(), QPoint()}); }
+};
+
+// An engine on the real GStreamer platform whose reports are recorded, never shown.
+struct RealPlayer {
+    std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
+    CMoviePlayer player{CreateGstMediaPlatform(), reporter};
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Small movies made with ffmpeg for the adapter tests, once per test run, in a temporary
+// folder that is removed at exit. Each is two seconds long unless its name says otherwise.
+struct TestClip {
+    const char* name;      // file name, its extension chosen like a camera's
+    const char* ffmpegArgs; // input and codec arguments
+    int width;             // 0 for audio only
+    int height;
+};
+
+class TestClips {
+public:
+    // Makes the clip on first use; empty when ffmpeg could not make it.
+    static std::string Path(const TestClip& clip);
+    // The folder the clips live in.
+    static const std::string& Folder();
+    // A file or folder in the clip folder that is made by hand (broken inputs).
+    static std::string Make(const std::string& name, const std::string& bytes);
+};

@@ -1,0 +1,349 @@
+// The engine on real GStreamer pipelines, playing clips that ffmpeg makes for the run, with
+// its video in a native child window of a real owner under X.
+#include "GstTestSupport.h"
+#include "PackedDib.h"
+#include "ProgramFolder.h"
+#include "TestClips.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using ::testing::IsEmpty;
+
+namespace {
+
+#define VIDEO "-f lavfi -i testsrc=size=320x240:rate=15:duration=2 "
+#define AUDIO "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 "
+#define H264 "-c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+
+const TestClip kH264Aac{"h264_aac.MOV", VIDEO AUDIO H264 "-c:a aac -shortest", 320, 240};
+const TestClip kLong{"long_h264_aac.mp4",
+                     "-f lavfi -i testsrc=size=320x240:rate=25:duration=6 "
+                     "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 " H264 "-g 25 -c:a aac -shortest",
+                     320, 240};
+const TestClip kPattern{"pattern.mp4",
+                        "-f lavfi -i 'color=c=red:s=320x480:r=15:d=2[a];color=c=blue:s=320x480:r=15:d=2[b];[a][b]hstack[out0]' "
+                        H264,
+                        640, 480};
+const TestClip kAacOnly{"aac_only.m4a", AUDIO "-c:a aac", 0, 0};
+
+const TestClip kKinds[] = {
+    kH264Aac,
+    {"h264_pcm.mov", VIDEO AUDIO H264 "-c:a pcm_s16le -shortest", 320, 240},
+    {"h265_aac.mp4",
+     VIDEO AUDIO "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p -tag:v hvc1 "
+                 "-c:a aac -shortest",
+     320, 240},
+    {"mjpeg_pcm.avi", VIDEO AUDIO "-c:v mjpeg -q:v 5 -pix_fmt yuvj420p -c:a pcm_s16le -shortest", 320, 240},
+    {"mpeg4_mp3.AVI", VIDEO AUDIO "-c:v mpeg4 -c:a libmp3lame -shortest", 320, 240},
+    {"wmv2_wma.wmv", VIDEO AUDIO "-c:v wmv2 -c:a wmav2 -shortest", 320, 240},
+    {"video_only.mp4", VIDEO H264, 320, 240},
+    kAacOnly,
+    {"wma_only.wma", AUDIO "-c:a wmav2", 0, 0},
+    // Wrong extensions: the extension-bound ways fail and the general ones play the file.
+    {"really_mp4.avi", VIDEO AUDIO H264 "-c:a aac -shortest -f mp4", 320, 240},
+    {"really_mov.wmv", VIDEO AUDIO H264 "-c:a aac -shortest -f mov", 320, 240},
+};
+
+class GstPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.resize(800, 600);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    }
+    void TearDown() override {
+        real.player.CloseMovie();
+        EXPECT_THAT(real.reporter->reports, IsEmpty()) << real.reporter->reports.front().text;
+    }
+    std::string Clip(const TestClip& clip) {
+        const std::string path = TestClips::Path(clip);
+        EXPECT_FALSE(path.empty()) << "ffmpeg could not make " << clip.name;
+        return path;
+    }
+    bool Open(const std::string& path) { return real.player.OpenMovie(path, AsOwner(), rect); }
+    WindowHandle AsOwner() { return static_cast<WindowHandle>(static_cast<QWidget*>(&owner)); }
+    QWidget* VideoWindow() { return owner.findChild<QWidget*>(QStringLiteral("rovanaVideoWindow")); }
+    QWidget* FullScreenWindow() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("rovanaVideoWindow") && top->isVisible())
+                return top;
+        return nullptr;
+    }
+    bool PlayUntilRunning() {
+        real.player.Play();
+        return WaitUntil([&] { return real.player.IsPlaying(); }, 5000);
+    }
+    // Waits until a seek or state change has settled, then reads the position.
+    std::int64_t SettledPosition() {
+        Pump(300);
+        return real.player.GetPosition();
+    }
+
+    RecordingOwner owner;
+    VideoRect rect{10, 10, 330, 250};
+    RealPlayer real;
+};
+
+class KindTest : public GstPlayerTest, public ::testing::WithParamInterface<TestClip> {};
+
+TEST_P(KindTest, OpensAndPlaysEveryKindACameraWrites) {
+    const TestClip& clip = GetParam();
+    const std::string path = Clip(clip);
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(Open(path));
+    EXPECT_TRUE(real.player.IsOpen());
+    EXPECT_EQ(real.player.IsAudioOnly(), clip.width == 0);
+    EXPECT_EQ(real.player.GetVideoWidth(), clip.width);
+    EXPECT_EQ(real.player.GetVideoHeight(), clip.height);
+    EXPECT_NEAR(static_cast<double>(real.player.GetDuration()), 2000.0, 150.0);
+    EXPECT_EQ(real.player.GetPosition(), 0);
+    EXPECT_EQ(VideoWindow() != nullptr, clip.width != 0);
+    ASSERT_TRUE(PlayUntilRunning());
+    EXPECT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 300; }, 5000)) << "the clock does not advance";
+    EXPECT_FALSE(real.player.CheckMovieEnd());
+    EXPECT_EQ(real.player.CloseMovie(), S_OK);
+    EXPECT_FALSE(real.player.IsOpen());
+    EXPECT_EQ(VideoWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, KindTest, ::testing::ValuesIn(kKinds), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST_F(GstPlayerTest, RefusesBrokenInputCleanly) {
+    const std::string good = Clip(kH264Aac);
+    std::string half;
+    {
+        std::ifstream in(good, std::ios::binary);
+        half.assign(std::istreambuf_iterator<char>(in), {});
+        half.resize(half.size() / 2);
+    }
+    std::mt19937 random(7);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const std::string folder = TestClips::Folder() + "/folder.mov";
+    std::filesystem::create_directories(folder);
+    const std::string inputs[] = {
+        TestClips::Make("empty.mp4", ""),         TestClips::Make("truncated.MOV", half),
+        TestClips::Make("random.mp4", noise),     TestClips::Make("random.wmv", noise),
+        TestClips::Make("random.avi", noise),     folder,
+        TestClips::Folder() + "/missing.mp4",     TestClips::Make("text.mov", "not a movie\n"),
+    };
+    for (const std::string& path : inputs) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Open(path)) << path;
+        EXPECT_FALSE(real.player.IsOpen()) << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << path;
+        EXPECT_EQ(VideoWindow(), nullptr) << path;
+        real.player.CloseMovie();
+    }
+    // The player is still good for a real movie afterwards.
+    EXPECT_TRUE(Open(good));
+}
+
+TEST_F(GstPlayerTest, OpeningMakesTheProgramFolderCurrent) {
+    std::filesystem::current_path(TestClips::Folder());
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(GetProgramFolder()));
+}
+
+TEST_F(GstPlayerTest, PauseSeekStopAndPlayAgain) {
+    ASSERT_TRUE(Open(Clip(kLong)));
+    EXPECT_NEAR(static_cast<double>(real.player.GetDuration()), 6000.0, 100.0);
+    ASSERT_TRUE(PlayUntilRunning());
+    ASSERT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 200; }, 5000));
+    real.player.Pause();
+    EXPECT_FALSE(real.player.IsPlaying());
+    EXPECT_TRUE(real.player.IsOpen());
+
+    // Seeks land exactly where asked, not on the key frame before.
+    for (std::int32_t target : {1540, 4000, 360}) {
+        EXPECT_EQ(real.player.SetPosition(target), S_OK);
+        EXPECT_EQ(SettledPosition(), target);
+    }
+    real.player.Stop();
+    EXPECT_FALSE(real.player.IsPlaying());
+    EXPECT_TRUE(real.player.IsOpen());
+    EXPECT_EQ(SettledPosition(), 0);
+    ASSERT_TRUE(PlayUntilRunning());
+    Pump(500);
+    const std::int64_t afterRestart = real.player.GetPosition();
+    EXPECT_GT(afterRestart, 100);
+    EXPECT_LT(afterRestart, 2000) << "plays from the start after a stop";
+}
+
+TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {
+    ASSERT_TRUE(Open(Clip(kLong)));
+    ASSERT_TRUE(real.player.SetRate(2.0));
+    ASSERT_TRUE(PlayUntilRunning());
+    ASSERT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 0; }, 5000));
+    const std::int64_t from = real.player.GetPosition();
+    const auto started = std::chrono::steady_clock::now();
+    Pump(1000);
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double advanced = static_cast<double>(real.player.GetPosition() - from);
+    EXPECT_GT(advanced / wall, 1.6);
+    EXPECT_LT(advanced / wall, 2.4);
+    EXPECT_TRUE(real.player.SetRate(1.0));
+}
+
+TEST_F(GstPlayerTest, EndIsReportedOnceAndTheMovieStaysRunning) {
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    ASSERT_TRUE(PlayUntilRunning());
+    EXPECT_TRUE(WaitUntil([&] { return real.player.CheckMovieEnd(); }, 10000));
+    EXPECT_FALSE(real.player.CheckMovieEnd());
+    EXPECT_TRUE(real.player.IsPlaying());
+    EXPECT_NEAR(static_cast<double>(real.player.GetPosition()), 2000.0, 150.0);
+    // Going back before the end plays on and ends again.
+    real.player.SetPosition(1500);
+    EXPECT_TRUE(WaitUntil([&] { return real.player.CheckMovieEnd(); }, 10000));
+}
+
+TEST_F(GstPlayerTest, AudioPlaysInRealTimeWithoutASoundCard) {
+    ASSERT_TRUE(Open(Clip(kAacOnly)));
+    ASSERT_TRUE(PlayUntilRunning());
+    ASSERT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 0; }, 5000));
+    const std::int64_t from = real.player.GetPosition();
+    Pump(800);
+    const std::int64_t advanced = real.player.GetPosition() - from;
+    EXPECT_GT(advanced, 500);
+    EXPECT_LT(advanced, 1300);
+    EXPECT_FALSE(real.player.CheckMovieEnd());
+}
+
+TEST_F(GstPlayerTest, VolumeAndMuteHoldTheirLevels) {
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    EXPECT_EQ(real.player.GetVolume(), 100);
+    EXPECT_EQ(real.player.SetVolume(37), S_OK);
+    EXPECT_EQ(real.player.GetVolume(), 37);
+    EXPECT_EQ(real.player.Mute(true), S_OK);
+    EXPECT_TRUE(real.player.IsMuted());
+    EXPECT_EQ(real.player.Mute(false), S_OK);
+    EXPECT_EQ(real.player.GetVolume(), 37);
+    EXPECT_EQ(real.player.SetVolume(150), E_INVALIDARG) << "beyond full volume";
+    EXPECT_EQ(real.player.GetVolume(), 37);
+}
+
+TEST_F(GstPlayerTest, CaptureFrameGivesTheSourceFrameAtFullSize) {
+    ASSERT_TRUE(Open(Clip(kPattern))); // 640x480 shown in a 320x240 rectangle
+    std::int32_t size = 0;
+    auto frame = real.player.CaptureFrame(&size);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(size, static_cast<std::int32_t>(40 + 640 * 480 * 4));
+    std::int32_t header[3];
+    std::memcpy(header, frame.get(), sizeof header);
+    EXPECT_EQ(header[0], 40);
+    EXPECT_EQ(header[1], 640);
+    EXPECT_EQ(header[2], 480); // positive: bottom-up rows
+    EXPECT_EQ(frame[14], 32);
+    struct Probe {
+        int x, y; // top-down picture coordinates
+        int red, blue;
+    } probes[] = {{100, 50, 255, 0}, {500, 50, 0, 255}, {100, 430, 255, 0}, {600, 400, 0, 255}};
+    for (const Probe& p : probes) {
+        const std::uint8_t* pixel = frame.get() + 40 + (479 - p.y) * 640 * 4 + p.x * 4;
+        EXPECT_NEAR(pixel[2], p.red, 20) << p.x << "," << p.y;
+        EXPECT_NEAR(pixel[1], 0, 20) << p.x << "," << p.y;
+        EXPECT_NEAR(pixel[0], p.blue, 20) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(GstPlayerTest, VideoWindowSitsInTheRectangleAndPassesInputToTheOwner) {
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    QWidget* video = VideoWindow();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->parentWidget(), &owner);
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_EQ(video->geometry(), QRect(10, 10, 320, 240));
+    real.player.SetVideoRect({100, 50, 500, 350});
+    EXPECT_EQ(video->geometry(), QRect(100, 50, 400, 300));
+
+    QTest::mouseDClick(video, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    ASSERT_FALSE(owner.inputs.empty());
+    EXPECT_EQ(owner.inputs.back().type, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(owner.inputs.back().position, QPoint(120, 80)) << "in the owner's coordinates";
+
+    real.player.ShowVideoWindow(false);
+    EXPECT_FALSE(video->isVisible());
+    real.player.ShowVideoWindow(true);
+    EXPECT_TRUE(video->isVisible());
+}
+
+TEST_F(GstPlayerTest, FullScreenAndBackAcrossMovies) {
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    ASSERT_TRUE(PlayUntilRunning());
+    EXPECT_TRUE(real.player.EnterFullScreen());
+    QWidget* full = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (full = FullScreenWindow()) != nullptr; }, 3000));
+    EXPECT_TRUE(full->isFullScreen());
+    // A double-click anywhere on the full-screen video reaches the owner.
+    owner.inputs.clear();
+    QTest::mouseDClick(full, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(owner.inputs.size(), 1u);
+    EXPECT_EQ(owner.inputs[0].type, QEvent::MouseButtonDblClick);
+    QTest::keyClick(full, Qt::Key_Escape);
+    EXPECT_EQ(owner.inputs.back().type, QEvent::KeyPress);
+
+    // The next movie opens in full screen too.
+    real.player.CloseMovie();
+    EXPECT_TRUE(real.player.IsFullScreen());
+    EXPECT_EQ(FullScreenWindow(), nullptr);
+    ASSERT_TRUE(Open(Clip(kLong)));
+    EXPECT_TRUE(real.player.IsFullScreen());
+    EXPECT_NE(FullScreenWindow(), nullptr);
+
+    EXPECT_TRUE(real.player.LeaveFullScreen());
+    EXPECT_EQ(FullScreenWindow(), nullptr);
+    ASSERT_NE(VideoWindow(), nullptr);
+    EXPECT_TRUE(VideoWindow()->isVisible());
+    ASSERT_TRUE(PlayUntilRunning());
+}
+
+TEST_F(GstPlayerTest, AFileRemovedOrCutWhilePlayingEndsTheMovie) {
+    for (bool cut : {false, true}) {
+        const std::string copy = TestClips::Folder() + (cut ? "/cut.mp4" : "/removed.mp4");
+        std::filesystem::copy_file(Clip(kLong), copy, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Open(copy));
+        ASSERT_TRUE(PlayUntilRunning());
+        Pump(300);
+        if (cut)
+            std::filesystem::resize_file(copy, std::filesystem::file_size(copy) / 3);
+        else
+            std::filesystem::remove(copy);
+        real.player.SetPosition(3000); // reads from the cut part at once
+        EXPECT_TRUE(WaitUntil([&] { return real.player.CheckMovieEnd(); }, 15000)) << copy;
+        real.player.CloseMovie();
+    }
+}
+
+TEST_F(GstPlayerTest, ClosingAndReopeningManyTimesStaysClean) {
+    const std::string a = Clip(kH264Aac);
+    const std::string b = Clip(kAacOnly);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(Open(i % 2 ? b : a));
+        if (i % 3 == 0)
+            real.player.Play();
+        // Opening over an open movie drops it without a stop.
+    }
+    real.player.CloseMovie();
+    EXPECT_EQ(VideoWindow(), nullptr);
+    EXPECT_EQ(FullScreenWindow(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The engine's message box: caption, icon, text and language. The box is closed by a timer,
+// so nothing waits on a person.
+#include "MessageBoxReporter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageBoxReporterTest, ChineseOnlyForChinaLocales) {
+    struct Row {
+        const char* name;
+        bool chinese;
+    } rows[] = {{"zh_CN", true}, {"zh_TW", false}, {"zh_HK", false}, {"en_US", false}, {"C", false}, {"de_DE", false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(IsChineseChinaLocale(QLocale(QString::fromLatin1(row.name))), row.chinese) << row.name;
+}
+
+TEST(MessageBoxReporterTest, ShowsAModalErrorBoxWithOk) {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    // Should the box not be found, it is closed all the same.
+    QTimer fallback;
+    QObject::connect(&fallback, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    fallback.start(2000);
+    MessageBoxReporter reporter;
+    EXPECT_EQ(reporter.ShowError("Derizad Ezodud", "无法播放！"), 1);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(caption, QStringLiteral("Derizad Ezodud"));
+    EXPECT_EQ(text, QStringLiteral("无法播放！"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+} // namespace
