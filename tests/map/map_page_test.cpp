@@ -1,26 +1,17 @@
 #include "GpsTrack.h"
 #include "MapPage.h"
 #include "TempDir.h"
+#include "TrackOfFixes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A track of (latitude, longitude) fixes, with spare zero records like a parsed one.
 CGpsTrack Track(const std::vector<std::pair<double, double>>& fixes) {
-    CGpsTrack track;
-    track.capacity = fixes.size() + kSpareRecords;
-    track.records.reset(static_cast<GpsRecord*>(std::calloc(track.capacity, sizeof(GpsRecord))));
-    for (std::size_t i = 0; i < fixes.size(); ++i) {
-        track.records[i].latitude = fixes[i].first;
-        track.records[i].longitude = fixes[i].second;
-    }
-    track.count = int(fixes.size());
-    return track;
+    return TrackOfFixes(fixes);
 }
 
 std::string Between(const std::string& page, const std::string& from, const std::string& to) {
