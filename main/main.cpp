@@ -1,9 +1,11 @@
+#include "WebBrowser2.h"
+
 #include <QApplication>
 #include <QDialog>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
@@ -26,11 +28,7 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 1;
     }
-    // WebEngine's sandbox refuses to start as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // A native child window for the video would otherwise turn the browser black.
-    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    PrepareBrowserEngine();
     QApplication app(argc, argv);
     QDialog window;
     window.setWindowTitle("Rovana");
