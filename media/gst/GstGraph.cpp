@@ -166,6 +166,10 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
         if (other != filter && other->Kind() != FilterKind::WmvParser && !other->IsLocked() && !other->IsLinked())
             other->Lock();
 
+    // Until something plays, every attempt starts from a pipeline at rest; the AVI source
+    // alone is up already, having read its header to find its streams.
+    if (!m_built && filter->Kind() != FilterKind::AviSource)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     Branch branch;
     branch.sourcePad = GstRef<GstPad>(pad, RefMode::AddRef);
     branch.source = filter;
@@ -201,7 +205,9 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
     if (filter->Kind() == FilterKind::AviSource)
         filter->ReleasePad(pad);
 
-    HRESULT hr = linked ? Preroll(running) : E_CANNOT_RENDER;
+    // A source that is up has already sent its start (or all of it) into nowhere: it starts
+    // over, and every stream of it prerolls again.
+    HRESULT hr = linked ? Preroll(running ? gst_pad_get_parent_element(pad) : nullptr) : E_CANNOT_RENDER;
     {
         std::lock_guard lock(m_mutex);
         m_branch = nullptr;
@@ -241,10 +247,12 @@ void GstGraph::Undo(Branch& branch) {
     gst_bus_set_flushing(m_bus.get(), TRUE);
     gst_bus_set_flushing(m_bus.get(), FALSE);
     if (keepRunning && m_built)
-        Preroll(true);
+        Preroll(gst_pad_get_parent_element(branch.sourcePad.get()));
 }
 
-HRESULT GstGraph::Preroll(bool restartFromStart) {
+HRESULT GstGraph::Preroll(GstElement* restartSource) {
+    GstRef<GstElement> source(restartSource, RefMode::Adopt);
+    const bool restartFromStart = source.get() != nullptr;
     gst_bus_set_flushing(m_bus.get(), TRUE);
     gst_bus_set_flushing(m_bus.get(), FALSE);
     const GstStateChangeReturn ret = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
@@ -256,7 +264,7 @@ HRESULT GstGraph::Preroll(bool restartFromStart) {
         return E_FAIL;
     }
     if (restartFromStart &&
-        !gst_element_seek(m_pipeline.get(), m_rate, GST_FORMAT_TIME,
+        !gst_element_seek(source.get(), m_rate, GST_FORMAT_TIME,
                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET, 0,
                           GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
         return E_FAIL;

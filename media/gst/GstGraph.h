@@ -94,7 +94,9 @@ private:
     struct Branch; // what one Render added
 
     GstGraph();
-    HRESULT Preroll(bool restartFromStart);
+    // Brings the pipeline to PAUSED and waits for every sink's first buffer. restartSource,
+    // when given (adopted), is sought back to the start first.
+    HRESULT Preroll(GstElement* restartSource);
     HRESULT RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad);
     void Undo(Branch& branch);
     HRESULT Seek(std::int64_t positionNs, double rate);
