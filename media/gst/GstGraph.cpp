@@ -377,8 +377,10 @@ void GstGraph::AttachStream(GstPad* pad) {
         if (m_windowHandle.load() != 0) {
             sink = Make(ChooseVideoSinkFactory().c_str());
             g_object_set(sink, "handle-events", FALSE, nullptr);
-            chain.push_back(Make("videoconvert"));
+            // Scaling to the window comes before the colour conversion, so that conversion
+            // works on the window's pixels rather than on every pixel of a large movie.
             chain.push_back(Make("videoscale"));
+            chain.push_back(Make("videoconvert"));
         } else {
             // No window system: the movie plays against the clock all the same.
             sink = Make("fakesink");
