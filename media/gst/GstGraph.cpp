@@ -21,7 +21,7 @@ namespace {
 
 // Building never waits longer than this for a file to give up its streams or to preroll:
 // a hostile file ends the attempt instead of hanging the player.
-constexpr auto kBuildTimeout = std::chrono::seconds(10);
+constexpr auto kBuildTimeout = std::chrono::seconds(5);
 constexpr HRESULT E_ABORT_EMPTY_QUEUE = static_cast<HRESULT>(0x80004004u);
 
 GstElement* Make(const char* factory) { return gst_element_factory_make(factory, nullptr); }

@@ -332,6 +332,25 @@ TEST_F(GstPlayerTest, AFileRemovedOrCutWhilePlayingEndsTheMovie) {
     }
 }
 
+TEST_F(GstPlayerTest, OwnerGoingFirstLeavesTheMovieSafeToClose) {
+    auto* early = new RecordingOwner;
+    early->resize(400, 300);
+    early->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(early));
+    ASSERT_TRUE(real.player.OpenMovie(Clip(kH264Aac), static_cast<WindowHandle>(static_cast<QWidget*>(early)), rect));
+    ASSERT_TRUE(PlayUntilRunning());
+    EXPECT_TRUE(real.player.EnterFullScreen());
+    delete early; // the video window went with it; the sink must not draw into it any more
+    Pump(300);
+    real.player.CheckMovieEnd();
+    real.player.GetPosition();
+    EXPECT_TRUE(real.player.LeaveFullScreen());
+    real.player.CloseMovie();
+    EXPECT_FALSE(real.player.IsOpen());
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    EXPECT_NE(VideoWindow(), nullptr);
+}
+
 TEST_F(GstPlayerTest, ClosingAndReopeningManyTimesStaysClean) {
     const std::string a = Clip(kH264Aac);
     const std::string b = Clip(kAacOnly);
