@@ -205,14 +205,21 @@ HRESULT CMoviePlayer::RenderFirstPin(const std::shared_ptr<IBaseFilter>& filter)
     return m_pGraphBuilder->Render(pin);
 }
 
+HRESULT CMoviePlayer::AddSourceAndLoad(FilterKind kind, const std::string& path,
+                                       std::shared_ptr<IBaseFilter>* source) {
+    // The source is named after the file it reads.
+    HRESULT hr = AddFilterByKind(kind, path, source);
+    if (Failed(hr))
+        return hr;
+    return LoadSource(*source, path);
+}
+
 HRESULT CMoviePlayer::RenderWmv(const std::string& path) {
     HRESULT hr = CheckExtension(path, {"wma", "wmv"});
     if (Failed(hr))
         return hr;
     std::shared_ptr<IBaseFilter> reader;
-    if (Failed(hr = AddFilterByKind(FilterKind::AsyncReader, path, &reader)))
-        return hr;
-    if (Failed(hr = LoadSource(reader, path)))
+    if (Failed(hr = AddSourceAndLoad(FilterKind::AsyncReader, path, &reader)))
         return hr;
     // When the parser is installed it sits in the graph before rendering, so the reader is
     // connected through it; when it is not, rendering finds another way.
@@ -225,9 +232,7 @@ HRESULT CMoviePlayer::RenderAvi(const std::string& path) {
     if (Failed(hr))
         return hr;
     std::shared_ptr<IBaseFilter> source;
-    if (Failed(hr = AddFilterByKind(FilterKind::AviSource, path, &source)))
-        return hr;
-    if (Failed(hr = LoadSource(source, path)))
+    if (Failed(hr = AddSourceAndLoad(FilterKind::AviSource, path, &source)))
         return hr;
     std::shared_ptr<IEnumPins> pins;
     if (Failed(hr = source->EnumPins(&pins)))
@@ -248,12 +253,8 @@ HRESULT CMoviePlayer::RenderAvi(const std::string& path) {
 
 HRESULT CMoviePlayer::RenderAsyncReader(const std::string& path) {
     std::shared_ptr<IBaseFilter> reader;
-    HRESULT hr = AddFilterByKind(FilterKind::AsyncReader, path, &reader);
-    if (Failed(hr))
-        return hr;
-    if (Failed(hr = LoadSource(reader, path)))
-        return hr;
-    return RenderFirstPin(reader);
+    const HRESULT hr = AddSourceAndLoad(FilterKind::AsyncReader, path, &reader);
+    return Failed(hr) ? hr : RenderFirstPin(reader);
 }
 
 HRESULT CMoviePlayer::CloseMovie() {

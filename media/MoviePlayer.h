@@ -76,6 +76,7 @@ private:
     bool CreateFilterGraph();
     void ReleaseAll();
     HRESULT AddFilterByKind(FilterKind kind, const std::string& name, std::shared_ptr<IBaseFilter>* filter);
+    HRESULT AddSourceAndLoad(FilterKind kind, const std::string& path, std::shared_ptr<IBaseFilter>* source);
     HRESULT RenderFirstPin(const std::shared_ptr<IBaseFilter>& filter);
     HRESULT RenderWmv(const std::string& path);
     HRESULT RenderAvi(const std::string& path);

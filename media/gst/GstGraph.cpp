@@ -33,6 +33,11 @@ bool CapsNameStartsWith(GstCaps* caps, const char* prefix) {
     return g_str_has_prefix(name, prefix);
 }
 
+// Hundredths of a decibel to an amplitude factor; the bottom of the scale is silence.
+double VolumeFactor(std::int32_t hundredthsOfDb) {
+    return hundredthsOfDb <= -10000 ? 0.0 : std::pow(10.0, hundredthsOfDb / 2000.0);
+}
+
 void DumpOnError(GstElement* pipeline, const char* what) {
     // Written only when GST_DEBUG_DUMP_DOT_DIR is set.
     GST_DEBUG_BIN_TO_DOT_FILE_WITH_TS(GST_BIN(pipeline), GST_DEBUG_GRAPH_SHOW_ALL, what);
@@ -244,8 +249,7 @@ void GstGraph::Undo(Branch& branch) {
     else
         branch.source->Lock();
     // Errors of the failed attempt are not the movie's.
-    gst_bus_set_flushing(m_bus.get(), TRUE);
-    gst_bus_set_flushing(m_bus.get(), FALSE);
+    FlushBus();
     if (keepRunning && m_built)
         Preroll(gst_pad_get_parent_element(branch.sourcePad.get()));
 }
@@ -253,8 +257,7 @@ void GstGraph::Undo(Branch& branch) {
 HRESULT GstGraph::Preroll(GstElement* restartSource) {
     GstRef<GstElement> source(restartSource, RefMode::Adopt);
     const bool restartFromStart = source.get() != nullptr;
-    gst_bus_set_flushing(m_bus.get(), TRUE);
-    gst_bus_set_flushing(m_bus.get(), FALSE);
+    FlushBus();
     const GstStateChangeReturn ret = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     if (ret == GST_STATE_CHANGE_FAILURE) {
         if (GstMessage* error = gst_bus_pop_filtered(m_bus.get(), GST_MESSAGE_ERROR)) {
@@ -293,8 +296,7 @@ HRESULT GstGraph::Preroll(GstElement* restartSource) {
 }
 
 HRESULT GstGraph::WaitForStreams(const std::function<bool()>& announced) {
-    gst_bus_set_flushing(m_bus.get(), TRUE);
-    gst_bus_set_flushing(m_bus.get(), FALSE);
+    FlushBus();
     HRESULT hr = E_TIMEOUT;
     if (gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
         hr = E_FAIL;
@@ -316,8 +318,7 @@ HRESULT GstGraph::WaitForStreams(const std::function<bool()>& announced) {
     }
     if (Failed(hr)) {
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
-        gst_bus_set_flushing(m_bus.get(), TRUE);
-        gst_bus_set_flushing(m_bus.get(), FALSE);
+        FlushBus();
     }
     return hr;
 }
@@ -352,6 +353,14 @@ GstElement* GstGraph::AddChain(const std::vector<GstElement*>& chain, GstPad* fr
         for (GstElement* element : chain)
             m_branch->elements.emplace_back(element, RefMode::AddRef);
     return linked ? chain.front() : nullptr;
+}
+
+// A chain that plays a stream marks the attempt as one that plays something.
+void GstGraph::AddPlayedChain(const std::vector<GstElement*>& chain, GstPad* from, bool Branch::*plays) {
+    const bool linked = AddChain(chain, from) != nullptr;
+    std::lock_guard lock(m_mutex);
+    if (m_branch)
+        m_branch->*plays = linked;
 }
 
 void GstGraph::AttachStream(GstPad* pad) {
@@ -392,14 +401,8 @@ void GstGraph::AttachStream(GstPad* pad) {
         {
             std::lock_guard lock(m_mutex);
             m_videoSink = GstRef<GstElement>(sink, RefMode::AddRef);
-            if (m_branch)
-                m_branch->video = true;
         }
-        if (!AddChain(chain, pad)) {
-            std::lock_guard lock(m_mutex);
-            if (m_branch)
-                m_branch->video = false;
-        }
+        AddPlayedChain(chain, pad, &Branch::video);
         return;
     }
     if (takeAudio) {
@@ -411,16 +414,9 @@ void GstGraph::AttachStream(GstPad* pad) {
         {
             std::lock_guard lock(m_mutex);
             m_volume = GstRef<GstElement>(volume, RefMode::AddRef);
-            const double linear = m_volumeRaw <= -10000 ? 0.0 : std::pow(10.0, m_volumeRaw / 2000.0);
-            g_object_set(volume, "volume", linear, nullptr);
-            if (m_branch)
-                m_branch->audio = true;
+            g_object_set(volume, "volume", VolumeFactor(m_volumeRaw), nullptr);
         }
-        if (!AddChain(chain, pad)) {
-            std::lock_guard lock(m_mutex);
-            if (m_branch)
-                m_branch->audio = false;
-        }
+        AddPlayedChain(chain, pad, &Branch::audio);
         return;
     }
     GstElement* discard = Make("fakesink");
@@ -497,6 +493,11 @@ HRESULT GstGraph::FreeEventParams(std::int32_t) { return S_OK; }
 HRESULT GstGraph::SetNotifyWindow(WindowHandle, std::int32_t, std::intptr_t) {
     // Events are found by polling; nothing is posted to the window.
     return S_OK;
+}
+
+void GstGraph::FlushBus() {
+    gst_bus_set_flushing(m_bus.get(), TRUE);
+    gst_bus_set_flushing(m_bus.get(), FALSE);
 }
 
 // A seek restarts the stream, so an end reported before it no longer holds.
@@ -655,13 +656,14 @@ HRESULT GstGraph::SetRate(double rate) {
 
 // ---- video window
 
+GstRef<GstElement> GstGraph::VideoSink() {
+    std::lock_guard lock(m_mutex);
+    return m_videoSink;
+}
+
 void GstGraph::SetWindowHandle(guintptr handle) {
     m_windowHandle = handle;
-    GstRef<GstElement> sink;
-    {
-        std::lock_guard lock(m_mutex);
-        sink = m_videoSink;
-    }
+    const GstRef<GstElement> sink = VideoSink();
     if (sink && GST_IS_VIDEO_OVERLAY(sink.get())) {
         gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink.get()), handle);
         gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink.get()));
@@ -669,11 +671,7 @@ void GstGraph::SetWindowHandle(guintptr handle) {
 }
 
 void GstGraph::Expose() {
-    GstRef<GstElement> sink;
-    {
-        std::lock_guard lock(m_mutex);
-        sink = m_videoSink;
-    }
+    const GstRef<GstElement> sink = VideoSink();
     if (sink && GST_IS_VIDEO_OVERLAY(sink.get()) && GST_STATE(sink.get()) >= GST_STATE_PAUSED)
         gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink.get()));
 }
@@ -843,11 +841,8 @@ HRESULT GstGraph::put_Volume(std::int32_t volume) {
         return E_INVALIDARG;
     std::lock_guard lock(m_mutex);
     m_volumeRaw = volume;
-    if (m_volume) {
-        // Hundredths of a decibel to an amplitude factor; the bottom of the scale is silence.
-        const double linear = volume <= -10000 ? 0.0 : std::pow(10.0, volume / 2000.0);
-        g_object_set(m_volume.get(), "volume", linear, nullptr);
-    }
+    if (m_volume)
+        g_object_set(m_volume.get(), "volume", VolumeFactor(volume), nullptr);
     return S_OK;
 }
 

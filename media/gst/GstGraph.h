@@ -110,6 +110,9 @@ private:
     void AttachDecoder(GstPad* pad);
     void AttachStream(GstPad* pad);
     GstElement* AddChain(const std::vector<GstElement*>& chain, GstPad* from);
+    void AddPlayedChain(const std::vector<GstElement*>& chain, GstPad* from, bool Branch::*plays);
+    void FlushBus();
+    GstRef<GstElement> VideoSink();
 
     void SetWindowHandle(guintptr handle);
     void Expose();
