@@ -40,7 +40,7 @@ inline constexpr std::int64_t kUnitsPerMillisecond = 10000;
 inline constexpr std::uint32_t AM_SEEKING_NoPositioning = 0;
 inline constexpr std::uint32_t AM_SEEKING_AbsolutePositioning = 1;
 
-// The filters the engine adds by kind (by class in the original design).
+// The filters the engine adds by kind.
 enum class FilterKind {
     AsyncReader, // reads a file and offers its bytes on one output pin
     WmvParser,   // splits an ASF (WMV/WMA) byte stream
@@ -88,8 +88,8 @@ public:
 class IMediaEventEx {
 public:
     virtual ~IMediaEventEx() = default;
-    // S_OK and the event's code while one is queued; a failure code (E_ABORT on the original
-    // platform) when the queue is empty after timeoutMs.
+    // S_OK and the event's code while one is queued; a failure code when the queue is still
+    // empty after timeoutMs.
     virtual HRESULT GetEvent(std::int32_t* code, std::int32_t timeoutMs) = 0;
     virtual HRESULT FreeEventParams(std::int32_t code) = 0;
     virtual HRESULT SetNotifyWindow(WindowHandle window, std::int32_t message, std::intptr_t instance) = 0;

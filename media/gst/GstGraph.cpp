@@ -383,8 +383,9 @@ void GstGraph::AttachStream(GstPad* pad) {
         GstElement* queue = Make("queue");
         GstElement* sink = nullptr;
         std::vector<GstElement*> chain{queue};
-        if (m_windowHandle.load() != 0) {
+        if (m_windowHandle.load() != 0)
             sink = Make(ChooseVideoSinkFactory().c_str());
+        if (sink) {
             g_object_set(sink, "handle-events", FALSE, nullptr);
             // Scaling to the window comes before the colour conversion, so that conversion
             // works on the window's pixels rather than on every pixel of a large movie.
