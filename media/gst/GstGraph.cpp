@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -113,6 +115,10 @@ GstGraph::~GstGraph() {
         m_lastFrameCaps.reset();
     }
     m_filters.clear();
+    // The decoders' streaming threads freed their frames into per-thread malloc arenas;
+    // hand those pages back now that the movie is gone, or a long playlist leaves the
+    // player holding the high-water mark of every arena.
+    malloc_trim(0);
 }
 
 // ---- building
