@@ -9,7 +9,9 @@ same sinks (ximagesink, autoaudiosink) under the X server in DISPLAY (or a priva
     video buffer the ximagesink renders, read from GStreamer's own debug timestamps;
   - CPU: user + system seconds the process spends during 10 s of playback (from 1 s to 11 s
     after launch, read from /proc/PID/stat);
-  - memory: Rovana's resident set after 10 and after 200 open/close cycles.
+  - memory: Rovana's resident set after 10 and after 200 open/close cycles; with
+    ASAN_BUILD=<a build of this tree with -fsanitize=address>, the same loop under
+    LeakSanitizer for 10 and for 200 cycles (a leak per cycle shows as a difference).
 Each timing is the median of RUNS runs (default 3), alternating the two players.
 """
 import os
@@ -131,6 +133,15 @@ def main():
         values = dict(line.split() for line in cycles.stdout.splitlines() if len(line.split()) == 2)
         print(f"memory: resident set after 10 cycles {values.get('rss_after_10_kib')} KiB, after 200 "
               f"{values.get('rss_after_200_kib')} KiB, growth {values.get('growth_percent')} %")
+        asan_build = os.environ.get("ASAN_BUILD")
+        if asan_build:
+            probe = os.path.join(os.path.abspath(asan_build), "bin", "media_player_probe")
+            for count in ("10", "200"):
+                run = subprocess.run([probe, "cycles", small, count], stdin=subprocess.DEVNULL, capture_output=True,
+                                     text=True, errors="replace",
+                                     env=dict(os.environ, ASAN_OPTIONS="detect_leaks=1"))
+                summary = [line for line in run.stderr.splitlines() if line.startswith("SUMMARY")]
+                print(f"leak check, {count} cycles: {summary[0] if summary else 'no leak reported'}")
     finally:
         if xvfb:
             xvfb.terminate()
