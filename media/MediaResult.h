@@ -26,5 +26,9 @@ inline constexpr HRESULT E_CANNOT_RENDER = static_cast<HRESULT>(0x80040218u);
 // A wait ran out before the graph finished a state change.
 inline constexpr HRESULT E_TIMEOUT = static_cast<HRESULT>(0x800705B4u);
 
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
+constexpr bool Failed(HRESULT hr) {
+    return hr < 0;
+}
+constexpr bool Succeeded(HRESULT hr) {
+    return hr >= 0;
+}

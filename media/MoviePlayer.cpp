@@ -45,7 +45,8 @@ PathExtension GetPathExtension(const std::string& path) {
     return {true, path.substr(dot + 1)};
 }
 
-CMoviePlayer::CMoviePlayer(std::shared_ptr<IMediaPlatform> platform, std::shared_ptr<IPlayerErrorReporter> reporter)
+CMoviePlayer::CMoviePlayer(std::shared_ptr<IMediaPlatform> platform,
+                           std::shared_ptr<IPlayerErrorReporter> reporter)
     : m_platform(std::move(platform)), m_reporter(std::move(reporter)) {}
 
 CMoviePlayer::~CMoviePlayer() {
@@ -335,7 +336,9 @@ HRESULT CMoviePlayer::SetPosition(std::int32_t milliseconds) {
                                          AM_SEEKING_NoPositioning);
 }
 
-bool CMoviePlayer::SetRate(double rate) { return m_pMediaSeeking && m_pMediaSeeking->SetRate(rate) == S_OK; }
+bool CMoviePlayer::SetRate(double rate) {
+    return m_pMediaSeeking && m_pMediaSeeking->SetRate(rate) == S_OK;
+}
 
 HRESULT CMoviePlayer::SetVolume(std::int32_t level) {
     if (!m_pBasicAudio)
@@ -351,7 +354,9 @@ std::int32_t CMoviePlayer::GetVolume() {
     return (raw + 10000) / 100;
 }
 
-bool CMoviePlayer::IsMuted() { return GetVolume() == 0; }
+bool CMoviePlayer::IsMuted() {
+    return GetVolume() == 0;
+}
 
 HRESULT CMoviePlayer::Mute(bool on) {
     if (!m_pBasicAudio)

@@ -58,7 +58,8 @@ public:
 
     HRESULT AttachVideoWindow(WindowHandle owner);
     HRESULT SetVideoRect(VideoRect rect);
-    HRESULT SetVideoWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    HRESULT SetVideoWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width,
+                                   std::int32_t height);
     void ShowVideoWindow(bool show);
 
     bool EnterFullScreen();

@@ -38,7 +38,7 @@ bool PackDib(std::int32_t width, std::int32_t height, int bitCount, const std::u
         return false;
     const std::size_t rowBytes = DibRowBytes(width, bitCount);
     std::memset(out, 0, total);
-    PutLe32(out + 0, kBitmapInfoHeaderSize);             // biSize
+    PutLe32(out + 0, kBitmapInfoHeaderSize);              // biSize
     PutLe32(out + 4, static_cast<std::uint32_t>(width));  // biWidth
     PutLe32(out + 8, static_cast<std::uint32_t>(height)); // biHeight > 0: bottom-up rows
     PutLe16(out + 12, 1);                                 // biPlanes

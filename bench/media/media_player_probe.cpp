@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
             GST_INFO("open-start");
             const auto start = std::chrono::steady_clock::now();
             const bool opened = player->OpenMovie(file, AsWindowHandle(&owner), rect);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             player->Play();
             Pump(std::chrono::milliseconds(500));
             std::printf("opened %d\nopen_ms %.1f\n", opened, ms);
@@ -93,8 +94,10 @@ int main(int argc, char** argv) {
                     after10 = ResidentKiB();
             }
             const long end = ResidentKiB();
-            std::printf("rss_after_10_kib %ld\nrss_after_%d_kib %ld\ngrowth_percent %.2f\n", after10, count, end,
-                        after10 > 0 ? 100.0 * static_cast<double>(end - after10) / static_cast<double>(after10) : 0.0);
+            std::printf(
+                "rss_after_10_kib %ld\nrss_after_%d_kib %ld\ngrowth_percent %.2f\n", after10, count, end,
+                after10 > 0 ? 100.0 * static_cast<double>(end - after10) / static_cast<double>(after10)
+                            : 0.0);
         }
         player->CloseMovie();
     }

@@ -11,7 +11,9 @@
 std::unique_ptr<CMoviePlayer> CreateDesktopMoviePlayer();
 
 // The owner window and video area in the engine's terms.
-inline WindowHandle AsWindowHandle(QWidget* widget) { return static_cast<WindowHandle>(widget); }
+inline WindowHandle AsWindowHandle(QWidget* widget) {
+    return static_cast<WindowHandle>(widget);
+}
 inline VideoRect AsVideoRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }

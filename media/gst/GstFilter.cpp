@@ -3,10 +3,9 @@
 #include "GstGraph.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +54,9 @@ HRESULT CheckReadableFile(const std::string& path) {
     return S_OK;
 }
 
-GstRef<GstElement> Make(const char* factory) { return {gst_element_factory_make(factory, nullptr), RefMode::Adopt}; }
+GstRef<GstElement> Make(const char* factory) {
+    return {gst_element_factory_make(factory, nullptr), RefMode::Adopt};
+}
 
 } // namespace
 
@@ -90,7 +91,8 @@ GstFilter::~GstFilter() {
             gst_pad_remove_probe(pad.get(), probe);
 }
 
-void GstFilter::JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline, const std::string& name) {
+void GstFilter::JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline,
+                          const std::string& name) {
     m_graph = graph;
     m_name = name;
     for (const auto& element : m_elements)
@@ -205,18 +207,22 @@ void GstFilter::HoldPad(GstPad* pad) {
     std::lock_guard lock(m_mutex);
     for (auto& [stream, probe] : m_streamPads)
         if (stream.get() == pad && !probe)
-            probe = gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                                      &GstFilter::DropUntilRendered, nullptr, nullptr);
+            probe = gst_pad_add_probe(
+                pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                &GstFilter::DropUntilRendered, nullptr, nullptr);
 }
 
 // Until a stream pad is rendered its data has nowhere to go; dropping it keeps the demuxer
 // from failing with "not linked" while the other streams are being connected.
-GstPadProbeReturn GstFilter::DropUntilRendered(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }
+GstPadProbeReturn GstFilter::DropUntilRendered(GstPad*, GstPadProbeInfo*, gpointer) {
+    return GST_PAD_PROBE_DROP;
+}
 
 void GstFilter::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
     auto* filter = static_cast<GstFilter*>(self);
-    const gulong probe = gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                                           &GstFilter::DropUntilRendered, nullptr, nullptr);
+    const gulong probe =
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                          &GstFilter::DropUntilRendered, nullptr, nullptr);
     std::lock_guard lock(filter->m_mutex);
     filter->m_streamPads.emplace_back(GstRef<GstPad>(pad, RefMode::AddRef), probe);
 }

@@ -15,7 +15,9 @@ class GstGraph;
 // A filter of the graph: the elements that one kind stands for. The file reader is a
 // filesrc, the WMV parser an asfdemux, the AVI source a filesrc feeding an avidemux whose
 // stream pads are its pins.
-class GstFilter final : public IBaseFilter, public IFileSourceFilter, public std::enable_shared_from_this<GstFilter> {
+class GstFilter final : public IBaseFilter,
+                        public IFileSourceFilter,
+                        public std::enable_shared_from_this<GstFilter> {
 public:
     static HRESULT Create(FilterKind kind, std::shared_ptr<GstFilter>* filter);
     ~GstFilter() override;
@@ -58,7 +60,8 @@ private:
 
 class GstFilterPin final : public IPin {
 public:
-    GstFilterPin(std::shared_ptr<GstFilter> filter, GstRef<GstPad> pad) : filter(std::move(filter)), pad(std::move(pad)) {}
+    GstFilterPin(std::shared_ptr<GstFilter> filter, GstRef<GstPad> pad)
+        : filter(std::move(filter)), pad(std::move(pad)) {}
     std::shared_ptr<GstFilter> filter;
     GstRef<GstPad> pad;
 };

@@ -5,16 +5,14 @@
 #include "PackedDib.h"
 #include "VideoWidget.h"
 
+#include <QWidget>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
-
-#include <QWidget>
-
-#include <malloc.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <malloc.h>
 
 GST_DEBUG_CATEGORY_STATIC(rovana_media);
 #define GST_CAT_DEFAULT rovana_media
@@ -26,7 +24,9 @@ namespace {
 constexpr auto kBuildTimeout = std::chrono::seconds(5);
 constexpr HRESULT E_ABORT_EMPTY_QUEUE = static_cast<HRESULT>(0x80004004u);
 
-GstElement* Make(const char* factory) { return gst_element_factory_make(factory, nullptr); }
+GstElement* Make(const char* factory) {
+    return gst_element_factory_make(factory, nullptr);
+}
 
 bool CapsNameStartsWith(GstCaps* caps, const char* prefix) {
     if (!caps || gst_caps_get_size(caps) == 0)
@@ -49,8 +49,8 @@ void LogError(GstMessage* message) {
     GError* error = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
-    GST_WARNING("error from %s: %s (%s)", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), error ? error->message : "?",
-                debug ? debug : "");
+    GST_WARNING("error from %s: %s (%s)", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+                error ? error->message : "?", debug ? debug : "");
     g_clear_error(&error);
     g_free(debug);
 }
@@ -89,7 +89,8 @@ HRESULT GstGraph::Create(std::shared_ptr<GstGraph>* graph) {
         made->m_widget = new VideoWidget();
         GstGraph* self = made.get();
         made->m_widget->SetExposeHandler([self] { self->Expose(); });
-        made->m_widget->SetDestroyHandler([self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); });
+        made->m_widget->SetDestroyHandler(
+            [self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); });
         made->m_windowHandle = static_cast<guintptr>(made->m_widget->winId());
     }
     *graph = std::move(made);
@@ -174,7 +175,8 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
     // Sources that an earlier attempt left without a connected stream play no part in this
     // one: they would only push into nowhere.
     for (const auto& other : m_filters)
-        if (other != filter && other->Kind() != FilterKind::WmvParser && !other->IsLocked() && !other->IsLinked())
+        if (other != filter && other->Kind() != FilterKind::WmvParser && !other->IsLocked() &&
+            !other->IsLinked())
             other->Lock();
 
     // Until something plays, every attempt starts from a pipeline at rest; the AVI source
@@ -272,10 +274,9 @@ HRESULT GstGraph::Preroll(GstElement* restartSource) {
         }
         return E_FAIL;
     }
-    if (restartFromStart &&
-        !gst_element_seek(source.get(), m_rate, GST_FORMAT_TIME,
-                          GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET, 0,
-                          GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
+    if (restartFromStart && !gst_element_seek(source.get(), m_rate, GST_FORMAT_TIME,
+                                              GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                              GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
         return E_FAIL;
     // A reader connected straight to a parser has nothing that waits for data until the
     // parser has found its streams, so the state change may finish at once; everything else
@@ -287,9 +288,10 @@ HRESULT GstGraph::Preroll(GstElement* restartSource) {
     }
     const auto deadline = std::chrono::steady_clock::now() + kBuildTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        GstRef<GstMessage> message(gst_bus_timed_pop_filtered(m_bus.get(), 100 * GST_MSECOND,
-                                                              GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR)),
-                                   RefMode::Adopt);
+        GstRef<GstMessage> message(
+            gst_bus_timed_pop_filtered(m_bus.get(), 100 * GST_MSECOND,
+                                       GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR)),
+            RefMode::Adopt);
         if (!message)
             continue;
         if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ASYNC_DONE)
@@ -313,8 +315,8 @@ HRESULT GstGraph::WaitForStreams(const std::function<bool()>& announced) {
                 hr = S_OK;
                 break;
             }
-            GstRef<GstMessage> error(gst_bus_timed_pop_filtered(m_bus.get(), 20 * GST_MSECOND, GST_MESSAGE_ERROR),
-                                     RefMode::Adopt);
+            GstRef<GstMessage> error(
+                gst_bus_timed_pop_filtered(m_bus.get(), 20 * GST_MSECOND, GST_MESSAGE_ERROR), RefMode::Adopt);
             if (error) {
                 LogError(error.get());
                 hr = E_FAIL;
@@ -331,9 +333,13 @@ HRESULT GstGraph::WaitForStreams(const std::function<bool()>& announced) {
 
 // ---- the streams decodebin finds (streaming threads)
 
-void GstGraph::OnParserPad(GstElement*, GstPad* pad, gpointer self) { static_cast<GstGraph*>(self)->AttachDecoder(pad); }
+void GstGraph::OnParserPad(GstElement*, GstPad* pad, gpointer self) {
+    static_cast<GstGraph*>(self)->AttachDecoder(pad);
+}
 
-void GstGraph::OnDecodedPad(GstElement*, GstPad* pad, gpointer self) { static_cast<GstGraph*>(self)->AttachStream(pad); }
+void GstGraph::OnDecodedPad(GstElement*, GstPad* pad, gpointer self) {
+    static_cast<GstGraph*>(self)->AttachStream(pad);
+}
 
 void GstGraph::AttachDecoder(GstPad* pad) {
     GstElement* decoder = Make("decodebin");
@@ -460,7 +466,8 @@ GstBusSyncReply GstGraph::OnSyncMessage(GstBus*, GstMessage* message, gpointer s
     case GST_MESSAGE_WARNING: {
         GError* error = nullptr;
         gst_message_parse_warning(message, &error, nullptr);
-        GST_INFO("warning from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), error ? error->message : "?");
+        GST_INFO("warning from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+                 error ? error->message : "?");
         g_clear_error(&error);
         break;
     }
@@ -495,7 +502,9 @@ HRESULT GstGraph::GetEvent(std::int32_t* code, std::int32_t timeoutMs) {
     return S_OK;
 }
 
-HRESULT GstGraph::FreeEventParams(std::int32_t) { return S_OK; }
+HRESULT GstGraph::FreeEventParams(std::int32_t) {
+    return S_OK;
+}
 
 HRESULT GstGraph::SetNotifyWindow(WindowHandle, std::int32_t, std::intptr_t) {
     // Events are found by polling; nothing is posted to the window.
@@ -515,16 +524,23 @@ void GstGraph::DropStaleEnd() {
 
 // ---- interfaces
 
-template <class I> static HRESULT Hand(const std::shared_ptr<GstGraph>& graph, I* iface, std::shared_ptr<I>* out) {
+template <class I>
+static HRESULT Hand(const std::shared_ptr<GstGraph>& graph, I* iface, std::shared_ptr<I>* out) {
     if (!out)
         return E_POINTER;
     *out = std::shared_ptr<I>(graph, iface);
     return S_OK;
 }
 
-HRESULT GstGraph::QueryMediaControl(std::shared_ptr<IMediaControl>* out) { return Hand<IMediaControl>(shared_from_this(), this, out); }
-HRESULT GstGraph::QueryMediaEvent(std::shared_ptr<IMediaEventEx>* out) { return Hand<IMediaEventEx>(shared_from_this(), this, out); }
-HRESULT GstGraph::QueryMediaSeeking(std::shared_ptr<IMediaSeeking>* out) { return Hand<IMediaSeeking>(shared_from_this(), this, out); }
+HRESULT GstGraph::QueryMediaControl(std::shared_ptr<IMediaControl>* out) {
+    return Hand<IMediaControl>(shared_from_this(), this, out);
+}
+HRESULT GstGraph::QueryMediaEvent(std::shared_ptr<IMediaEventEx>* out) {
+    return Hand<IMediaEventEx>(shared_from_this(), this, out);
+}
+HRESULT GstGraph::QueryMediaSeeking(std::shared_ptr<IMediaSeeking>* out) {
+    return Hand<IMediaSeeking>(shared_from_this(), this, out);
+}
 HRESULT GstGraph::QueryMediaPosition(std::shared_ptr<IMediaPosition>* out) {
     return Hand<IMediaPosition>(shared_from_this(), this, out);
 }
@@ -550,14 +566,16 @@ HRESULT GstGraph::Run() {
     if (!m_built)
         return E_UNEXPECTED;
     m_stopped = false;
-    return gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK;
+    return gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? E_FAIL
+                                                                                                  : S_OK;
 }
 
 HRESULT GstGraph::Pause() {
     if (!m_built)
         return E_UNEXPECTED;
     m_stopped = false;
-    return gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK;
+    return gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ? E_FAIL
+                                                                                                 : S_OK;
 }
 
 HRESULT GstGraph::Stop() {
@@ -583,7 +601,8 @@ HRESULT GstGraph::GetState(std::int32_t timeoutMs, FilterState* state) {
     if (ret == GST_STATE_CHANGE_FAILURE)
         return E_FAIL;
     // A change still under way counts by the state it is heading for.
-    const GstState effective = ret == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING ? pending : current;
+    const GstState effective =
+        ret == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING ? pending : current;
     if (effective == GST_STATE_PLAYING)
         *state = State_Running;
     else if (effective == GST_STATE_PAUSED && !m_stopped)
@@ -595,7 +614,9 @@ HRESULT GstGraph::GetState(std::int32_t timeoutMs, FilterState* state) {
 
 // ---- seeking (100 ns units at the port, nanoseconds in GStreamer)
 
-HRESULT GstGraph::SetTimeFormat(TimeFormat format) { return format == TimeFormat::MediaTime ? S_OK : E_INVALIDARG; }
+HRESULT GstGraph::SetTimeFormat(TimeFormat format) {
+    return format == TimeFormat::MediaTime ? S_OK : E_INVALIDARG;
+}
 
 HRESULT GstGraph::GetDuration(std::int64_t* duration) {
     if (!duration)
@@ -627,12 +648,13 @@ HRESULT GstGraph::Seek(std::int64_t positionNs, double rate) {
         return E_UNEXPECTED;
     DropStaleEnd();
     const bool ok = gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME,
-                                     GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
-                                     positionNs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+                                     GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                     GST_SEEK_TYPE_SET, positionNs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     return ok ? S_OK : E_FAIL;
 }
 
-HRESULT GstGraph::SetPositions(std::int64_t* current, std::uint32_t currentFlags, std::int64_t*, std::uint32_t) {
+HRESULT GstGraph::SetPositions(std::int64_t* current, std::uint32_t currentFlags, std::int64_t*,
+                               std::uint32_t) {
     if ((currentFlags & AM_SEEKING_AbsolutePositioning) == 0)
         return S_OK;
     if (!current || *current < 0)
@@ -702,7 +724,9 @@ HRESULT GstGraph::put_Owner(WindowHandle owner) {
     return S_OK;
 }
 
-HRESULT GstGraph::put_WindowStyle(std::int32_t) { return S_OK; }
+HRESULT GstGraph::put_WindowStyle(std::int32_t) {
+    return S_OK;
+}
 
 HRESULT GstGraph::put_MessageDrain(WindowHandle drain) {
     if (m_widget)
@@ -712,7 +736,8 @@ HRESULT GstGraph::put_MessageDrain(WindowHandle drain) {
     return S_OK;
 }
 
-HRESULT GstGraph::SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+HRESULT GstGraph::SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width,
+                                    std::int32_t height) {
     if (width < 0 || height < 0)
         return E_INVALIDARG;
     if (m_widget)
@@ -738,9 +763,8 @@ HRESULT GstGraph::put_FullScreenMode(std::int32_t fullScreen) {
         m_fullScreen->setWindowFlag(Qt::FramelessWindowHint);
         m_fullScreen->SetDrain(m_widget->Drain());
         m_fullScreen->SetExposeHandler([this] { Expose(); });
-        m_fullScreen->SetDestroyHandler([this] {
-            SetWindowHandle(m_widget ? static_cast<guintptr>(m_widget->winId()) : 0);
-        });
+        m_fullScreen->SetDestroyHandler(
+            [this] { SetWindowHandle(m_widget ? static_cast<guintptr>(m_widget->winId()) : 0); });
         m_fullScreen->showFullScreen();
         SetWindowHandle(static_cast<guintptr>(m_fullScreen->winId()));
         return S_OK;
@@ -798,14 +822,15 @@ HRESULT GstGraph::GetCurrentImage(std::int32_t* size, std::uint8_t* buffer) {
         if (dibSize == 0)
             return E_FAIL;
         GstVideoInfo out;
-        gst_video_info_set_interlaced_format(&out, GST_VIDEO_FORMAT_BGRx, GST_VIDEO_INFO_INTERLACE_MODE(&in), width,
-                                             height);
+        gst_video_info_set_interlaced_format(&out, GST_VIDEO_FORMAT_BGRx, GST_VIDEO_INFO_INTERLACE_MODE(&in),
+                                             width, height);
         // The converter changes the pixel format only; timing and shape stay the frame's own.
         GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
         GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
         GST_VIDEO_INFO_PAR_N(&out) = GST_VIDEO_INFO_PAR_N(&in);
         GST_VIDEO_INFO_PAR_D(&out) = GST_VIDEO_INFO_PAR_D(&in);
-        GstRef<GstBuffer> converted(gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&out), nullptr), RefMode::Adopt);
+        GstRef<GstBuffer> converted(gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&out), nullptr),
+                                    RefMode::Adopt);
         GstVideoFrame inFrame;
         GstVideoFrame outFrame;
         if (!converted || !gst_video_frame_map(&inFrame, &in, frame.get(), GST_MAP_READ))
@@ -819,7 +844,8 @@ HRESULT GstGraph::GetCurrentImage(std::int32_t* size, std::uint8_t* buffer) {
             gst_video_converter_frame(converter, &inFrame, &outFrame);
             gst_video_converter_free(converter);
             m_captured.resize(dibSize);
-            PackDib(width, height, 32, static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&outFrame, 0)),
+            PackDib(width, height, 32,
+                    static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&outFrame, 0)),
                     static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&outFrame, 0)), m_captured.data(),
                     m_captured.size());
             m_capturedFrom = frame;

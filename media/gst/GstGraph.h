@@ -3,13 +3,12 @@
 #include "GstRef.h"
 #include "MediaPort.h"
 
+#include <QPointer>
 #include <gst/gst.h>
 
-#include <QPointer>
-
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,7 +73,8 @@ public:
     HRESULT put_Owner(WindowHandle owner) override;
     HRESULT put_WindowStyle(std::int32_t style) override;
     HRESULT put_MessageDrain(WindowHandle drain) override;
-    HRESULT SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+    HRESULT SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width,
+                              std::int32_t height) override;
     HRESULT put_Visible(std::int32_t visible) override;
     HRESULT put_FullScreenMode(std::int32_t fullScreen) override;
 

@@ -42,4 +42,6 @@ private:
 
 } // namespace
 
-std::shared_ptr<IMediaPlatform> CreateGstMediaPlatform() { return std::make_shared<GstMediaPlatform>(); }
+std::shared_ptr<IMediaPlatform> CreateGstMediaPlatform() {
+    return std::make_shared<GstMediaPlatform>();
+}

@@ -54,7 +54,8 @@ struct FakeWorld {
 // Logs its release so the tests can check the order in which references go.
 class FakeReference {
 public:
-    FakeReference(std::shared_ptr<FakeWorld> world, std::string name) : m_world(std::move(world)), m_name(std::move(name)) {}
+    FakeReference(std::shared_ptr<FakeWorld> world, std::string name)
+        : m_world(std::move(world)), m_name(std::move(name)) {}
     virtual ~FakeReference() { m_world->log.push_back("release " + m_name); }
 
 protected:
@@ -70,7 +71,8 @@ public:
 
 class FakeEnumPins final : public IEnumPins {
 public:
-    FakeEnumPins(std::shared_ptr<FakeWorld> world, std::string filter) : m_world(std::move(world)), m_filter(std::move(filter)) {}
+    FakeEnumPins(std::shared_ptr<FakeWorld> world, std::string filter)
+        : m_world(std::move(world)), m_filter(std::move(filter)) {}
     HRESULT Next(std::shared_ptr<IPin>* pin) override {
         if (m_next >= m_world->pinsPerFilter)
             return S_FALSE;
@@ -86,7 +88,8 @@ private:
 
 class FakeFilter final : public IBaseFilter, public IFileSourceFilter {
 public:
-    FakeFilter(std::shared_ptr<FakeWorld> world, std::string kind) : m_world(std::move(world)), m_kind(std::move(kind)) {}
+    FakeFilter(std::shared_ptr<FakeWorld> world, std::string kind)
+        : m_world(std::move(world)), m_kind(std::move(kind)) {}
     HRESULT EnumPins(std::shared_ptr<IEnumPins>* pins) override {
         const HRESULT hr = m_world->Call("EnumPins", m_kind);
         if (Succeeded(hr))
@@ -143,10 +146,12 @@ public:
         m_world->log.push_back("GetEvent " + std::to_string(*code) + " wait " + std::to_string(timeoutMs));
         return S_OK;
     }
-    HRESULT FreeEventParams(std::int32_t code) override { return m_world->Call("FreeEventParams", std::to_string(code)); }
+    HRESULT FreeEventParams(std::int32_t code) override {
+        return m_world->Call("FreeEventParams", std::to_string(code));
+    }
     HRESULT SetNotifyWindow(WindowHandle window, std::int32_t message, std::intptr_t instance) override {
-        return m_world->Call("SetNotifyWindow", Handle(window) + " " + std::to_string(message) + " " +
-                                                    std::to_string(instance));
+        return m_world->Call("SetNotifyWindow",
+                             Handle(window) + " " + std::to_string(message) + " " + std::to_string(instance));
     }
     static std::string Handle(WindowHandle window) { return window ? "owner" : "null"; }
 };
@@ -187,17 +192,26 @@ public:
 class FakeVideoWindow final : public IVideoWindow, FakeReference {
 public:
     using FakeReference::FakeReference;
-    HRESULT put_Owner(WindowHandle owner) override { return m_world->Call("put_Owner", FakeMediaEvent::Handle(owner)); }
-    HRESULT put_WindowStyle(std::int32_t style) override { return m_world->Call("put_WindowStyle", std::to_string(style)); }
+    HRESULT put_Owner(WindowHandle owner) override {
+        return m_world->Call("put_Owner", FakeMediaEvent::Handle(owner));
+    }
+    HRESULT put_WindowStyle(std::int32_t style) override {
+        return m_world->Call("put_WindowStyle", std::to_string(style));
+    }
     HRESULT put_MessageDrain(WindowHandle drain) override {
         return m_world->Call("put_MessageDrain", FakeMediaEvent::Handle(drain));
     }
-    HRESULT SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
+    HRESULT SetWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width,
+                              std::int32_t height) override {
         return m_world->Call("SetWindowPosition", std::to_string(left) + "," + std::to_string(top) + "," +
                                                       std::to_string(width) + "x" + std::to_string(height));
     }
-    HRESULT put_Visible(std::int32_t visible) override { return m_world->Call("put_Visible", std::to_string(visible)); }
-    HRESULT put_FullScreenMode(std::int32_t on) override { return m_world->Call("put_FullScreenMode", std::to_string(on)); }
+    HRESULT put_Visible(std::int32_t visible) override {
+        return m_world->Call("put_Visible", std::to_string(visible));
+    }
+    HRESULT put_FullScreenMode(std::int32_t on) override {
+        return m_world->Call("put_FullScreenMode", std::to_string(on));
+    }
 };
 
 class FakeBasicVideo final : public IBasicVideo, FakeReference {
@@ -252,15 +266,27 @@ public:
     }
     HRESULT RenderFile(const std::string& path) override { return m_world->Call("RenderFile", path); }
 
-    HRESULT QueryMediaControl(std::shared_ptr<IMediaControl>* out) override { return Query<FakeMediaControl>("MediaControl", out); }
-    HRESULT QueryMediaEvent(std::shared_ptr<IMediaEventEx>* out) override { return Query<FakeMediaEvent>("MediaEvent", out); }
-    HRESULT QueryMediaSeeking(std::shared_ptr<IMediaSeeking>* out) override { return Query<FakeMediaSeeking>("MediaSeeking", out); }
+    HRESULT QueryMediaControl(std::shared_ptr<IMediaControl>* out) override {
+        return Query<FakeMediaControl>("MediaControl", out);
+    }
+    HRESULT QueryMediaEvent(std::shared_ptr<IMediaEventEx>* out) override {
+        return Query<FakeMediaEvent>("MediaEvent", out);
+    }
+    HRESULT QueryMediaSeeking(std::shared_ptr<IMediaSeeking>* out) override {
+        return Query<FakeMediaSeeking>("MediaSeeking", out);
+    }
     HRESULT QueryMediaPosition(std::shared_ptr<IMediaPosition>* out) override {
         return Query<FakeMediaPosition>("MediaPosition", out);
     }
-    HRESULT QueryVideoWindow(std::shared_ptr<IVideoWindow>* out) override { return Query<FakeVideoWindow>("VideoWindow", out); }
-    HRESULT QueryBasicVideo(std::shared_ptr<IBasicVideo>* out) override { return Query<FakeBasicVideo>("BasicVideo", out); }
-    HRESULT QueryBasicAudio(std::shared_ptr<IBasicAudio>* out) override { return Query<FakeBasicAudio>("BasicAudio", out); }
+    HRESULT QueryVideoWindow(std::shared_ptr<IVideoWindow>* out) override {
+        return Query<FakeVideoWindow>("VideoWindow", out);
+    }
+    HRESULT QueryBasicVideo(std::shared_ptr<IBasicVideo>* out) override {
+        return Query<FakeBasicVideo>("BasicVideo", out);
+    }
+    HRESULT QueryBasicAudio(std::shared_ptr<IBasicAudio>* out) override {
+        return Query<FakeBasicAudio>("BasicAudio", out);
+    }
 
 private:
     template <class Fake, class Interface>

@@ -5,10 +5,9 @@
 #include "MoviePlayer.h"
 #include "ProgramFolder.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -17,8 +16,8 @@ using ::testing::IsEmpty;
 namespace {
 
 const std::vector<std::string> kReleaseOrder = {
-    "release GraphBuilder", "release MediaControl", "release MediaEvent", "release MediaSeeking",
-    "release MediaPosition", "release VideoWindow", "release BasicVideo", "release BasicAudio"};
+    "release GraphBuilder",  "release MediaControl", "release MediaEvent", "release MediaSeeking",
+    "release MediaPosition", "release VideoWindow",  "release BasicVideo", "release BasicAudio"};
 
 class MoviePlayerTest : public ::testing::Test {
 protected:
@@ -84,10 +83,10 @@ TEST_P(StrategyTest, TriesStrategiesInOrderUntilOneSucceeds) {
     EXPECT_THAT(BuildCalls(), ElementsAreArray(c.calls));
 }
 
-const std::vector<std::string> kWmvUpToRender = {"CreateFilter AsyncReader", "AddFilter /v/a.wmv",
+const std::vector<std::string> kWmvUpToRender = {"CreateFilter AsyncReader",    "AddFilter /v/a.wmv",
                                                  "QueryFileSource AsyncReader", "Load /v/a.wmv",
-                                                 "CreateFilter WmvParser", "AddFilter WMV Parser",
-                                                 "EnumPins AsyncReader", "Render AsyncReader.pin0"};
+                                                 "CreateFilter WmvParser",      "AddFilter WMV Parser",
+                                                 "EnumPins AsyncReader",        "Render AsyncReader.pin0"};
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -99,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StrategyCase{"Mp4IsRenderedByRenderFile", "/v/a.mp4", {}, 1, true, {"RenderFile /v/a.mp4"}},
         StrategyCase{"NoExtensionGoesToRenderFile", "/v/movie", {}, 1, true, {"RenderFile /v/movie"}},
-        StrategyCase{"DotInFolderIsNotAnExtensionMatch", "/v/day.wmv/movie", {}, 1, true,
+        StrategyCase{"DotInFolderIsNotAnExtensionMatch",
+                     "/v/day.wmv/movie",
+                     {},
+                     1,
+                     true,
                      {"RenderFile /v/day.wmv/movie"}},
         StrategyCase{"UpperCaseWmvGoesThroughReaderAndParser",
                      "/v/A.WMV",
@@ -107,16 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      true,
                      {"CreateFilter AsyncReader", "AddFilter /v/A.WMV", "QueryFileSource AsyncReader",
-                      "Load /v/A.WMV", "CreateFilter WmvParser", "AddFilter WMV Parser", "EnumPins AsyncReader",
-                      "Render AsyncReader.pin0"}},
+                      "Load /v/A.WMV", "CreateFilter WmvParser", "AddFilter WMV Parser",
+                      "EnumPins AsyncReader", "Render AsyncReader.pin0"}},
         StrategyCase{"MissingWmvParserStillRendersTheReader",
                      "/v/a.wma",
                      {{"CreateFilter", {S_OK, E_CLASS_NOT_REGISTERED}}},
                      1,
                      true,
                      {"CreateFilter AsyncReader", "AddFilter /v/a.wma", "QueryFileSource AsyncReader",
-                      "Load /v/a.wma", "CreateFilter WmvParser", "EnumPins AsyncReader", "Render AsyncReader.pin0"}},
-        StrategyCase{"FailedWmvFallsToRenderFile", "/v/a.wmv", {{"Render", {E_FAIL}}}, 1, true,
+                      "Load /v/a.wma", "CreateFilter WmvParser", "EnumPins AsyncReader",
+                      "Render AsyncReader.pin0"}},
+        StrategyCase{"FailedWmvFallsToRenderFile",
+                     "/v/a.wmv",
+                     {{"Render", {E_FAIL}}},
+                     1,
+                     true,
                      Concat(kWmvUpToRender, {"RenderFile /v/a.wmv"})},
         StrategyCase{"AviRendersEveryPinAndOneIsEnough",
                      "/v/a.avi",
@@ -124,41 +132,44 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      true,
                      {"RenderFile /v/a.avi", "CreateFilter AviSource", "AddFilter /v/a.avi",
-                      "QueryFileSource AviSource", "Load /v/a.avi", "EnumPins AviSource", "Render AviSource.pin0",
-                      "Render AviSource.pin1"}},
+                      "QueryFileSource AviSource", "Load /v/a.avi", "EnumPins AviSource",
+                      "Render AviSource.pin0", "Render AviSource.pin1"}},
         StrategyCase{"AviPinCountsOnlyOnExactSuccessThenReaderTakesOver",
                      "/v/a.avi",
                      {{"RenderFile", {E_FAIL}}, {"Render", {S_FALSE, S_OK}}},
                      1,
                      true,
                      {"RenderFile /v/a.avi", "CreateFilter AviSource", "AddFilter /v/a.avi",
-                      "QueryFileSource AviSource", "Load /v/a.avi", "EnumPins AviSource", "Render AviSource.pin0",
-                      "CreateFilter AsyncReader", "AddFilter /v/a.avi", "QueryFileSource AsyncReader",
-                      "Load /v/a.avi", "EnumPins AsyncReader", "Render AsyncReader.pin0"}},
-        StrategyCase{"AllFiveFail",
-                     "/v/a.wmv",
-                     {{"Render", {E_FAIL, E_FAIL}}, {"RenderFile", {E_FAIL, E_FAIL}}},
-                     1,
-                     false,
-                     Concat(kWmvUpToRender,
-                            {"RenderFile /v/a.wmv", "CreateFilter AsyncReader", "AddFilter /v/a.wmv",
-                             "QueryFileSource AsyncReader", "Load /v/a.wmv", "EnumPins AsyncReader",
-                             "Render AsyncReader.pin0", "RenderFile /v/a.wmv"})},
+                      "QueryFileSource AviSource", "Load /v/a.avi", "EnumPins AviSource",
+                      "Render AviSource.pin0", "CreateFilter AsyncReader", "AddFilter /v/a.avi",
+                      "QueryFileSource AsyncReader", "Load /v/a.avi", "EnumPins AsyncReader",
+                      "Render AsyncReader.pin0"}},
+        StrategyCase{
+            "AllFiveFail",
+            "/v/a.wmv",
+            {{"Render", {E_FAIL, E_FAIL}}, {"RenderFile", {E_FAIL, E_FAIL}}},
+            1,
+            false,
+            Concat(kWmvUpToRender, {"RenderFile /v/a.wmv", "CreateFilter AsyncReader", "AddFilter /v/a.wmv",
+                                    "QueryFileSource AsyncReader", "Load /v/a.wmv", "EnumPins AsyncReader",
+                                    "Render AsyncReader.pin0", "RenderFile /v/a.wmv"})},
         StrategyCase{"LoadFailureEndsThatStrategyOnly",
                      "/v/a.wmv",
                      {{"Load", {E_FILE_NOT_FOUND, E_FILE_NOT_FOUND}}, {"RenderFile", {E_FAIL, E_FAIL}}},
                      1,
                      false,
                      {"CreateFilter AsyncReader", "AddFilter /v/a.wmv", "QueryFileSource AsyncReader",
-                      "Load /v/a.wmv", "RenderFile /v/a.wmv", "CreateFilter AsyncReader", "AddFilter /v/a.wmv",
-                      "QueryFileSource AsyncReader", "Load /v/a.wmv", "RenderFile /v/a.wmv"}},
+                      "Load /v/a.wmv", "RenderFile /v/a.wmv", "CreateFilter AsyncReader",
+                      "AddFilter /v/a.wmv", "QueryFileSource AsyncReader", "Load /v/a.wmv",
+                      "RenderFile /v/a.wmv"}},
         StrategyCase{"ReaderWithoutPinsFails",
                      "/v/a.mov",
                      {{"RenderFile", {E_FAIL, S_OK}}},
                      0,
                      true,
                      {"RenderFile /v/a.mov", "CreateFilter AsyncReader", "AddFilter /v/a.mov",
-                      "QueryFileSource AsyncReader", "Load /v/a.mov", "EnumPins AsyncReader", "RenderFile /v/a.mov"}}),
+                      "QueryFileSource AsyncReader", "Load /v/a.mov", "EnumPins AsyncReader",
+                      "RenderFile /v/a.mov"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathExtensionTest, TakesTheTextAfterTheLastDotAnywhere) {
@@ -166,8 +177,11 @@ TEST(PathExtensionTest, TakesTheTextAfterTheLastDotAnywhere) {
         std::string path;
         bool found;
         std::string text;
-    } rows[] = {{"/v/a.MOV", true, "MOV"}, {"/v/movie", false, ""}, {"/v/day.1/movie", true, "1/movie"},
-                {"/v/a.tar.wmv", true, "wmv"}, {"/v/a.", true, ""}};
+    } rows[] = {{"/v/a.MOV", true, "MOV"},
+                {"/v/movie", false, ""},
+                {"/v/day.1/movie", true, "1/movie"},
+                {"/v/a.tar.wmv", true, "wmv"},
+                {"/v/a.", true, ""}};
     for (const Row& row : rows) {
         const PathExtension ext = GetPathExtension(row.path);
         EXPECT_EQ(ext.found, row.found) << row.path;
@@ -189,8 +203,8 @@ TEST_F(MoviePlayerTest, OpeningAttachesSizesAndShowsTheVideoWindow) {
         std::find(world->log.begin(), world->log.end(), "Query BasicAudio") - world->log.begin() + 1;
     EXPECT_THAT(LogAfter(static_cast<std::size_t>(firstAfterQueries)),
                 ElementsAre("put_Volume 0", "GetVideoSize", "put_Owner owner", "put_WindowStyle " + style,
-                            "put_MessageDrain owner", "SetNotifyWindow owner 3027 0", "SetWindowPosition 10,20,640x480",
-                            "put_Visible -1"));
+                            "put_MessageDrain owner", "SetNotifyWindow owner 3027 0",
+                            "SetWindowPosition 10,20,640x480", "put_Visible -1"));
 }
 
 TEST_F(MoviePlayerTest, WithoutOwnerTheWindowIsLeftAlone) {
@@ -245,9 +259,10 @@ TEST_F(MoviePlayerTest, DestructorReleasesInReverseDeclarationOrderWithoutStoppi
     ASSERT_TRUE(Open());
     const std::size_t mark = world->log.size();
     player.reset();
-    EXPECT_THAT(LogAfter(mark), ElementsAre("release MediaPosition", "release MediaSeeking", "release MediaEvent",
-                                            "release MediaControl", "release GraphBuilder", "release VideoWindow",
-                                            "release BasicAudio", "release BasicVideo"));
+    EXPECT_THAT(LogAfter(mark),
+                ElementsAre("release MediaPosition", "release MediaSeeking", "release MediaEvent",
+                            "release MediaControl", "release GraphBuilder", "release VideoWindow",
+                            "release BasicAudio", "release BasicVideo"));
 }
 
 struct QueryCase {
@@ -283,20 +298,37 @@ TEST_P(QueryTest, MissingInterfacesAreEmptyAndFailuresFailTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, QueryTest,
-    ::testing::Values(
-        QueryCase{"SeekingFails", "MediaSeeking", E_FAIL, false,
-                  {"release GraphBuilder", "release MediaControl", "release MediaEvent"}},
-        QueryCase{"PositionMissingIsAFailureToo", "MediaPosition", E_NOINTERFACE, false,
-                  {"release GraphBuilder", "release MediaControl", "release MediaEvent", "release MediaSeeking"}},
-        QueryCase{"NoVideoWindow", "VideoWindow", E_NOINTERFACE, true,
-                  {"release GraphBuilder", "release MediaControl", "release MediaEvent", "release MediaSeeking",
-                   "release MediaPosition", "release BasicVideo", "release BasicAudio"}},
-        QueryCase{"BasicVideoFails", "BasicVideo", E_FAIL, false,
-                  {"release GraphBuilder", "release MediaControl", "release MediaEvent", "release MediaSeeking",
-                   "release MediaPosition", "release VideoWindow"}},
-        QueryCase{"NoAudio", "BasicAudio", E_NOINTERFACE, true,
-                  {"release GraphBuilder", "release MediaControl", "release MediaEvent", "release MediaSeeking",
-                   "release MediaPosition", "release VideoWindow", "release BasicVideo"}}),
+    ::testing::Values(QueryCase{"SeekingFails",
+                                "MediaSeeking",
+                                E_FAIL,
+                                false,
+                                {"release GraphBuilder", "release MediaControl", "release MediaEvent"}},
+                      QueryCase{"PositionMissingIsAFailureToo",
+                                "MediaPosition",
+                                E_NOINTERFACE,
+                                false,
+                                {"release GraphBuilder", "release MediaControl", "release MediaEvent",
+                                 "release MediaSeeking"}},
+                      QueryCase{"NoVideoWindow",
+                                "VideoWindow",
+                                E_NOINTERFACE,
+                                true,
+                                {"release GraphBuilder", "release MediaControl", "release MediaEvent",
+                                 "release MediaSeeking", "release MediaPosition", "release BasicVideo",
+                                 "release BasicAudio"}},
+                      QueryCase{"BasicVideoFails",
+                                "BasicVideo",
+                                E_FAIL,
+                                false,
+                                {"release GraphBuilder", "release MediaControl", "release MediaEvent",
+                                 "release MediaSeeking", "release MediaPosition", "release VideoWindow"}},
+                      QueryCase{"NoAudio",
+                                "BasicAudio",
+                                E_NOINTERFACE,
+                                true,
+                                {"release GraphBuilder", "release MediaControl", "release MediaEvent",
+                                 "release MediaSeeking", "release MediaPosition", "release VideoWindow",
+                                 "release BasicVideo"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoviePlayerTest, AudioOnlyMovieIsOpenWithoutAnyVideoWindowWork) {
@@ -451,7 +483,8 @@ TEST_F(MoviePlayerTest, CheckMovieEndDrainsTheQueueAndReportsTheEndOnce) {
     world->events = {EC_STATE_CHANGE, EC_COMPLETE, 0x0E};
     EXPECT_TRUE(player->CheckMovieEnd());
     EXPECT_TRUE(world->events.empty());
-    EXPECT_THAT(world->Entries("GetEvent"), ElementsAre("GetEvent 50 wait 0", "GetEvent 1 wait 0", "GetEvent 14 wait 0"));
+    EXPECT_THAT(world->Entries("GetEvent"),
+                ElementsAre("GetEvent 50 wait 0", "GetEvent 1 wait 0", "GetEvent 14 wait 0"));
     EXPECT_THAT(world->Entries("FreeEventParams"),
                 ElementsAre("FreeEventParams 50", "FreeEventParams 1", "FreeEventParams 14"));
     EXPECT_FALSE(player->CheckMovieEnd());
@@ -512,13 +545,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Play", "Run", [](CMoviePlayer& p) { p.Play(); }, "Failed to play", "无法播放！"},
         ReportCase{"Stop", "Stop", [](CMoviePlayer& p) { p.Stop(); }, "Failed to stop", "无法停止！"},
         ReportCase{"Close", "Stop", [](CMoviePlayer& p) { p.CloseMovie(); }, "Failed to stop", "无法停止！"},
-        ReportCase{"Position", "GetCurrentPosition",
-                   [](CMoviePlayer& p) { EXPECT_EQ(p.GetPosition(), 0); }, "Failed to get play position",
-                   "无法获取播放位置！"},
+        ReportCase{"Position", "GetCurrentPosition", [](CMoviePlayer& p) { EXPECT_EQ(p.GetPosition(), 0); },
+                   "Failed to get play position", "无法获取播放位置！"},
         ReportCase{"Duration", "GetDuration", [](CMoviePlayer& p) { EXPECT_EQ(p.GetDuration(), 0); },
                    "Failed to get movie duration", "无法获取影片长度！"},
         ReportCase{"WindowPosition", "SetWindowPosition",
-                   [](CMoviePlayer& p) { EXPECT_EQ(p.SetVideoRect({0, 0, 320, 240}), IDOK); },
+                   [](CMoviePlayer& p) {
+                       EXPECT_EQ(p.SetVideoRect({0, 0, 320, 240}), IDOK);
+                   },
                    "Failed to set play position", "无法设置播放创位置！"},
         ReportCase{"ShowWindow", "put_Visible", [](CMoviePlayer& p) { p.ShowVideoWindow(false); },
                    "Failed to show or hide video window", "无法显示或隐藏播放窗！"}),

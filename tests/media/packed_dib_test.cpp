@@ -1,24 +1,31 @@
 // Packing a top-down BGRx frame into a bottom-up device-independent bitmap.
 #include "PackedDib.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-std::uint32_t Le32(const std::uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24; }
+std::uint32_t Le32(const std::uint8_t* at) {
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
 
 TEST(PackedDibTest, SizesIncludeHeaderAndRowPadding) {
     struct Row {
         std::int32_t width, height;
         int bits;
         std::size_t size;
-    } rows[] = {{640, 480, 32, 40 + 640 * 480 * 4}, {3, 2, 24, 40 + 12 * 2}, {4, 1, 24, 40 + 12},
-                {0, 10, 32, 0}, {10, -1, 32, 0}, {10, 10, 16, 0}, {50000, 50000, 32, 0}};
+    } rows[] = {{640, 480, 32, 40 + 640 * 480 * 4},
+                {3, 2, 24, 40 + 12 * 2},
+                {4, 1, 24, 40 + 12},
+                {0, 10, 32, 0},
+                {10, -1, 32, 0},
+                {10, 10, 16, 0},
+                {50000, 50000, 32, 0}};
     for (const Row& r : rows)
-        EXPECT_EQ(GetPackedDibSize(r.width, r.height, r.bits), r.size) << r.width << "x" << r.height << "/" << r.bits;
+        EXPECT_EQ(GetPackedDibSize(r.width, r.height, r.bits), r.size)
+            << r.width << "x" << r.height << "/" << r.bits;
 }
 
 TEST(PackedDibTest, RowsGoBottomUpBehindTheHeader) {
@@ -30,8 +37,8 @@ TEST(PackedDibTest, RowsGoBottomUpBehindTheHeader) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = &src[y * stride + x * 4];
             p[0] = static_cast<std::uint8_t>(10 * y + x); // B
-            p[1] = 100;                                  // G
-            p[2] = 200;                                  // R
+            p[1] = 100;                                   // G
+            p[2] = 200;                                   // R
             p[3] = 0x55;
         }
     for (int bits : {32, 24}) {

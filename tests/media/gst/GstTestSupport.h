@@ -43,7 +43,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         inputs.push_back({event->type(), event->position().toPoint()});
     }
-    void mousePressEvent(QMouseEvent* event) override { inputs.push_back({event->type(), event->position().toPoint()}); }
+    void mousePressEvent(QMouseEvent* event) override {
+        inputs.push_back({event->type(), event->position().toPoint()});
+    }
     void keyPressEvent(QKeyEvent* event) override { inputs.push_back({event->type(), QPoint()}); }
 };
 

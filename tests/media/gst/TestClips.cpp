@@ -28,7 +28,9 @@ ClipFolder& Clips() {
 
 } // namespace
 
-const std::string& TestClips::Folder() { return Clips().path; }
+const std::string& TestClips::Folder() {
+    return Clips().path;
+}
 
 std::string TestClips::Path(const TestClip& clip) {
     static std::mutex mutex;
@@ -37,7 +39,8 @@ std::string TestClips::Path(const TestClip& clip) {
     if (auto it = made.find(clip.name); it != made.end())
         return it->second;
     const std::string path = Folder() + "/" + clip.name;
-    const std::string command = std::string("ffmpeg -nostdin -v error -y ") + clip.ffmpegArgs + " '" + path + "'";
+    const std::string command =
+        std::string("ffmpeg -nostdin -v error -y ") + clip.ffmpegArgs + " '" + path + "'";
     const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(path);
     return made[clip.name] = ok ? path : std::string();
 }

@@ -5,9 +5,9 @@
 // Small movies made with ffmpeg for the adapter tests, once per test run, in a temporary
 // folder that is removed at exit. Each is two seconds long unless its name says otherwise.
 struct TestClip {
-    const char* name;      // file name, its extension chosen like a camera's
+    const char* name;       // file name, its extension chosen like a camera's
     const char* ffmpegArgs; // input and codec arguments
-    int width;             // 0 for audio only
+    int width;              // 0 for audio only
     int height;
 };
 

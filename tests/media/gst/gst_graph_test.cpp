@@ -55,12 +55,14 @@ TEST(GstGraphTest, AviSourceOffersOnePinPerStreamAndEachRenders) {
     EXPECT_EQ(height, 120);
     ASSERT_EQ(control->Run(), S_OK);
     bool ended = false;
-    WaitUntil([&] {
-        std::int32_t code = 0;
-        while (events->GetEvent(&code, 0) == S_OK)
-            ended = ended || code == EC_COMPLETE;
-        return ended;
-    }, 10000);
+    WaitUntil(
+        [&] {
+            std::int32_t code = 0;
+            while (events->GetEvent(&code, 0) == S_OK)
+                ended = ended || code == EC_COMPLETE;
+            return ended;
+        },
+        10000);
     EXPECT_TRUE(ended);
 }
 

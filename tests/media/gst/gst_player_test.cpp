@@ -8,13 +8,12 @@
 #include <QApplication>
 #include <QTest>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <random>
 
 using ::testing::IsEmpty;
@@ -28,12 +27,14 @@ namespace {
 const TestClip kH264Aac{"h264_aac.MOV", VIDEO AUDIO H264 "-c:a aac -shortest", 320, 240};
 const TestClip kLong{"long_h264_aac.mp4",
                      "-f lavfi -i testsrc=size=320x240:rate=25:duration=6 "
-                     "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 " H264 "-g 25 -c:a aac -shortest",
+                     "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 " H264
+                     "-g 25 -c:a aac -shortest",
                      320, 240};
-const TestClip kPattern{"pattern.mp4",
-                        "-f lavfi -i 'color=c=red:s=320x480:r=15:d=2[a];color=c=blue:s=320x480:r=15:d=2[b];[a][b]hstack[out0]' "
-                        H264,
-                        640, 480};
+const TestClip kPattern{
+    "pattern.mp4",
+    "-f lavfi -i "
+    "'color=c=red:s=320x480:r=15:d=2[a];color=c=blue:s=320x480:r=15:d=2[b];[a][b]hstack[out0]' " H264,
+    640, 480};
 const TestClip kAacOnly{"aac_only.m4a", AUDIO "-c:a aac", 0, 0};
 
 const TestClip kKinds[] = {
@@ -109,7 +110,8 @@ TEST_P(KindTest, OpensAndPlaysEveryKindACameraWrites) {
     EXPECT_EQ(real.player.GetPosition(), 0);
     EXPECT_EQ(VideoWindow() != nullptr, clip.width != 0);
     ASSERT_TRUE(PlayUntilRunning());
-    EXPECT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 300; }, 5000)) << "the clock does not advance";
+    EXPECT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 300; }, 5000))
+        << "the clock does not advance";
     EXPECT_FALSE(real.player.CheckMovieEnd());
     EXPECT_EQ(real.player.CloseMovie(), S_OK);
     EXPECT_FALSE(real.player.IsOpen());
@@ -139,10 +141,10 @@ TEST_F(GstPlayerTest, RefusesBrokenInputCleanly) {
     const std::string folder = TestClips::Folder() + "/folder.mov";
     std::filesystem::create_directories(folder);
     const std::string inputs[] = {
-        TestClips::Make("empty.mp4", ""),         TestClips::Make("truncated.MOV", half),
-        TestClips::Make("random.mp4", noise),     TestClips::Make("random.wmv", noise),
-        TestClips::Make("random.avi", noise),     folder,
-        TestClips::Folder() + "/missing.mp4",     TestClips::Make("text.mov", "not a movie\n"),
+        TestClips::Make("empty.mp4", ""),     TestClips::Make("truncated.MOV", half),
+        TestClips::Make("random.mp4", noise), TestClips::Make("random.wmv", noise),
+        TestClips::Make("random.avi", noise), folder,
+        TestClips::Folder() + "/missing.mp4", TestClips::Make("text.mov", "not a movie\n"),
     };
     for (const std::string& path : inputs) {
         const auto started = std::chrono::steady_clock::now();
@@ -337,7 +339,8 @@ TEST_F(GstPlayerTest, OwnerGoingFirstLeavesTheMovieSafeToClose) {
     early->resize(400, 300);
     early->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(early));
-    ASSERT_TRUE(real.player.OpenMovie(Clip(kH264Aac), static_cast<WindowHandle>(static_cast<QWidget*>(early)), rect));
+    ASSERT_TRUE(
+        real.player.OpenMovie(Clip(kH264Aac), static_cast<WindowHandle>(static_cast<QWidget*>(early)), rect));
     ASSERT_TRUE(PlayUntilRunning());
     EXPECT_TRUE(real.player.EnterFullScreen());
     delete early; // the video window went with it; the sink must not draw into it any more

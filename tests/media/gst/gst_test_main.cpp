@@ -1,6 +1,7 @@
 // The adapter tests need a Qt application on X11 (the video window) and GStreamer.
 #include <QApplication>
 #include <gst/gst.h>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

@@ -14,7 +14,8 @@ TEST(MessageBoxReporterTest, ChineseOnlyForChinaLocales) {
     struct Row {
         const char* name;
         bool chinese;
-    } rows[] = {{"zh_CN", true}, {"zh_TW", false}, {"zh_HK", false}, {"en_US", false}, {"C", false}, {"de_DE", false}};
+    } rows[] = {{"zh_CN", true},  {"zh_TW", false}, {"zh_HK", false},
+                {"en_US", false}, {"C", false},     {"de_DE", false}};
     for (const Row& row : rows)
         EXPECT_EQ(IsChineseChinaLocale(QLocale(QString::fromLatin1(row.name))), row.chinese) << row.name;
 }
