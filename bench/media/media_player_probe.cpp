@@ -7,6 +7,8 @@
 #include "DesktopMoviePlayer.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <gst/gst.h>
 
@@ -15,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 GST_DEBUG_CATEGORY_STATIC(rovana_bench);
 #define GST_CAT_DEFAULT rovana_bench
@@ -31,12 +32,11 @@ long ResidentKiB() {
     return -1;
 }
 
+// Runs the event loop as the main window would, idle between events.
 void Pump(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
