@@ -50,6 +50,8 @@ const TestClip kKinds[] = {
     {"video_only.mp4", VIDEO H264, 320, 240},
     kAacOnly,
     {"wma_only.wma", AUDIO "-c:a wmav2", 0, 0},
+    // Cameras name folders and files in the user's language.
+    {"行车记录_0001.MOV", VIDEO AUDIO H264 "-c:a aac -shortest", 320, 240},
     // Wrong extensions: the extension-bound ways fail and the general ones play the file.
     {"really_mp4.avi", VIDEO AUDIO H264 "-c:a aac -shortest -f mp4", 320, 240},
     {"really_mov.wmv", VIDEO AUDIO H264 "-c:a aac -shortest -f mov", 320, 240},
