@@ -562,20 +562,19 @@ HRESULT GstGraph::QueryBasicAudio(std::shared_ptr<IBasicAudio>* out) {
 
 // ---- control
 
-HRESULT GstGraph::Run() {
+HRESULT GstGraph::MoveTo(GstState state) {
     if (!m_built)
         return E_UNEXPECTED;
     m_stopped = false;
-    return gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? E_FAIL
-                                                                                                  : S_OK;
+    return gst_element_set_state(m_pipeline.get(), state) == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK;
+}
+
+HRESULT GstGraph::Run() {
+    return MoveTo(GST_STATE_PLAYING);
 }
 
 HRESULT GstGraph::Pause() {
-    if (!m_built)
-        return E_UNEXPECTED;
-    m_stopped = false;
-    return gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ? E_FAIL
-                                                                                                 : S_OK;
+    return MoveTo(GST_STATE_PAUSED);
 }
 
 HRESULT GstGraph::Stop() {

@@ -99,6 +99,7 @@ private:
     HRESULT Preroll(GstElement* restartSource);
     HRESULT RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad);
     void Undo(Branch& branch);
+    HRESULT MoveTo(GstState state); // running or paused
     HRESULT Seek(std::int64_t positionNs, double rate);
     void DropStaleEnd();
 
