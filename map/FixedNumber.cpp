@@ -1,5 +1,6 @@
 #include "FixedNumber.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,16 +13,37 @@ constexpr uint64_t kMillion = 1000000;
 // Above this the integer part no longer fits the fast path; printf handles the rest.
 constexpr double kFastLimit = 1e12;
 
+// "00" to "99": two digits per division halve the work of writing a number.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void WritePair(char* out, uint64_t twoDigits) {
+    std::memcpy(out, &kDigitPairs[std::size_t(2 * twoDigits)], 2);
+}
+
 char* WriteDigits(uint64_t value, char* out) {
     char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
+    char* start = digits + sizeof digits;
+    while (value >= 100) {
+        start -= 2;
+        WritePair(start, value % 100);
+        value /= 100;
+    }
+    if (value >= 10) {
+        start -= 2;
+        WritePair(start, value);
+    } else {
+        *--start = char('0' + value);
+    }
+    const std::size_t length = std::size_t(digits + sizeof digits - start);
+    std::memcpy(out, start, length);
+    return out + length;
 }
 
 } // namespace
@@ -59,10 +81,9 @@ std::size_t FormatFixed6(double value, char* out) {
         *p++ = '-';
     p = WriteDigits(total / kMillion, p);
     *p++ = '.';
-    uint64_t decimals = total % kMillion;
-    for (int i = 5; i >= 0; --i) {
-        p[i] = char('0' + decimals % 10);
-        decimals /= 10;
-    }
+    const uint64_t decimals = total % kMillion;
+    WritePair(p, decimals / 10000);
+    WritePair(p + 2, decimals / 100 % 100);
+    WritePair(p + 4, decimals % 100);
     return std::size_t(p + 6 - out);
 }

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +25,34 @@ void AppendLatLng(std::string& page, const GpsRecord& record) {
     AppendNumber(page, record.latitude);
     page += ',';
     AppendNumber(page, record.longitude);
+}
+
+// The polyline's entries, one per record with a position: the bulk of a long track's
+// page, so they are written into a local block that is appended to the page when full.
+void AppendTrackLine(std::string& page, const GpsRecord* records, int n) {
+    static constexpr std::string_view kEntryStart = "\t\tnew google.maps.LatLng(";
+    constexpr std::size_t kEntryMax = kEntryStart.size() + 2 * kFixedNumberMax + 4;
+    char block[64 * 1024];
+    char* p = block;
+    for (int i = 0; i < n; ++i) {
+        if (records[i].longitude == 0)
+            continue;
+        if (std::size_t(block + sizeof block - p) < kEntryMax) {
+            page.append(block, std::size_t(p - block));
+            p = block;
+        }
+        std::memcpy(p, kEntryStart.data(), kEntryStart.size());
+        p += kEntryStart.size();
+        p += FormatFixed6(records[i].latitude, p);
+        *p++ = ',';
+        p += FormatFixed6(records[i].longitude, p);
+        *p++ = ')';
+        if (i != n - 1) {
+            *p++ = ',';
+            *p++ = '\n';
+        }
+    }
+    page.append(block, std::size_t(p - block));
 }
 
 std::string PageHead() {
@@ -107,15 +137,7 @@ std::string BuildMapPage(const CGpsTrack& track) {
     AppendLatLng(page, first);
     page += "),\n";
     page += kStartMarkerEnd;
-    for (int i = start; i < start + n; ++i) {
-        if (records[i].longitude == 0)
-            continue;
-        page += "\t\tnew google.maps.LatLng(";
-        AppendLatLng(page, records[i]);
-        page += ')';
-        if (i != start + n - 1)
-            page += ",\n";
-    }
+    AppendTrackLine(page, records + start, n);
     page += kPolylineAndEndMarker;
     page += "\t\tposition:  new google.maps.LatLng(";
     AppendLatLng(page, last);
