@@ -120,9 +120,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool ReadPlainTriple(std::string_view text, char separator, int32_t& value, int32_t (*combine)(int, int, int)) {
-    if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || text[2] != separator || !IsDigit(text[3]) ||
-        !IsDigit(text[4]) || text[5] != separator || !IsDigit(text[6]) || !IsDigit(text[7]))
+bool ReadPlainTriple(std::string_view text, char separator, int32_t& value,
+                     int32_t (*combine)(int, int, int)) {
+    if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || text[2] != separator ||
+        !IsDigit(text[3]) || !IsDigit(text[4]) || text[5] != separator || !IsDigit(text[6]) ||
+        !IsDigit(text[7]))
         return false;
     auto pair = [&text](int i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
     value = combine(pair(0), pair(3), pair(6));
@@ -176,7 +178,8 @@ void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, co
 std::string LocateGpsLog(std::string_view moviePath) {
     const std::size_t slash = moviePath.rfind('/');
     std::string name(slash == std::string_view::npos ? moviePath : moviePath.substr(slash + 1));
-    const std::string folder(slash == std::string_view::npos ? std::string_view() : moviePath.substr(0, slash));
+    const std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                             : moviePath.substr(0, slash));
 
     // The camera keeps its logs in GPS/ beside DCIM/, two folders above the movie.
     std::string upper = folder;
@@ -187,7 +190,8 @@ std::string LocateGpsLog(std::string_view moviePath) {
     }
 
     auto replaceAll = [&name](std::string_view from, std::string_view to) {
-        for (std::size_t pos = name.find(from); pos != std::string::npos; pos = name.find(from, pos + to.size()))
+        for (std::size_t pos = name.find(from); pos != std::string::npos;
+             pos = name.find(from, pos + to.size()))
             name.replace(pos, from.size(), to);
     };
     replaceAll("AMBA", "GPS");

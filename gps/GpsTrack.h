@@ -28,9 +28,9 @@ struct CGpsTrack {
         void operator()(GpsRecord* p) const { std::free(p); }
     };
     std::unique_ptr<GpsRecord[], FreeRecords> records;
-    int count = 0;           // records in use; 0 and no array when nothing is loaded
+    int count = 0;            // records in use; 0 and no array when nothing is loaded
     std::size_t capacity = 0; // records allocated, count + 1024 spares
-    int negativeAngle1 = 0;  // the angle readouts show a minus sign when set
+    int negativeAngle1 = 0;   // the angle readouts show a minus sign when set
     int negativeAngle2 = 0;
 
     void Clear() {

@@ -23,8 +23,9 @@ bool HasDisplay() {
 
 int main(int argc, char* argv[]) {
     if (!HasDisplay()) {
-        std::fprintf(stderr, "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: "
-                             "xvfb-run -a %s\n",
+        std::fprintf(stderr,
+                     "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: "
+                     "xvfb-run -a %s\n",
                      argv[0]);
         return 1;
     }

@@ -66,7 +66,8 @@ std::string PageHead() {
 
 std::string MarkerImages() {
     const std::string base(kMarkerBaseAddress);
-    return "\tvar myOptions = {\n\t\tzoom: 16,\n\t\tcenter: myLatLng,\n\t\tmapTypeId: google.maps.MapTypeId.HYBRID\n"
+    return "\tvar myOptions = {\n\t\tzoom: 16,\n\t\tcenter: myLatLng,\n\t\tmapTypeId: "
+           "google.maps.MapTypeId.HYBRID\n"
            "\t};\n\n\tmap = new google.maps.Map(document.getElementById(\"map_canvas\"),myOptions);\n\n"
            "\timage_start = new google.maps.MarkerImage('"s +
            base +

@@ -3,7 +3,6 @@
 #include "GpsLog.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,15 +19,19 @@ const std::string& LogFile(int lines) {
     auto found = files.find(lines);
     if (found != files.end())
         return found->second;
-    const std::string path = (std::filesystem::temp_directory_path() / ("rovana-bench-" + std::to_string(lines) + ".txt")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("rovana-bench-" + std::to_string(lines) + ".txt"))
+            .string();
     std::ofstream out(path, std::ios::binary);
     char line[128];
     for (int i = 0; i < lines; ++i) {
         const int t = 36000 + i;
         const double lat = i < 5 ? 0.0 : 22.533333 + i * 0.000011;
         const double lon = i < 5 ? 0.0 : 114.050000 + i * 0.000013;
-        const int n = std::snprintf(line, sizeof line, "%02d.%02d.%02d %2d:%02d:%02d A %.6f,N,%.6f,E,%d.%d,%d\r\n", 1 + i / 86400 % 28,
-                                    2, 15, t / 3600 % 24, t / 60 % 60, t % 60, lat, lon, i % 120, i % 10, i % 360);
+        const int n =
+            std::snprintf(line, sizeof line, "%02d.%02d.%02d %2d:%02d:%02d A %.6f,N,%.6f,E,%d.%d,%d\r\n",
+                          1 + i / 86400 % 28, 2, 15, t / 3600 % 24, t / 60 % 60, t % 60, lat, lon, i % 120,
+                          i % 10, i % 360);
         out.write(line, n);
     }
     return files.emplace(lines, path).first->second;
@@ -56,7 +59,8 @@ void BM_ReadAndCountLines(benchmark::State& state) {
         const std::size_t got = std::fread(text.get(), 1, size, file);
         std::fclose(file);
         std::size_t lines = 0;
-        for (const char* p = text.get(); (p = static_cast<const char*>(std::memchr(p, '\n', got - (p - text.get())))); ++p)
+        for (const char* p = text.get();
+             (p = static_cast<const char*>(std::memchr(p, '\n', got - (p - text.get())))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
     }

@@ -3,7 +3,6 @@
 #include "MapPage.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +28,8 @@ const CGpsTrack& DayTrack() {
 }
 
 const std::string& PagePath() {
-    static const std::string path = (std::filesystem::temp_directory_path() / "rovana-bench-page.html").string();
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "rovana-bench-page.html").string();
     return path;
 }
 

@@ -1,6 +1,5 @@
 // GstGraph: events from the bus, run/pause/stop, position and rate.
 #include "GstGraph.h"
-
 #include "GstGraphSupport.h"
 
 using namespace gstgraph;

@@ -1,6 +1,5 @@
 // GstGraph: the video window, the frame copy and the volume.
 #include "GstGraph.h"
-
 #include "GstGraphSupport.h"
 #include "PackedDib.h"
 #include "VideoWidget.h"

@@ -1,13 +1,11 @@
 #include "GpsLog.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -69,41 +67,59 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LogCase{"one fix", kLine, {{kDate, 0, 22.533333, 114.05}}},
         LogCase{"south and west", "01.02.15 10:20:30 A 22.5,S,114.0,W", {{kDate, 0, -22.5, -114.0}}},
-        LogCase{"lower-case letters are not hemispheres", "01.02.15 10:20:30 A 22.5,s,114.5,w",
+        LogCase{"lower-case letters are not hemispheres",
+                "01.02.15 10:20:30 A 22.5,s,114.5,w",
                 {{kDate, 0, 22.5, 114.5}}},
-        LogCase{"a final line feed makes no extra record", kLine + "\n" + kLine2 + "\n",
+        LogCase{"a final line feed makes no extra record",
+                kLine + "\n" + kLine2 + "\n",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
-        LogCase{"empty lines make no record", "\n\n" + kLine + "\n\n\n" + kLine2 + "\n\n",
+        LogCase{"empty lines make no record",
+                "\n\n" + kLine + "\n\n\n" + kLine2 + "\n\n",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
-        LogCase{"CR LF line ends", kLine + "\r\n\r\n" + kLine2 + "\r\n", {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
-        LogCase{"CR-only line ends are one line", kLine + "\r" + kLine2 + "\r", {{kDate, 0, 22.533333, 114.05}}},
+        LogCase{"CR LF line ends",
+                kLine + "\r\n\r\n" + kLine2 + "\r\n",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{
+            "CR-only line ends are one line", kLine + "\r" + kLine2 + "\r", {{kDate, 0, 22.533333, 114.05}}},
         LogCase{"times count from the first fix, negative past midnight",
-                "01.02.15 10:00:00 A 1.5,N,2.5,E\n01.02.15 10:00:01 A 1.5,N,2.5,E\n01.02.15 10:00:03 A 1.5,N,2.5,E\n"
+                "01.02.15 10:00:00 A 1.5,N,2.5,E\n01.02.15 10:00:01 A 1.5,N,2.5,E\n01.02.15 10:00:03 A "
+                "1.5,N,2.5,E\n"
                 "02.02.15 00:00:01 A 1.5,N,2.5,E",
-                {{kDate, 0, 1.5, 2.5}, {kDate, 1, 1.5, 2.5}, {kDate, 3, 1.5, 2.5}, {kDate + 1, -35999, 1.5, 2.5}}},
-        LogCase{"no fix holds the last position", kLine + "\n01.02.15 10:20:31 A 0.000000,N,0.000000,E",
+                {{kDate, 0, 1.5, 2.5},
+                 {kDate, 1, 1.5, 2.5},
+                 {kDate, 3, 1.5, 2.5},
+                 {kDate + 1, -35999, 1.5, 2.5}}},
+        LogCase{"no fix holds the last position",
+                kLine + "\n01.02.15 10:20:31 A 0.000000,N,0.000000,E",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}}},
-        LogCase{"no fix first gives 0, 0", "01.02.15 10:20:30 A 0.000000,N,0.000000,E\n" + kLine2,
+        LogCase{"no fix first gives 0, 0",
+                "01.02.15 10:20:30 A 0.000000,N,0.000000,E\n" + kLine2,
                 {{kDate, 0, 0, 0}, {kDate, 1, 22.6, 114.1}}},
-        LogCase{"one zero coordinate is no fix either", kLine + "\n01.02.15 10:20:31 A 22.7,N,0.0,E",
+        LogCase{"one zero coordinate is no fix either",
+                kLine + "\n01.02.15 10:20:31 A 22.7,N,0.0,E",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}}},
-        LogCase{"a coordinate on a whole degree is a real fix", kLine + "\n01.02.15 10:20:31 A 22.000000,N,114.000000,E",
+        LogCase{"a coordinate on a whole degree is a real fix",
+                kLine + "\n01.02.15 10:20:31 A 22.000000,N,114.000000,E",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.0, 114.0}}},
         LogCase{"a missing field is never taken from the next line",
                 "01.02.15 10:20:30 A 22.5,N\n01.02.15 10:20:31 A 22.6,N,114.1,E",
                 {{kDate, 0, 0, 0}, {kDate, 1, 22.6, 114.1}}},
-        LogCase{"a number is never continued on the next line", kLine + "\n01.02.15 10:20:31 A\n01.02.15 10:20:32 A 5.5,N,6.5,E",
+        LogCase{"a number is never continued on the next line",
+                kLine + "\n01.02.15 10:20:31 A\n01.02.15 10:20:32 A 5.5,N,6.5,E",
                 {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}, {kDate, 2, 5.5, 6.5}}},
-        LogCase{"unreadable date and time", "garbage line\n" + kLine, {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},
-        LogCase{"inf, nan and -0 are no fix", kLine + "\n1 2 3 1e999,N,5.5,E\n1 2 3 nan,N,5.5,E\n1 2 3 -0,N,5.5,E",
+        LogCase{"unreadable date and time",
+                "garbage line\n" + kLine,
+                {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},
+        LogCase{"inf, nan and -0 are no fix",
+                kLine + "\n1 2 3 1e999,N,5.5,E\n1 2 3 nan,N,5.5,E\n1 2 3 -0,N,5.5,E",
                 {{kDate, 0, 22.533333, 114.05},
                  {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05},
                  {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05},
                  {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05}}},
-        LogCase{"NUL bytes are ordinary characters", Bytes(std::string_view("\0\0\n", 3)) + kLine + Bytes(std::string_view("\0", 1)),
+        LogCase{"NUL bytes are ordinary characters",
+                Bytes(std::string_view("\0\0\n", 3)) + kLine + Bytes(std::string_view("\0", 1)),
                 {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},
-        LogCase{"empty text", "", {}},
-        LogCase{"only line feeds", "\n\n\r\n\n", {}}));
+        LogCase{"empty text", "", {}}, LogCase{"only line feeds", "\n\n\r\n\n", {}}));
 
 TEST(GpsLogParse, KeepsZeroSpareRecordsPastTheLastOne) {
     const CGpsTrack track = Parse(kLine + "\n" + kLine2);
@@ -126,11 +142,13 @@ TEST(GpsLogParse, SurvivesHostileText) {
         garbage += char(seed >> 16);
     }
     const std::string longLine(3 << 20, '9');
-    for (const std::string& text : {garbage, longLine, "1 2 3 " + longLine + ",S," + longLine + ",W\n" + longLine}) {
+    for (const std::string& text :
+         {garbage, longLine, "1 2 3 " + longLine + ",S," + longLine + ",W\n" + longLine}) {
         const CGpsTrack track = Parse(text);
         EXPECT_GE(track.count, 1);
         for (int i = 0; i < track.count; ++i)
-            ASSERT_TRUE(std::isfinite(track.records[i].latitude) && std::isfinite(track.records[i].longitude));
+            ASSERT_TRUE(std::isfinite(track.records[i].latitude) &&
+                        std::isfinite(track.records[i].longitude));
     }
 }
 
@@ -177,7 +195,8 @@ TEST(LoadGpsLog, AnythingButAReadableFileLeavesTheTrackEmpty) {
 
 TEST(LoadGpsLog, ReadsALogBeyondTheOldPathLimit) {
     TempDir dir;
-    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+    const std::string deep =
+        std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
     CGpsTrack track;
     LoadGpsLog(track, dir.Write(deep + "/GPS0001.txt", kLine));
     EXPECT_EQ(track.count, 1);

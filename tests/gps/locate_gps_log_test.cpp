@@ -6,9 +6,9 @@
 namespace {
 
 struct LocateCase {
-    const char* movie;        // below the temp folder, or absolute when it starts with "/"
-    const char* existingLog;  // a log to create below the temp folder first, or nullptr
-    const char* expected;     // below the temp folder, or absolute when it starts with "/"
+    const char* movie;       // below the temp folder, or absolute when it starts with "/"
+    const char* existingLog; // a log to create below the temp folder first, or nullptr
+    const char* expected;    // below the temp folder, or absolute when it starts with "/"
 };
 
 std::string Under(const TempDir& dir, const char* path) {

@@ -4,7 +4,6 @@
 #include "TrackOfFixes.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
 
@@ -32,28 +31,37 @@ TEST(MapPage, ThreeFixes) {
     EXPECT_EQ(Polyline(page), "\t\tnew google.maps.LatLng(22.500000,114.000000),\n"
                               "\t\tnew google.maps.LatLng(22.600000,114.100000),\n"
                               "\t\tnew google.maps.LatLng(22.700000,114.200000)");
-    EXPECT_EQ(Between(page, "marker_start = new google.maps.Marker({\n\t\tposition:  new google.maps.LatLng(", "),\n"),
+    EXPECT_EQ(Between(page, "marker_start = new google.maps.Marker({\n\t\tposition:  new google.maps.LatLng(",
+                      "),\n"),
               "22.500000,114.000000");
-    EXPECT_EQ(Between(page, "marker_end = new google.maps.Marker({\n\t\tposition:  new google.maps.LatLng(", "),\n"),
+    EXPECT_EQ(Between(page, "marker_end = new google.maps.Marker({\n\t\tposition:  new google.maps.LatLng(",
+                      "),\n"),
               "22.700000,114.200000");
 }
 
 TEST(MapPage, FixedTextAroundTheTrack) {
     const std::string page = BuildMapPage(Track({{22.5, 114.0}}));
-    EXPECT_EQ(page.rfind("<html>\n<head>\n<title>Google Maps JavaScript API v3 Example: Event Closure</title>\n"
-                         "<script type=\"text/javascript\" src=\"http://maps.google.com/maps/api/js?sensor=false\">"
-                         "</script>\n",
-                         0),
-              0u);
+    EXPECT_EQ(
+        page.rfind("<html>\n<head>\n<title>Google Maps JavaScript API v3 Example: Event Closure</title>\n"
+                   "<script type=\"text/javascript\" src=\"http://maps.google.com/maps/api/js?sensor=false\">"
+                   "</script>\n",
+                   0),
+        0u);
     for (const char* piece : {
              "\timage_start = new google.maps.MarkerImage('http://www.google.com/mapfiles/marker' + "
              "String.fromCharCode('S'.charCodeAt(0)) + '.png',\n\t\tnew google.maps.Size(20, 32),\n",
-             "\timage_curr = new google.maps.MarkerImage('Skin/position.png',\n\t\tnew google.maps.Size(32, 39),\n"
+             "\timage_curr = new google.maps.MarkerImage('Skin/position.png',\n\t\tnew google.maps.Size(32, "
+             "39),\n"
              "\t\tnew google.maps.Point(0,0),\n\t\tnew google.maps.Point(16, 25)\n\t);\n\n",
-             "title:\"Car\"", "title:\"Start from here !\"", "title:\"End Point!\"", "strokeColor: \"#FF0000\",",
-             "\t\tzoom: 16,\n", "mapTypeId: google.maps.MapTypeId.HYBRID\n",
+             "title:\"Car\"",
+             "title:\"Start from here !\"",
+             "title:\"End Point!\"",
+             "strokeColor: \"#FF0000\",",
+             "\t\tzoom: 16,\n",
+             "mapTypeId: google.maps.MapTypeId.HYBRID\n",
              "marker_curr.setTitle(\"(\"+x.toString()+\" , \"+y.toString()+\")\");\n}\n\n</script>\n",
-             "margin:-15px\xA3\xAC" "0\xA3\xAC-20\xA3\xAC-15px;'>\n\t\tLoading...\n\t</div>\n  </body>\n</html>\n",
+             "margin:-15px\xA3\xAC"
+             "0\xA3\xAC-20\xA3\xAC-15px;'>\n\t\tLoading...\n\t</div>\n  </body>\n</html>\n",
          })
         EXPECT_NE(page.find(piece), std::string::npos) << piece;
     EXPECT_EQ(Polyline(page), "\t\tnew google.maps.LatLng(22.500000,114.000000)");
@@ -67,7 +75,8 @@ TEST(MapPage, LeadingRecordsWithoutAPositionAreLeftOff) {
         int startRecord;
         int entries;
     };
-    const Case cases[] = {{0, 3, 0, 3}, {2, 10, 2, 8}, {10, 10, 5, 0}, {9, 9, 4, 0}, {1, 1, 0, 0}, {3, 4, 2, 1}};
+    const Case cases[] = {{0, 3, 0, 3}, {2, 10, 2, 8}, {10, 10, 5, 0},
+                          {9, 9, 4, 0}, {1, 1, 0, 0},  {3, 4, 2, 1}};
     for (const Case& c : cases) {
         std::vector<std::pair<double, double>> fixes;
         for (int i = 0; i < c.total; ++i)

@@ -59,8 +59,9 @@ int PrintTrack(const char* logPath) {
         return 1;
     for (int i = 0; i < track.count; ++i) {
         const GpsRecord& r = track.records[i];
-        std::printf("%d\t%d\t%d\t%d\t%d\t%d\t%.17g\t%.17g\t%.17g\t%.17g\n", r.dateCode, r.timeSeconds, r.readout,
-                    r.channel1, r.channel2, r.channel3, r.longitude, r.latitude, r.angle2, r.angle1);
+        std::printf("%d\t%d\t%d\t%d\t%d\t%d\t%.17g\t%.17g\t%.17g\t%.17g\n", r.dateCode, r.timeSeconds,
+                    r.readout, r.channel1, r.channel2, r.channel3, r.longitude, r.latitude, r.angle2,
+                    r.angle1);
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "rovana-gps: writing the track: %s\n", std::strerror(errno));
