@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -27,9 +28,12 @@ void AppendLatLng(std::string& page, const GpsRecord& record) {
     AppendNumber(page, record.longitude);
 }
 
+// Receives the page piece by piece, in order.
+using PageOut = std::function<void(std::string_view)>;
+
 // The polyline's entries, one per record with a position: the bulk of a long track's
-// page, so they are written into a local block that is appended to the page when full.
-void AppendTrackLine(std::string& page, const GpsRecord* records, int n) {
+// page, so they are written into a local block that goes out whenever it is full.
+void EmitTrackLine(const GpsRecord* records, int n, const PageOut& out) {
     static constexpr std::string_view kEntryStart = "\t\tnew google.maps.LatLng(";
     constexpr std::size_t kEntryMax = kEntryStart.size() + 2 * kFixedNumberMax + 4;
     char block[64 * 1024];
@@ -38,7 +42,7 @@ void AppendTrackLine(std::string& page, const GpsRecord* records, int n) {
         if (records[i].longitude == 0)
             continue;
         if (std::size_t(block + sizeof block - p) < kEntryMax) {
-            page.append(block, std::size_t(p - block));
+            out(std::string_view(block, std::size_t(p - block)));
             p = block;
         }
         std::memcpy(p, kEntryStart.data(), kEntryStart.size());
@@ -52,7 +56,7 @@ void AppendTrackLine(std::string& page, const GpsRecord* records, int n) {
             *p++ = '\n';
         }
     }
-    page.append(block, std::size_t(p - block));
+    out(std::string_view(block, std::size_t(p - block)));
 }
 
 std::string PageHead() {
@@ -105,6 +109,46 @@ constexpr const char* kPageTail =
     "\t<div id='map_canvas' style='width: 320px; height: 350px; margin:-15px\xA3\xAC"
     "0\xA3\xAC-20\xA3\xAC-15px;'>\n\t\tLoading...\n\t</div>\n  </body>\n</html>\n";
 
+// The camera logs zeros until it has a fix: the page starts at the first position,
+// skipping at most half of the records. Returns the page's record count from start on.
+int PageStart(const CGpsTrack& track, int& start) {
+    start = 0;
+    int n = track.count;
+    while (start < n - 1 && track.records[start].longitude == 0) {
+        ++start;
+        --n;
+    }
+    return n;
+}
+
+void EmitMapPage(const CGpsTrack& track, const PageOut& out) {
+    const GpsRecord* const records = track.records.get();
+    int start = 0;
+    const int n = PageStart(track, start);
+    const GpsRecord& first = records[start];
+    const GpsRecord& last = records[start + n - 1];
+
+    std::string head = PageHead();
+    head += "\tvar myLatLng = new google.maps.LatLng(";
+    AppendLatLng(head, first);
+    head += ");\n";
+    head += MarkerImages();
+    head += "\t\tposition:  new google.maps.LatLng(";
+    AppendLatLng(head, first);
+    head += "),\n";
+    head += kStartMarkerEnd;
+    out(head);
+
+    EmitTrackLine(records + start, n, out);
+
+    std::string tail = kPolylineAndEndMarker;
+    tail += "\t\tposition:  new google.maps.LatLng(";
+    AppendLatLng(tail, last);
+    tail += "),\n";
+    tail += kPageTail;
+    out(tail);
+}
+
 } // namespace
 
 std::string GetMapPagePath() {
@@ -114,48 +158,24 @@ std::string GetMapPagePath() {
 std::string BuildMapPage(const CGpsTrack& track) {
     if (track.count <= 0 || !track.records)
         return {};
-    const GpsRecord* const records = track.records.get();
-
-    // The camera logs zeros until it has a fix: start the page at the first position,
-    // skipping at most half of the records.
-    int start = 0;
-    int n = track.count;
-    while (start < n - 1 && records[start].longitude == 0) {
-        ++start;
-        --n;
-    }
-    const GpsRecord& first = records[start];
-    const GpsRecord& last = records[start + n - 1];
-
     std::string page;
-    page.reserve(std::size_t(n) * kBytesPerEntry + 4096);
-    page += PageHead();
-    page += "\tvar myLatLng = new google.maps.LatLng(";
-    AppendLatLng(page, first);
-    page += ");\n";
-    page += MarkerImages();
-    page += "\t\tposition:  new google.maps.LatLng(";
-    AppendLatLng(page, first);
-    page += "),\n";
-    page += kStartMarkerEnd;
-    AppendTrackLine(page, records + start, n);
-    page += kPolylineAndEndMarker;
-    page += "\t\tposition:  new google.maps.LatLng(";
-    AppendLatLng(page, last);
-    page += "),\n";
-    page += kPageTail;
+    page.reserve(std::size_t(track.count) * kBytesPerEntry + 4096);
+    EmitMapPage(track, [&page](std::string_view piece) { page.append(piece); });
     return page;
 }
 
 bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath) {
     if (track.count <= 0 || !track.records)
         return false;
-    const std::string page = BuildMapPage(track);
     const std::string path = pagePath.empty() ? GetMapPagePath() : pagePath;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(page.data(), 1, page.size(), file) == page.size();
+    // Written as it is made: a long track's page is never held whole in memory.
+    bool written = true;
+    EmitMapPage(track, [file, &written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+    });
     // A full disk shows only at close: a page cut short would load as a broken map.
     return std::fclose(file) == 0 && written;
 }
