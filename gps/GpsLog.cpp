@@ -19,14 +19,10 @@ namespace {
 constexpr std::size_t kMaxLogBytes = std::size_t(2) << 30;
 constexpr std::size_t kMaxRecords = std::size_t(1) << 25;
 
-bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // One "%Nd" conversion as sscanf does it: white space skipped, then at most `width`
 // characters of an optional sign and digits. False when no digit could be read.
 bool ScanInt(std::string_view text, std::size_t& pos, int width, int& value) {
-    while (pos < text.size() && IsCSpace(text[pos]))
+    while (pos < text.size() && IsLogSpace(text[pos]))
         ++pos;
     std::size_t p = pos;
     const std::size_t limit = std::min(text.size(), pos + std::size_t(width));

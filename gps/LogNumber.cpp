@@ -9,10 +9,6 @@
 
 namespace {
 
-bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // strtod never consumes a character outside this set once the white space is skipped.
 bool MayBeInNumber(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
@@ -63,7 +59,7 @@ bool ParsePlainDecimal(const char* p, const char* last, double& value) {
 double ParseLogNumber(std::string_view text) {
     const char* p = text.data();
     const char* const last = p + text.size();
-    while (p < last && IsCSpace(*p))
+    while (p < last && IsLogSpace(*p))
         ++p;
     const char* const start = p;
     bool negative = false;

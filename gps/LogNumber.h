@@ -7,3 +7,8 @@
 // but never past the end of text and never with the locale's decimal point: "0" when
 // nothing can be read. The result is bit for bit what strtod gives in the "C" locale.
 double ParseLogNumber(std::string_view text);
+
+// White space as the C library's scans skip it in the "C" locale.
+inline bool IsLogSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
