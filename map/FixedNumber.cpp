@@ -87,3 +87,8 @@ std::size_t FormatFixed6(double value, char* out) {
     WritePair(p + 4, decimals % 100);
     return std::size_t(p + 6 - out);
 }
+
+std::string FormatFixed6(double value) {
+    char text[kFixedNumberMax];
+    return std::string(text, FormatFixed6(value, text));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Room for any double written as "%f" (the longest, -DBL_MAX, takes 317 characters).
 inline constexpr std::size_t kFixedNumberMax = 330;
@@ -9,3 +10,6 @@ inline constexpr std::size_t kFixedNumberMax = 330;
 // exact binary value, "-" kept on negative zero) into out, and returns the length.
 // A page of 86,400 fixes holds 172,800 numbers: printf costs more than all the rest.
 std::size_t FormatFixed6(double value, char* out);
+
+// The same as a string, for the few numbers written outside a hot loop.
+std::string FormatFixed6(double value);

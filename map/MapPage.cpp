@@ -16,16 +16,11 @@ using namespace std::string_literals;
 // Every entry of the track's line is "\t\tnew google.maps.LatLng(<lat>,<lon>),\n".
 constexpr std::size_t kBytesPerEntry = 52;
 
-void AppendNumber(std::string& page, double value) {
-    char text[kFixedNumberMax];
-    page.append(text, FormatFixed6(value, text));
-}
-
 // "<lat>,<lon>": every position on the page is written latitude first, as LatLng wants it.
 void AppendLatLng(std::string& page, const GpsRecord& record) {
-    AppendNumber(page, record.latitude);
+    page += FormatFixed6(record.latitude);
     page += ',';
-    AppendNumber(page, record.longitude);
+    page += FormatFixed6(record.longitude);
 }
 
 // Receives the page piece by piece, in order.

@@ -13,12 +13,6 @@ std::int64_t Read(const std::function<std::int64_t()>& source) {
     return source ? source() : 0;
 }
 
-// "%f" whatever the process locale: the page's LatLng wants a decimal point.
-std::string Fixed6(double value) {
-    char text[kFixedNumberMax];
-    return std::string(text, FormatFixed6(value, text));
-}
-
 } // namespace
 
 CTrackPosition::CTrackPosition(const CGpsTrack& track, PlayClock clock, IControlTextPort& controls,
@@ -46,7 +40,8 @@ void CTrackPosition::ShowTrackPosition(int mode) {
     if (record.latitude == 0 && record.longitude == 0)
         return;
     // Fails while the page is still loading; the next tick sends a newer position.
-    m_browser.CallScriptFunction("moveTo", {Fixed6(record.latitude), Fixed6(record.longitude)});
+    // "%f" whatever the process locale: the page's LatLng wants a decimal point.
+    m_browser.CallScriptFunction("moveTo", {FormatFixed6(record.latitude), FormatFixed6(record.longitude)});
 }
 
 void CTrackPosition::ShowReadout(int value) {
