@@ -28,11 +28,38 @@ function(rovana_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# rovana_fuzz(NAME SOURCES ... LIBS ...): a libFuzzer target, built with clang.
+# Sanitizers of the fuzz build: an undefined-behaviour report stops the run like a crash.
+set(ROVANA_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+
+# Builds a library, and the libraries it links in turn, with coverage feedback and the
+# sanitizers: the fuzzer steers by the edges of the code under test, not of the harness.
+# Whatever else links the library (rovana-gps) gets the sanitizer runtimes with it.
+function(rovana_fuzz_instrument lib)
+  get_target_property(imported ${lib} IMPORTED)
+  get_target_property(done ${lib} ROVANA_FUZZ_INSTRUMENTED)
+  if(imported OR done)
+    return()
+  endif()
+  set_target_properties(${lib} PROPERTIES ROVANA_FUZZ_INSTRUMENTED ON)
+  target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${ROVANA_FUZZ_SANITIZERS})
+  target_link_options(${lib} INTERFACE ${ROVANA_FUZZ_SANITIZERS})
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  foreach(dep IN LISTS deps)
+    if(TARGET ${dep})
+      rovana_fuzz_instrument(${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# rovana_fuzz(NAME SOURCES ... LIBS ...): a libFuzzer target, built with clang, over
+# instrumented libraries.
 function(rovana_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${ROVANA_FUZZ_SANITIZERS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer ${ROVANA_FUZZ_SANITIZERS})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  foreach(lib IN LISTS F_LIBS)
+    rovana_fuzz_instrument(${lib})
+  endforeach()
 endfunction()
