@@ -1,53 +1,10 @@
 #include "PathCompare.h"
 
+#include "Utf8.h"
+
 #include <cstddef>
 
 namespace {
-
-// One code point read from UTF-8. A byte that does not start a well-formed sequence is
-// returned on its own, marked invalid, so it only ever equals the same byte.
-struct CodePoint {
-    char32_t value;
-    bool valid;
-};
-
-CodePoint Decode(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return {lead, true};
-    }
-    int length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    }
-    if (length == 0 || i + length > s.size()) {
-        ++i;
-        return {lead, false};
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char c = byte(i + k);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return {lead, false};
-        }
-        value = (value << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are no characters.
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return {lead, false};
-    }
-    i += length;
-    return {value, true};
-}
 
 char32_t FoldCase(char32_t c) {
     if (c >= 'A' && c <= 'Z') {
@@ -92,8 +49,8 @@ bool PathsEqualIgnoringCase(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const CodePoint x = Decode(a, i);
-        const CodePoint y = Decode(b, j);
+        const Utf8Char x = DecodeUtf8(a, i);
+        const Utf8Char y = DecodeUtf8(b, j);
         if (x.valid != y.valid) {
             return false;
         }

@@ -1,5 +1,7 @@
 #include "ScriptLiteral.h"
 
+#include "Utf8.h"
+
 #include <cstdint>
 
 namespace {
@@ -19,46 +21,6 @@ void AppendCodePoint(std::string& out, char32_t cp) {
     } else {
         AppendUnit(out, cp);
     }
-}
-
-// Decodes one UTF-8 sequence at text[i], advancing i; U+FFFD for a malformed one
-// (overlong forms and surrogates included), consuming a single byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra;
-    char32_t cp;
-    char32_t min;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + extra >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += extra + 1;
-    return cp;
 }
 
 bool IsPlain(char32_t cp) {
@@ -84,7 +46,9 @@ std::string QuoteScriptString(std::string_view text) {
     out.reserve(text.size() + 2);
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t cp = DecodeUtf8(text, i);
+        // Bytes that are not UTF-8 read back as U+FFFD.
+        const Utf8Char c = DecodeUtf8(text, i);
+        const char32_t cp = c.valid ? c.value : 0xFFFD;
         if (IsPlain(cp))
             out += char(cp);
         else

@@ -1,0 +1,160 @@
+// Arbitrary bytes as UTF-8 text, through the one decoder and the two places that read
+// with it. The decoder must agree with the table of well-formed byte sequences; the path
+// comparison must be symmetric and fold nothing but letters; a script call literal must
+// be plain, safe ASCII that can never end early or close a <script> element, and must
+// read back (as JavaScript reads \uXXXX escapes) as the same text, bad UTF-8 as U+FFFD.
+#include "PathCompare.h"
+#include "ScriptLiteral.h"
+#include "Utf8.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// The length of the well-formed sequence at text[i], 0 when there is none: the table of
+// well-formed byte sequences, each byte's range given by the lead byte.
+std::size_t WellFormedLength(std::string_view text, std::size_t i) {
+    struct Row {
+        unsigned char leadLow, leadHigh;
+        std::size_t length;
+        unsigned char secondLow, secondHigh;
+    };
+    static constexpr Row kRows[] = {
+        {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+        {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+        {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+    };
+    const auto at = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (const Row& row : kRows) {
+        if (at(i) < row.leadLow || at(i) > row.leadHigh)
+            continue;
+        if (row.length > text.size() - i)
+            return 0;
+        if (row.length > 1 && (at(i + 1) < row.secondLow || at(i + 1) > row.secondHigh))
+            return 0;
+        for (std::size_t k = 2; k < row.length; ++k)
+            if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+                return 0;
+        return row.length;
+    }
+    return 0;
+}
+
+void CheckDecoder(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const Utf8Char c = DecodeUtf8(text, i);
+        const std::size_t expected = WellFormedLength(text, start);
+        if (c.valid != (expected != 0) || i - start != (c.valid ? expected : 1))
+            std::abort();
+        std::string again;
+        AppendUtf8(again, c.value);
+        if (c.valid ? again != text.substr(start, expected)
+                    : c.value != static_cast<unsigned char>(text[start]))
+            std::abort();
+    }
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();)
+        if (!DecodeUtf8(text, i).valid)
+            return false;
+    return true;
+}
+
+// Letters fold to letters of the same kind: two paths that compare equal hold the same
+// number of characters, the invalid bytes among them equal and in the same places.
+void CheckPathCompare(std::string_view a, std::string_view b) {
+    if (!PathsEqualIgnoringCase(a, a))
+        std::abort();
+    const bool equal = PathsEqualIgnoringCase(a, b);
+    if (equal != PathsEqualIgnoringCase(b, a))
+        std::abort();
+    if (!equal)
+        return;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const Utf8Char x = DecodeUtf8(a, i);
+        const Utf8Char y = DecodeUtf8(b, j);
+        if (x.valid != y.valid || (!x.valid && x.value != y.value) || (x.value < 0x80) != (y.value < 0x80))
+            std::abort();
+    }
+    if (i != a.size() || j != b.size())
+        std::abort();
+}
+
+// The literal's text as JavaScript sees it, back in UTF-8.
+std::string ReadBack(std::string_view literal) {
+    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"')
+        std::abort();
+    std::string text;
+    for (std::size_t i = 1; i + 1 < literal.size();) {
+        const char c = literal[i];
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\'' || c == '<' || c == '>' || c == '&')
+            std::abort();
+        if (c != '\\') {
+            text += c;
+            ++i;
+            continue;
+        }
+        if (literal.substr(i, 2) != "\\u" || i + 6 >= literal.size())
+            std::abort();
+        char32_t unit = std::strtoul(std::string(literal.substr(i + 2, 4)).c_str(), nullptr, 16);
+        i += 6;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (literal.substr(i, 2) != "\\u")
+                std::abort();
+            const char32_t low = std::strtoul(std::string(literal.substr(i + 2, 4)).c_str(), nullptr, 16);
+            if (low < 0xDC00 || low > 0xDFFF)
+                std::abort();
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+        }
+        AppendUtf8(text, unit);
+    }
+    return text;
+}
+
+void CheckScriptLiteral(std::string_view text) {
+    const std::string back = ReadBack(QuoteScriptString(text));
+    if (IsValidUtf8(text) && back != text)
+        std::abort();
+    // A call script never lets an argument or the name run as code: every literal it
+    // holds reads back, so the rest of the script is the fixed text around them.
+    const std::string call = BuildScriptCall(text, {std::string(text), "x"});
+    if (call.find(QuoteScriptString(text)) == std::string::npos)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckDecoder(text);
+    // Two paths to compare: the text before and after its first tab.
+    const std::size_t tab = text.find('\t');
+    CheckPathCompare(text.substr(0, tab), tab == std::string_view::npos ? text : text.substr(tab + 1));
+    CheckScriptLiteral(text);
+    return 0;
+}
