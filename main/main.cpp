@@ -1,7 +1,4 @@
-#include "WebBrowser2.h"
-
-#include <QApplication>
-#include <QDialog>
+#include "RovanaApp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,8 @@ bool HasDisplay() {
     return (display && *display) || (wayland && *wayland);
 }
 
+CRovanaApp theApp;
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -29,11 +28,5 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 1;
     }
-    PrepareBrowserEngine();
-    QApplication app(argc, argv);
-    QDialog window;
-    window.setWindowTitle("Rovana");
-    window.resize(1000, 600);
-    window.show();
-    return app.exec();
+    return theApp.Run(argc, argv);
 }

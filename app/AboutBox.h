@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+// The About box (template 100): the program's name and version and what it is built on.
+class CAboutBox final : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutBox(QWidget* parent = nullptr);
+};

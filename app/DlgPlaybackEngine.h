@@ -1,0 +1,37 @@
+#pragma once
+
+#include "MoviePlayer.h"
+#include "PlaybackPorts.h"
+
+#include <functional>
+
+// The engine as the play loop sees it: CMoviePlayer with the window as the video's owner
+// and the window's video rectangle as its area.
+class CDlgPlaybackEngine final : public IPlaybackEngine {
+public:
+    CDlgPlaybackEngine(CMoviePlayer& player, WindowHandle owner, std::function<VideoRect()> videoRect)
+        : m_player(player), m_owner(owner), m_videoRect(std::move(videoRect)) {}
+
+    bool OpenMovie(const std::string& path) override { return m_player.OpenMovie(path, m_owner, m_videoRect()); }
+    void CloseMovie() override { m_player.CloseMovie(); }
+    void Play() override { m_player.Play(); }
+    void Pause() override { m_player.Pause(); }
+    void Stop() override { m_player.Stop(); }
+    bool IsPlaying() override { return m_player.IsPlaying(); }
+    bool IsOpen() override { return m_player.IsOpen(); }
+    bool CheckMovieEnd() override { return m_player.CheckMovieEnd(); }
+    std::int64_t GetPosition() override { return m_player.GetPosition(); }
+    void SetPosition(std::int32_t milliseconds) override { m_player.SetPosition(milliseconds); }
+    std::int64_t GetDuration() override { return m_player.GetDuration(); }
+    void SetRate(double rate) override { m_player.SetRate(rate); }
+    void SetVolume(std::int32_t level) override { m_player.SetVolume(level); }
+    void Mute(bool on) override { m_player.Mute(on); }
+    void EnterFullScreen() override { m_player.EnterFullScreen(); }
+    void LeaveFullScreen() override { m_player.LeaveFullScreen(); }
+    bool IsFullScreen() override { return m_player.IsFullScreen(); }
+
+private:
+    CMoviePlayer& m_player;
+    WindowHandle m_owner;
+    std::function<VideoRect()> m_videoRect;
+};

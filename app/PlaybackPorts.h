@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the playback logic needs of the engine: the movie in the window's video area.
+// The window's adapter passes itself as the owner and its video rectangle to OpenMovie.
+class IPlaybackEngine {
+public:
+    virtual bool OpenMovie(const std::string& path) = 0;
+    virtual void CloseMovie() = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsOpen() = 0;
+    virtual bool CheckMovieEnd() = 0;
+    virtual std::int64_t GetPosition() = 0; // milliseconds
+    virtual void SetPosition(std::int32_t milliseconds) = 0;
+    virtual std::int64_t GetDuration() = 0; // milliseconds
+    virtual void SetRate(double rate) = 0;
+    virtual void SetVolume(std::int32_t level) = 0;
+    virtual void Mute(bool on) = 0;
+    virtual void EnterFullScreen() = 0;
+    virtual void LeaveFullScreen() = 0;
+    virtual bool IsFullScreen() = 0;
+
+protected:
+    ~IPlaybackEngine() = default;
+};
+
+// The window's timers by id: setting a running timer restarts it.
+class IWindowTimers {
+public:
+    virtual void SetTimer(int id, int milliseconds) = 0;
+    virtual void KillTimer(int id) = 0;
+
+protected:
+    ~IWindowTimers() = default;
+};
+
+// The sliders and the playlist's selection as the playback logic moves and reads them.
+class IPlaybackWidgets {
+public:
+    virtual int GetSliderPos(int id) = 0;
+    // Moves the thumb without sending a scroll notification.
+    virtual void SetSliderPos(int id, int position) = 0;
+    virtual void SetSliderRange(int id, int minimum, int maximum) = 0;
+    virtual void SetSliderTicFreq(int id, int frequency) = 0;
+    // The text the slider's tip shows; false when the slider has no tip.
+    virtual bool SetSliderTipText(int id, const std::string& text) = 0;
+    // The first selected row of the playlist's view, -1 when none is.
+    virtual int GetFirstSelectedRow() = 0;
+
+protected:
+    ~IPlaybackWidgets() = default;
+};

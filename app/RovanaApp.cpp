@@ -1,0 +1,56 @@
+#include "RovanaApp.h"
+
+#include "ProgramFolder.h"
+#include "ProgramIcon.h"
+#include "RovanaDlg.h"
+#include "Skin.h"
+#include "StartupMovies.h"
+#include "WebBrowser2.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+std::string FindSkinFile() {
+    const char* relative = "./Skin/skin.smf";
+    std::error_code error;
+    if (std::filesystem::exists(relative, error))
+        return relative;
+    const std::string folder = GetProgramFolder();
+    return folder.empty() ? relative : folder + "/Skin/skin.smf";
+}
+
+int CRovanaApp::Run(int argc, char* argv[]) {
+    // The browser engine must be made ready before the application object exists.
+    PrepareBrowserEngine();
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(WindowIcon());
+
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty())
+        SetStartupMovies(CollectStartupMovies(arguments, stderr));
+
+    InitInstance();
+    return 0;
+}
+
+bool CRovanaApp::InitInstance() {
+    // The same raised look for every control, whatever the desktop's theme.
+    if (QStyle* style = QStyleFactory::create("Fusion"))
+        QApplication::setStyle(style);
+
+    try {
+        SkinStart("Rovana", 0, 0);
+        SkinLoad(FindSkinFile().c_str());
+    } catch (...) {
+        // Without a skin the window opens in the toolkit's own look.
+    }
+
+    CRovanaDlg dialog;
+    dialog.SetStartupMovies(std::move(m_startupMovies));
+    dialog.DoModal();
+    return false;
+}

@@ -1,0 +1,92 @@
+#include "DialogTemplate.h"
+
+#include <cmath>
+
+namespace {
+
+using K = ControlKind;
+namespace S = ControlStyle;
+
+// Template 102: the player window. Rows the window keeps hidden are laid out all the same.
+constexpr DialogControl kMainControls[] = {
+    {1001, K::SkinButton, 320, 158, 55, 27, S::kNone, "", true},
+    {1002, K::SkinButton, 122, 369, 39, 40, S::kNone, "", true},
+    {1003, K::Browser, 454, 21, 209, 213, S::kNone, "", true},
+    {1007, K::SkinButton, 7, 451, 39, 40, S::kNone, "", true},
+    {1008, K::SkinButton, 48, 451, 39, 40, S::kNone, "", true},
+    {1009, K::SkinButton, 212, 266, 33, 15, S::kDisabled, "", false},
+    {1010, K::SkinButton, 198, 489, 39, 40, S::kNone, "", true},
+    {1011, K::SkinButton, 69, 368, 39, 40, S::kNone, "", true},
+    {1012, K::Slider, 295, 407, 113, 34, S::kNone, "Slider2", true},
+    {1013, K::SkinButton, 89, 451, 39, 40, S::kNone, "", true},
+    {1014, K::SkinButton, 133, 447, 39, 40, S::kNone, "", true},
+    {1015, K::SkinButton, 550, 405, 18, 17, S::kNone, "", true},
+    {1016, K::SkinButton, 364, 418, 15, 17, S::kNone, "", true},
+    {1017, K::SkinButton, 348, 418, 15, 16, S::kNone, "", true},
+    {1018, K::SkinButton, 332, 417, 15, 16, S::kNone, "", true},
+    {1020, K::SkinButton, 188, 220, 103, 16, S::kNone, "", false},
+    {1021, K::SkinButton, 185, 132, 91, 16, S::kNone, "", false},
+    {IDC_STATIC, K::Static, 453, 141, 141, 11, S::kNone, "Search List------------------------", false},
+    {1025, K::ListView, 455, 242, 206, 137, S::kReport | S::kShowSelAlways | S::kMultiSelect, "", true},
+    {1026, K::Static, 193, 344, 125, 125, S::kNone, "", false},
+    {1030, K::Static, 346, 352, 41, 13, S::kCentre, "", false},
+    {1031, K::Static, 394, 352, 41, 13, S::kCentre, "", false},
+    {1032, K::Static, 432, 460, 15, 31, S::kCentre, "2", true},
+    {1033, K::Static, 446, 460, 15, 31, S::kCentre, "", true},
+    {1034, K::Static, 460, 460, 15, 31, S::kCentre, "", true},
+    {1035, K::Static, 474, 460, 15, 31, S::kCentre, "", true},
+    {1036, K::Static, 488, 460, 15, 31, S::kCentre, "", true},
+    {1037, K::Static, 502, 460, 15, 31, S::kCentre, "", true},
+    {1038, K::GroupBox, 24, 321, 137, 49, S::kNone, "", false},
+    {1039, K::Slider, 12, 359, 419, 15, S::kTooltips | S::kNoTicks, "Slider1", true},
+    {1048, K::Static, 543, 481, 47, 8, S::kNone, "ZOOM", false},
+    {1049, K::Slider, 278, 270, 100, 15, S::kNone, "Slider1", false},
+    {1053, K::UpDown, 531, 474, 12, 14, S::kNone, "", false},
+    {1054, K::Static, 333, 327, 57, 8, S::kNone, "m_Debug_text", false},
+    {1055, K::Static, 551, 25, 57, 8, S::kNone, "Latitude", false},
+    {1056, K::SkinButton, 21, 371, 44, 34, S::kNone, "", true},
+    {1060, K::ComboBox, 589, 476, 104, 62, S::kDropDownList, "", false},
+};
+
+// Template 100: the About box. Its text names the program and what it is built on.
+constexpr DialogControl kAboutControls[] = {
+    {IDC_STATIC, K::Icon, 11, 14, 21, 20, S::kNone, "", true},
+    {IDC_STATIC, K::Static, 44, 12, 190, 10, S::kNone, "Rovana " ROVANA_VERSION_TEXT, true},
+    {IDC_STATIC, K::Static, 44, 24, 190, 10, S::kNone, "A dash camera's movies beside their GPS track.", true},
+    {IDC_STATIC, K::Static, 44, 40, 190, 60, S::kNone,
+     "Built on Qt 6 (LGPL 3), Qt WebEngine 6 with Chromium (LGPL 3; BSD and others), "
+     "GStreamer 1.22 and its plugins (LGPL 2.1), Leaflet (BSD 2-Clause) and "
+     "Natural Earth map data (public domain).",
+     true},
+    {kDialogOk, K::PushButton, 186, 104, 50, 14, S::kDefault, "OK", true},
+};
+
+constexpr DialogTemplate kMain{102, 697, 609, "", kMainControls};
+constexpr DialogTemplate kAbout{100, 245, 126, "About Rovana", kAboutControls};
+
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+} // namespace
+
+PixelRect DialogUnitsToPixels(int x, int y, int cx, int cy) {
+    const int left = Round(x * 1.5), top = Round(y * 1.625);
+    const int right = Round((x + cx) * 1.5), bottom = Round((y + cy) * 1.625);
+    return {left, top, right - left, bottom - top};
+}
+
+const DialogTemplate& MainDialogTemplate() {
+    return kMain;
+}
+
+const DialogTemplate& AboutDialogTemplate() {
+    return kAbout;
+}
+
+const DialogControl* FindDialogControl(const DialogTemplate& dialog, int id) {
+    for (const DialogControl& c : dialog.controls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
