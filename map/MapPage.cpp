@@ -1,10 +1,11 @@
 #include "MapPage.h"
 
+#include "FileReplacement.h"
 #include "FixedNumber.h"
 #include "MapService.h"
 #include "ProgramFolder.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -162,15 +163,18 @@ std::string BuildMapPage(const CGpsTrack& track) {
 bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath) {
     if (track.count <= 0 || !track.records)
         return false;
-    const std::string path = pagePath.empty() ? GetMapPagePath() : pagePath;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    // Written as it is made (a long track's page is never held whole in memory) into a
+    // new file that replaces the old page only once it is complete: a full disk must not
+    // leave the browser a page cut short inside a LatLng.
+    CFileReplacement page(pagePath.empty() ? GetMapPagePath() : pagePath);
+    if (!page.IsOpen()) {
+        errno = page.Error();
         return false;
-    // Written as it is made: a long track's page is never held whole in memory.
-    bool written = true;
-    EmitMapPage(track, [file, &written](std::string_view piece) {
-        written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
-    });
-    // A full disk shows only at close: a page cut short would load as a broken map.
-    return std::fclose(file) == 0 && written;
+    }
+    EmitMapPage(track, [&page](std::string_view piece) { page.Write(piece); });
+    if (!page.Commit()) {
+        errno = page.Error();
+        return false;
+    }
+    return true;
 }

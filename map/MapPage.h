@@ -13,6 +13,8 @@ std::string GetMapPagePath();
 // Leading records without a position are left off the line. The track is only read.
 std::string BuildMapPage(const CGpsTrack& track);
 
-// Writes BuildMapPage to pagePath (GetMapPagePath when empty), replacing the old page.
-// False when the track is empty or the file cannot be created or fully written.
+// Writes BuildMapPage to pagePath (GetMapPagePath when empty), replacing the old page
+// only once the new one is complete. False when the track is empty; false with errno set,
+// and any old page left as it was, when pagePath names something other than a regular
+// file or when the page cannot be created or fully written.
 bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath = {});

@@ -1,9 +1,15 @@
+#include "FullDisk.h"
 #include "GpsTrack.h"
 #include "MapPage.h"
 #include "TempDir.h"
 #include "TrackOfFixes.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -97,17 +103,77 @@ TEST(MapPage, LeadingRecordsWithoutAPositionAreLeftOff) {
     }
 }
 
-TEST(WriteMapPage, WritesThePageOrReportsThatItCouldNot) {
+// The folder's entries other than the given ones: a failed write leaves no scrap behind.
+std::vector<std::string> OtherEntries(const std::filesystem::path& folder, std::vector<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (std::find(known.begin(), known.end(), entry.path().filename()) == known.end())
+            others.push_back(entry.path().filename());
+    return others;
+}
+
+TEST(WriteMapPage, ReplacesTheOldPageWholeKeepingItsMode) {
     TempDir dir;
     const CGpsTrack track = Track({{22.5, 114.0}, {22.6, 114.1}});
-    const std::string path = (dir.path() / "Google-earth.html").string();
-    dir.Write("Google-earth.html", "an older page, longer than nothing at all ...........................");
+    const std::string path = dir.Write("Google-earth.html", "an older page");
+    chmod(path.c_str(), 0640);
     ASSERT_TRUE(WriteMapPage(track, path));
     EXPECT_EQ(ReadFileBytes(path), BuildMapPage(track));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
 
-    EXPECT_FALSE(WriteMapPage(track, (dir.path() / "no/such/folder/page.html").string()));
-    EXPECT_FALSE(WriteMapPage(track, dir.path().string())); // a folder
-    EXPECT_FALSE(WriteMapPage(track, "/dev/full")) << "a full disk is a failure, not a written page";
+    // Through a link: the link stays and the page it names is replaced.
+    const std::string link = (dir.path() / "link.html").string();
+    std::filesystem::create_symlink(path, link);
+    const CGpsTrack other = Track({{1.5, 2.5}});
+    ASSERT_TRUE(WriteMapPage(other, link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(path), BuildMapPage(other));
+    EXPECT_EQ(OtherEntries(dir.path(), {"Google-earth.html", "link.html"}), std::vector<std::string>());
+}
+
+TEST(WriteMapPage, AFailedWriteLeavesTheOldPageByteForByte) {
+    TempDir dir;
+    FullDisk full(dir.path() / "full");
+    const std::string oldPage = "<html>an older page that the browser shows well</html>\n";
+    const std::string onFullDisk = (full.folder() / "Google-earth.html").string();
+    std::ofstream(onFullDisk, std::ios::binary) << oldPage;
+    const std::string fifo = (dir.path() / "fifo.html").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (dir.path() / "folder.html").string();
+    std::filesystem::create_directory(folder);
+    const std::string missingFolder = (dir.path() / "no/such/folder/page.html").string();
+
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {"a full disk", onFullDisk, full.expectedError()},
+        {"a folder in the way", folder, EISDIR},
+        {"a FIFO, never opened", fifo, EEXIST},
+        {"a device", "/dev/full", EEXIST},
+        {"a missing folder", missingFolder, ENOENT},
+    };
+    // A track whose page is far larger than the room left on the full disk.
+    const CGpsTrack track = TrackAlongLine(2000, 22.5, 114.0, 0.0001, 0.0001);
+    full.Fill();
+    for (const Case& c : cases) {
+        // A writer that opened the FIFO would wait for a reader for ever.
+        auto write = std::async(std::launch::async, [&] {
+            errno = 0;
+            const bool written = WriteMapPage(track, c.path);
+            return std::pair(written, errno);
+        });
+        ASSERT_EQ(write.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.what;
+        EXPECT_EQ(write.get(), std::pair(false, c.error)) << c.what;
+    }
+    EXPECT_EQ(ReadFileBytes(onFullDisk), oldPage);
+    EXPECT_EQ(OtherEntries(full.folder(), {"Google-earth.html", "filler"}), std::vector<std::string>());
+    EXPECT_EQ(OtherEntries(dir.path(), {"full", "fifo.html", "folder.html"}), std::vector<std::string>());
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
 
     const std::string untouched = (dir.path() / "empty.html").string();
     EXPECT_FALSE(WriteMapPage(CGpsTrack{}, untouched));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes a file whole or not at all. The bytes go to a new file beside the target, which
+// takes the target's place (rename) only when every write and the close succeeded; on any
+// failure, or when Commit is never called, the new file is removed and the target stays as
+// it was, byte for byte. A target that exists and is not a regular file (a folder, a FIFO,
+// a device) is refused without being opened; a symbolic link keeps pointing where it did,
+// and the file it names is replaced.
+class CFileReplacement {
+public:
+    explicit CFileReplacement(const std::string& target);
+    ~CFileReplacement();
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // False when the new file could not be made; Error() says why.
+    bool IsOpen() const { return m_fd >= 0; }
+    // Appends bytes; a failure is kept and reported by Commit.
+    void Write(std::string_view bytes);
+    // Closes the new file and puts it in the target's place. False, with the target
+    // untouched, when anything failed since the start.
+    bool Commit();
+    // The errno value of the first failure, 0 when there was none.
+    int Error() const { return m_error; }
+
+private:
+    void Fail(int error);
+    void Discard();
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+};
