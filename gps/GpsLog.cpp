@@ -8,16 +8,50 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
 
-// A camera logs one fix a second: 2 GiB of log is months of driving. Anything larger is
-// not a log, and reading it whole would only exhaust the memory.
-constexpr std::size_t kMaxLogBytes = std::size_t(2) << 30;
-constexpr std::size_t kMaxRecords = std::size_t(1) << 25;
+// The record array is never larger than the largest log: with the text given back as it
+// is parsed, a load never holds much more than the larger of the two.
+static_assert((kMaxLogLines + kSpareRecords) * sizeof(GpsRecord) <= kMaxLogBytes);
+
+// The log's text in anonymous pages of its own, so that what is parsed can be given back
+// to the system while the rest is parsed (one 56-byte record per line costs more than
+// the text for logs of short lines, less for real ones).
+class LogText {
+public:
+    explicit LogText(std::size_t size) : m_size(size + 1) {
+        void* pages = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_data = pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
+    }
+    ~LogText() {
+        if (m_data)
+            ::munmap(m_data, m_size);
+    }
+    LogText(const LogText&) = delete;
+    LogText& operator=(const LogText&) = delete;
+
+    char* data() const { return m_data; }
+
+    // Gives back the whole pages before offset; called every few megabytes.
+    void ReleaseBefore(std::size_t offset) {
+        static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = offset / page * page;
+        if (end > m_released && ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED) == 0)
+            m_released = end;
+    }
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size;
+    std::size_t m_released = 0;
+};
+
+constexpr std::size_t kReleaseStep = std::size_t(16) << 20;
 
 // One "%Nd" conversion as sscanf does it: white space skipped, then at most `width`
 // characters of an optional sign and digits. False when no digit could be read.
@@ -232,15 +266,25 @@ std::string_view FieldAfter(std::string_view line, int n, char c) {
     return line.substr(pos);
 }
 
-void ParseGpsLog(CGpsTrack& track, std::string_view text) {
+namespace {
+
+GpsLogStatus ParseText(CGpsTrack& track, std::string_view text, LogText* releasable) {
     track.Clear();
+    GpsLogStatus status;
+    status.bytes = text.size();
     const std::size_t lines = CountNonEmptyLines(text);
-    if (lines == 0 || lines > kMaxRecords)
-        return;
+    if (lines == 0)
+        return status;
+    if (lines > kMaxLogLines) {
+        status.outcome = GpsLogStatus::kTooManyLines;
+        return status;
+    }
     const std::size_t capacity = lines + kSpareRecords;
     auto* records = static_cast<GpsRecord*>(std::calloc(capacity, sizeof(GpsRecord)));
-    if (!records)
-        return;
+    if (!records) {
+        status.outcome = GpsLogStatus::kOutOfMemory;
+        return status;
+    }
     track.records.reset(records);
     track.capacity = capacity;
 
@@ -253,10 +297,15 @@ void ParseGpsLog(CGpsTrack& track, std::string_view text) {
 
     HeldPosition held;
     std::size_t filled = 0;
+    std::size_t releaseAt = kReleaseStep;
     for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
         const std::string_view line = LineAt(text, pos, next);
         if (!line.empty())
             FillRecord(records[filled++], line, held, angles);
+        if (releasable && next >= releaseAt) {
+            releasable->ReleaseBefore(next);
+            releaseAt = next + kReleaseStep;
+        }
     }
     track.count = int(filled);
 
@@ -264,31 +313,65 @@ void ParseGpsLog(CGpsTrack& track, std::string_view text) {
     const int32_t first = records[0].timeSeconds;
     for (std::size_t i = 0; i < filled; ++i)
         records[i].timeSeconds -= first;
+    return status;
 }
 
-void LoadGpsLog(CGpsTrack& track, const std::string& logPath) {
+} // namespace
+
+GpsLogStatus ParseGpsLog(CGpsTrack& track, std::string_view text) {
+    return ParseText(track, text, nullptr);
+}
+
+GpsLogStatus LoadGpsLog(CGpsTrack& track, const std::string& logPath) {
     track.Clear();
+    GpsLogStatus status;
     // Non-blocking, so that a FIFO named like a log cannot hang the player in open().
     const int fd = ::open(logPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) {
+        status.outcome = GpsLogStatus::kCannotOpen;
+        status.error = errno;
+        return status;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxLogBytes) {
-        ::close(fd);
-        return;
+    if (::fstat(fd, &info) != 0) {
+        status.outcome = GpsLogStatus::kReadFailed;
+        status.error = errno;
+        return status;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        status.outcome = GpsLogStatus::kNotAFile;
+        return status;
+    }
+    status.bytes = std::uint64_t(info.st_size);
+    if (status.bytes > kMaxLogBytes) {
+        status.outcome = GpsLogStatus::kTooLarge;
+        return status;
     }
     const std::size_t size = std::size_t(info.st_size);
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+    LogText text(size);
+    if (!text.data()) {
+        status.outcome = GpsLogStatus::kOutOfMemory;
+        return status;
+    }
     std::size_t got = 0;
-    while (text && got < size) {
-        const ssize_t n = ::read(fd, text.get() + got, size - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, text.data() + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break; // the file shrank, or a read error: parse what arrived
+        if (n < 0) {
+            status.outcome = GpsLogStatus::kReadFailed;
+            status.error = errno;
+            return status;
+        }
+        if (n == 0)
+            break; // the file shrank: parse what arrived
         got += std::size_t(n);
     }
-    ::close(fd);
-    if (text)
-        ParseGpsLog(track, std::string_view(text.get(), got));
+    const GpsLogStatus parsed = ParseText(track, std::string_view(text.data(), got), &text);
+    status.outcome = parsed.outcome;
+    return status;
 }

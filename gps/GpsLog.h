@@ -2,6 +2,7 @@
 
 #include "GpsTrack.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,12 +12,34 @@
 // into "txt", and keeps it in GPS/ two folders above the movie, or else beside it.
 std::string LocateGpsLog(std::string_view moviePath);
 
+// A camera logs one fix a second: 2 GiB of log, or 2^25 lines, is a year of driving.
+// Anything larger is not a log, and reading it would only exhaust the memory.
+inline constexpr std::uint64_t kMaxLogBytes = std::uint64_t(2) << 30;
+inline constexpr std::size_t kMaxLogLines = std::size_t(1) << 25;
+
+// What became of a load. The player shows an empty track whatever the reason;
+// rovana-gps tells the user why.
+struct GpsLogStatus {
+    enum Outcome {
+        kLoaded,       // the track holds the log (no record for a log without a line)
+        kCannotOpen,   // error says why
+        kNotAFile,     // a folder, a FIFO, a device
+        kTooLarge,     // more than kMaxLogBytes
+        kTooManyLines, // more than kMaxLogLines lines that are not empty
+        kOutOfMemory,  // for the text or the records
+        kReadFailed,   // error says why
+    };
+    Outcome outcome = kLoaded;
+    int error = 0;           // the errno value for kCannotOpen and kReadFailed
+    std::uint64_t bytes = 0; // the log's size, once known
+};
+
 // Empties the track, then reads the log at logPath into it. A missing or unreadable
 // log, anything but a regular file, or a log too large for memory leaves it empty.
-void LoadGpsLog(CGpsTrack& track, const std::string& logPath);
+GpsLogStatus LoadGpsLog(CGpsTrack& track, const std::string& logPath);
 
 // The same parse over text already in memory (the whole log, line feeds as written).
-void ParseGpsLog(CGpsTrack& track, std::string_view text);
+GpsLogStatus ParseGpsLog(CGpsTrack& track, std::string_view text);
 
 // "DD.MM.YY" at the start of a line, as a date code; unread values count as 0.
 int32_t ParseLogDate(std::string_view line);

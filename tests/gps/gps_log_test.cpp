@@ -5,7 +5,9 @@
 #include <cstring>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -164,7 +166,7 @@ TEST(LoadGpsLog, ReadsTheFileAndReplacesTheOldTrack) {
     EXPECT_EQ(track.records[0].latitude, 22.6);
 }
 
-TEST(LoadGpsLog, AnythingButAReadableFileLeavesTheTrackEmpty) {
+TEST(LoadGpsLog, AnythingButAReadableFileLeavesTheTrackEmptyAndSaysWhy) {
     TempDir dir;
     const std::string good = dir.Write("good.txt", kLine);
     const std::string empty = dir.Write("empty.txt", "");
@@ -175,22 +177,56 @@ TEST(LoadGpsLog, AnythingButAReadableFileLeavesTheTrackEmpty) {
     const std::string folder = (dir.path() / "folder.txt").string();
     std::filesystem::create_directory(folder);
     const std::string longName = (dir.path() / std::string(300, 'a')).string() + "/" + std::string(300, 'b');
+    // A sparse file one byte past the limit: refused before anything is read.
+    const std::string huge = dir.Write("huge.txt", "");
+    ASSERT_EQ(truncate(huge.c_str(), off_t(kMaxLogBytes + 1)), 0);
 
-    const bool root = geteuid() == 0; // root reads any file
-    for (const std::string& path : {empty, fifo, folder, (dir.path() / "missing.txt").string(), longName,
-                                    std::string("/dev/null"), std::string("/dev/zero"), std::string()}) {
+    struct Case {
+        std::string path;
+        GpsLogStatus::Outcome outcome;
+        int error;
+    };
+    const Case cases[] = {
+        {empty, GpsLogStatus::kLoaded, 0},
+        {fifo, GpsLogStatus::kNotAFile, 0},
+        {folder, GpsLogStatus::kNotAFile, 0},
+        {(dir.path() / "missing.txt").string(), GpsLogStatus::kCannotOpen, ENOENT},
+        {longName, GpsLogStatus::kCannotOpen, ENAMETOOLONG},
+        {"/dev/null", GpsLogStatus::kNotAFile, 0},
+        {"/dev/zero", GpsLogStatus::kNotAFile, 0},
+        {"", GpsLogStatus::kCannotOpen, ENOENT},
+        {huge, GpsLogStatus::kTooLarge, 0},
+    };
+    for (const Case& c : cases) {
         CGpsTrack track;
         LoadGpsLog(track, good);
         ASSERT_EQ(track.count, 1);
         // A FIFO with no writer must not hang the player.
-        auto load = std::async(std::launch::async, [&track, &path] { LoadGpsLog(track, path); });
-        ASSERT_EQ(load.wait_for(std::chrono::seconds(20)), std::future_status::ready) << path;
-        EXPECT_EQ(track.count, 0) << path;
-        EXPECT_FALSE(track.records) << path;
+        auto load = std::async(std::launch::async, [&track, &c] { return LoadGpsLog(track, c.path); });
+        ASSERT_EQ(load.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.path;
+        const GpsLogStatus status = load.get();
+        EXPECT_EQ(status.outcome, c.outcome) << c.path;
+        EXPECT_EQ(status.error, c.error) << c.path;
+        EXPECT_EQ(track.count, 0) << c.path;
+        EXPECT_FALSE(track.records) << c.path;
     }
     CGpsTrack track;
-    LoadGpsLog(track, unreadable);
+    EXPECT_EQ(LoadGpsLog(track, huge).bytes, kMaxLogBytes + 1);
+
+    const bool root = geteuid() == 0; // root reads any file
+    EXPECT_EQ(LoadGpsLog(track, unreadable).outcome,
+              root ? GpsLogStatus::kLoaded : GpsLogStatus::kCannotOpen);
     EXPECT_EQ(track.count, root ? 1 : 0);
+}
+
+TEST(ParseGpsLog, RefusesMoreLinesThanALogCanHave) {
+    std::string lines;
+    for (std::size_t i = 0; i <= kMaxLogLines; ++i)
+        lines += "a\n";
+    CGpsTrack track;
+    EXPECT_EQ(ParseGpsLog(track, lines).outcome, GpsLogStatus::kTooManyLines);
+    EXPECT_EQ(track.count, 0);
+    EXPECT_FALSE(track.records);
 }
 
 TEST(LoadGpsLog, ReadsALogBeyondTheOldPathLimit) {
