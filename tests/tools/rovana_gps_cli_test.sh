@@ -90,7 +90,7 @@ fails "a log of more than 2^25 lines" "too many lines" "$tool" track "$dir/many.
 fails "a page of a log over 2 GiB" "too large" "$tool" page "$dir/huge.txt" "$dir/huge.html"
 fails "a page of a log of too many lines" "too many lines" "$tool" page "$dir/many.txt" "$dir/many.html"
 # The tool cannot start under a small address space when built with AddressSanitizer.
-if (ulimit -v 50000; "$tool" --help) > /dev/null 2>&1; then
+if { bash -c 'ulimit -v 50000; exec "$0" --help' "$tool" > /dev/null; } 2> /dev/null; then
   fails "a log too large for the memory" "out of memory" sh -c "ulimit -v 50000; exec '$tool' track '$dir/many.txt'"
 else
   echo "skipped: a log too large for the memory (the tool needs more address space than the test gives)"
