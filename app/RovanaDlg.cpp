@@ -173,8 +173,11 @@ void CRovanaDlg::SetUpSliders() {
     m_sliderProgress->setTickInterval(12);
 
     m_sliderZoom->setRange(ZoomControl::kMin, ZoomControl::kMax);
-    m_spinZoom->setRange(ZoomControl::kMin, ZoomControl::kMax);
-    m_spinZoom->setValue(ZoomControl::kSpinStart);
+    {
+        const QSignalBlocker quiet(m_spinZoom); // setting it up is not the user stepping it
+        m_spinZoom->setRange(ZoomControl::kMin, ZoomControl::kMax);
+        m_spinZoom->setValue(ZoomControl::kSpinStart);
+    }
     m_staticZoom->setText(QString::number(ZoomControl::kSpinStart));
 
     m_sliderProgress->SetTipText("0");

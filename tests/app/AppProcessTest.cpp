@@ -1,0 +1,100 @@
+// The rovana program itself: started, found on the X server as a desktop would find it,
+// and closed by the close request a window manager sends. Whatever the state of its skin
+// folder, the window opens and the program ends with status 0.
+#include "TempDir.h"
+#include "X11Client.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SkinCase {
+    const char* name;
+    void (*prepare)(const fs::path& programFolder);
+};
+
+void CopySkin(const fs::path& folder) {
+    fs::copy(fs::path(ROVANA_BIN_DIR) / "Skin", folder / "Skin", fs::copy_options::recursive);
+}
+
+const SkinCase kCases[] = {
+    {"the skin as built", [](const fs::path& f) { CopySkin(f); }},
+    {"no Skin folder", [](const fs::path&) {}},
+    {"binary garbage", [](const fs::path& f) {
+         CopySkin(f);
+         std::string garbage;
+         for (int i = 0; i < 4096; ++i)
+             garbage += char((i * 7919) & 0xFF);
+         std::ofstream(f / "Skin/skin.smf", std::ios::binary) << garbage;
+     }},
+    {"an empty skin", [](const fs::path& f) {
+         CopySkin(f);
+         std::ofstream(f / "Skin/skin.smf", std::ios::trunc);
+     }},
+    {"a folder named skin.smf", [](const fs::path& f) {
+         CopySkin(f);
+         fs::remove(f / "Skin/skin.smf");
+         fs::create_directory(f / "Skin/skin.smf");
+     }},
+    {"a FIFO named skin.smf", [](const fs::path& f) {
+         CopySkin(f);
+         fs::remove(f / "Skin/skin.smf");
+         mkfifo((f / "Skin/skin.smf").c_str(), 0600);
+     }},
+    {"no start page and no marker", [](const fs::path& f) {
+         CopySkin(f);
+         fs::remove(f / "Skin/LOGO.html");
+         fs::remove(f / "Skin/position.png");
+     }},
+};
+
+class AppProcessTest : public ::testing::TestWithParam<SkinCase> {};
+
+TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
+    TempDir folder;
+    fs::copy_file(fs::path(ROVANA_BIN_DIR) / "rovana", folder.path() / "rovana");
+    GetParam().prepare(folder.path());
+
+    QProcess rovana;
+    rovana.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    rovana.setProcessChannelMode(QProcess::ForwardedChannels);
+    rovana.start(QString::fromStdString((folder.path() / "rovana").string()), {});
+    ASSERT_TRUE(rovana.waitForStarted());
+
+    X11Client x;
+    ASSERT_TRUE(x.IsConnected());
+    unsigned window = 0;
+    QDeadlineTimer deadline(60000);
+    while (!(window = x.FindWindowByClass("rovana")) && !deadline.hasExpired() &&
+           rovana.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_NE(window, 0u) << "no window";
+
+    ASSERT_TRUE(x.RequestClose(window));
+    ASSERT_TRUE(rovana.waitForFinished(30000));
+    EXPECT_EQ(rovana.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rovana.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
