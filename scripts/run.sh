@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the player.
+# Installs what is missing, builds, and starts the player. With no arguments it plays a
+# demo card (made once, in build/demo-card); arguments (movies or folders) go to the player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -7,5 +8,9 @@ scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: xvfb-run -a $(pwd)/build/bin/rovana" >&2
   exit 1
+fi
+if [ $# -eq 0 ]; then
+  [ -s build/demo-card/DCIM/100MEDIA/AMBA0003.MOV ] || scripts/make-demo-card.sh build/demo-card
+  set -- build/demo-card
 fi
 exec build/bin/rovana "$@"
