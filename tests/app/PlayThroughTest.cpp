@@ -1,0 +1,191 @@
+// The whole player on a demo card: the real engine plays real clips in the window, the real
+// browser loads each movie's map page, and the user's clicks, drags and keys drive it.
+#include "MapPage.h"
+#include "PlayListCtrl.h"
+#include "PlayListRows.h"
+#include "RovanaDlg.h"
+#include "StartupMovies.h"
+#include "TempDir.h"
+#include "TipSlider.h"
+#include "WebBrowser2.h"
+#include "WindowDriver.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+// A card of three clips of clipSeconds each, made by the same script a new user runs.
+std::string MakeDemoCard(const TempDir& dir, int clipSeconds) {
+    const std::string card = (dir.path() / "card").string();
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start("bash", {ROVANA_SOURCE_DIR "/scripts/make-demo-card.sh", QString::fromStdString(card),
+                          QString::number(clipSeconds)});
+    if (!script.waitForFinished(180000) || script.exitCode() != 0)
+        return {};
+    return card;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The video area as the screen shows it.
+QImage VideoArea(CRovanaDlg& dialog) {
+    const QRect r = dialog.VideoRect().translated(dialog.mapToGlobal(QPoint(0, 0)));
+    return dialog.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// How many distinct colours a grid of samples of the image shows: a black or frozen
+// area shows one, a test picture many.
+int Colours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 5; y < image.height(); y += image.height() / 12)
+        for (int x = 5; x < image.width(); x += image.width() / 16)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void Open(const std::string& card) {
+        ASSERT_FALSE(card.empty());
+        dialog.SetStartupMovies(CollectStartupMovies({card}, stderr));
+        ASSERT_TRUE(ShowWindow(dialog));
+        ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+    }
+    int RowState(int row) {
+        auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+        return list->rows()->rowState(row);
+    }
+    void Click(int id) {
+        QWidget* button = dialog.GetDlgItem(id);
+        if (dialog.rect().contains(button->geometry()))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            qobject_cast<QAbstractButton*>(button)->click(); // below the window's edge
+    }
+
+    TempDir dir;
+    CRovanaDlg dialog;
+};
+
+TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {
+    Open(MakeDemoCard(dir, 3));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    const std::string page = GetMapPagePath();
+
+    // A moving picture in the video area.
+    ASSERT_TRUE(WaitFor([&] { return Colours(VideoArea(dialog)) > 8; }));
+    const QImage first = VideoArea(dialog);
+    EXPECT_TRUE(WaitFor([&] { return VideoArea(dialog) != first; }));
+
+    // Each movie gets its own page: the track of the next clip starts where this one ended.
+    std::vector<std::string> pages;
+    for (int item = 0; item < 3; ++item) {
+        ASSERT_TRUE(WaitFor([&] { return dialog.PlayList().GetCurrentIndex() == item; }, 30000)) << item;
+        EXPECT_EQ(RowState(item), 1);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::string text = ReadText(page);
+            return !text.empty() && (pages.empty() || text != pages.back());
+        }));
+        pages.push_back(ReadText(page));
+        EXPECT_TRUE(WaitFor([&] { return browser->GetReadyState() == CWebBrowser2::kComplete; }));
+        EXPECT_EQ(browser->url().toLocalFile().toStdString(), page);
+    }
+
+    // After the last: the play timer stops, the movie stays open at its end, the row is idle.
+    ASSERT_TRUE(WaitFor([&] { return !dialog.IsTimerRunning(TIMER_PLAY); }, 30000));
+    EXPECT_TRUE(dialog.Player().IsOpen());
+    EXPECT_EQ(RowState(2), 0);
+
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(page));
+}
+
+TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
+    Open(MakeDemoCard(dir, 12));
+    CMoviePlayer& player = dialog.Player();
+
+    Click(1011); // Pause
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(RowState(0), 2);
+    Click(1002); // Play resumes
+    EXPECT_TRUE(player.IsPlaying());
+
+    // Seek: drag the progress slider's thumb to three quarters of the way.
+    auto* progress = qobject_cast<CTipSlider*>(dialog.GetDlgItem(1039));
+    ASSERT_EQ(progress->maximum(), 12);
+    QTest::mousePress(progress, Qt::LeftButton, {}, QPoint(4, progress->height() / 2));
+    QTest::mouseMove(progress, QPoint(progress->width() * 3 / 4, progress->height() / 2));
+    QTest::mouseRelease(progress, Qt::LeftButton, {}, QPoint(progress->width() * 3 / 4, progress->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return player.GetPosition() >= 7000; }));
+    EXPECT_TRUE(WaitFor([&] { return !progress->TipText().isEmpty() && progress->TipText() != "0"; }));
+
+    // Backward stepping runs back to the start and stops there.
+    Click(1010);
+    EXPECT_FALSE(player.IsPlaying());
+    ASSERT_TRUE(WaitFor([&] { return player.GetPosition() == 0 && !dialog.IsTimerRunning(TIMER_REWIND); }));
+
+    // Fast forward plays again, at twice the speed.
+    Click(1013);
+    EXPECT_TRUE(player.IsPlaying());
+
+    // Mute: the volume slider drops to 0 and comes back.
+    auto* volume = qobject_cast<QSlider*>(dialog.GetDlgItem(1012));
+    Click(1015);
+    EXPECT_TRUE(player.IsMuted());
+    EXPECT_EQ(volume->value(), 0);
+    Click(1015);
+    EXPECT_FALSE(player.IsMuted());
+    EXPECT_EQ(volume->value(), 100);
+
+    // A double-click in the video area goes full screen; Escape comes back.
+    const QPoint inVideo = dialog.VideoRect().center();
+    // The click lands in the video's own native window, which hands it to the player window.
+    QWidget* video = dialog.childAt(inVideo);
+    ASSERT_NE(video, nullptr);
+    QTest::mouseDClick(video, Qt::LeftButton, {}, video->mapFrom(&dialog, inVideo));
+    ASSERT_TRUE(WaitFor([&] { return player.IsFullScreen(); }));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !player.IsFullScreen(); }));
+    EXPECT_TRUE(player.IsOpen());
+
+    // The list menu's Stop keeps the movie open at its start; Play resumes it.
+    MessageArgs args;
+    ASSERT_TRUE(player.IsPlaying());
+    dialog.Dispatch(WindowMessage::Command, 0, 32773, args);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(player.IsOpen());
+    Click(1002);
+    EXPECT_TRUE(player.IsPlaying());
+
+    // Stop closes the movie and leaves no row current.
+    Click(1056);
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(RowState(0), 0);
+    EXPECT_TRUE(WaitFor([&] { return !dialog.IsTimerRunning(TIMER_PLAY); }));
+}
+
+TEST_F(PlayThroughTest, AListedMovieThatIsGoneStopsPlaybackInsteadOfLooping) {
+    const std::string card = MakeDemoCard(dir, 2);
+    Open(card);
+    ASSERT_EQ(dialog.PlayList().GetCount(), 3);
+    std::filesystem::remove(card + "/DCIM/100MEDIA/AMBA0002.MOV");
+    // The engine reports the missing file in a message box; answer it.
+    MessageBoxAnswerer answer(QMessageBox::Ok);
+    ASSERT_TRUE(WaitFor([&] { return !dialog.IsTimerRunning(TIMER_PLAY); }, 30000));
+    EXPECT_EQ(dialog.PlayList().GetCurrentIndex(), 1);
+}
+
+} // namespace
