@@ -1,11 +1,14 @@
 // Arbitrary bytes as a camera's GPS log: the reader and the page writer must neither
 // crash nor read out of bounds, every record must come from its own line, and the
-// hand-written number reading and writing must agree with the C library.
+// hand-written number reading and writing (the page's "%f", rovana-gps's "%.17g") must
+// agree with the C library.
 #include "FixedNumber.h"
 #include "GpsLog.h"
 #include "LogNumber.h"
 #include "MapPage.h"
+#include "TrackText.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +43,24 @@ void CheckFixedAgainstPrintf(const uint8_t* data, std::size_t size) {
         std::abort();
 }
 
+void CheckTrackLineAgainstPrintf(const GpsRecord& r) {
+    char mine[kTrackLineMax];
+    char theirs[1024];
+    const std::size_t length = FormatTrackLine(r, mine);
+    std::snprintf(theirs, sizeof theirs, "%d\t%d\t%d\t%d\t%d\t%d\t%.17g\t%.17g\t%.17g\t%.17g\n", r.dateCode,
+                  r.timeSeconds, r.readout, r.channel1, r.channel2, r.channel3, r.longitude, r.latitude,
+                  r.angle2, r.angle1);
+    if (length > kTrackLineMax || std::string_view(mine, length) != theirs)
+        std::abort();
+}
+
+// The input's first bytes taken as a record, bit for bit: every double and integer there is.
+void CheckRawRecordLine(const uint8_t* data, std::size_t size) {
+    GpsRecord record{};
+    std::memcpy(&record, data, std::min(size, sizeof record));
+    CheckTrackLineAgainstPrintf(record);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -52,11 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!std::isfinite(r.latitude) || !std::isfinite(r.longitude) || r.readout != 0 || r.angle1 != 0)
             std::abort();
     }
+    for (int i = 0; i < track.count && i < 4; ++i)
+        CheckTrackLineAgainstPrintf(track.records[i]);
     const std::string page = BuildMapPage(track);
     if (track.count > 0 && (page.size() < 1000 || page.substr(page.size() - 8) != "</html>\n"))
         std::abort();
 
     CheckNumberAgainstStrtod(text.substr(0, 64));
     CheckFixedAgainstPrintf(data, size);
+    CheckRawRecordLine(data, size);
     return 0;
 }
