@@ -12,8 +12,9 @@
 // into "txt", and keeps it in GPS/ two folders above the movie, or else beside it.
 std::string LocateGpsLog(std::string_view moviePath);
 
-// A camera logs one fix a second: 2 GiB of log, or 2^25 lines, is a year of driving.
-// Anything larger is not a log, and reading it would only exhaust the memory.
+// A camera logs one fix a second: 2^25 lines, or 2 GiB of them, is over a year of fixes
+// around the clock. Anything larger is not a log, and reading it would only exhaust the
+// memory.
 inline constexpr std::uint64_t kMaxLogBytes = std::uint64_t(2) << 30;
 inline constexpr std::size_t kMaxLogLines = std::size_t(1) << 25;
 
