@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -19,17 +21,25 @@ namespace {
 // is parsed, a load never holds much more than the larger of the two.
 static_assert((kMaxLogLines + kSpareRecords) * sizeof(GpsRecord) <= kMaxLogBytes);
 
-// The log's text in anonymous pages of its own, so that what is parsed can be given back
-// to the system while the rest is parsed (one 56-byte record per line costs more than
-// the text for logs of short lines, less for real ones).
+constexpr std::size_t kReleaseStep = std::size_t(16) << 20;
+
+// The log's text. A large one lies in anonymous pages of its own, so that what is parsed
+// can be given back to the system while the rest is parsed (one 56-byte record per line
+// costs more than the text for logs of short lines, less for real ones); a small one
+// comes from the heap, whose pages are already at hand.
 class LogText {
 public:
     explicit LogText(std::size_t size) : m_size(size + 1) {
+        if (m_size < 2 * kReleaseStep) {
+            m_heap.reset(new (std::nothrow) char[m_size]);
+            m_data = m_heap.get();
+            return;
+        }
         void* pages = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         m_data = pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
     }
     ~LogText() {
-        if (m_data)
+        if (m_data && !m_heap)
             ::munmap(m_data, m_size);
     }
     LogText(const LogText&) = delete;
@@ -39,6 +49,8 @@ public:
 
     // Gives back the whole pages before offset; called every few megabytes.
     void ReleaseBefore(std::size_t offset) {
+        if (m_heap)
+            return;
         static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
         const std::size_t end = offset / page * page;
         if (end > m_released && ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED) == 0)
@@ -46,12 +58,11 @@ public:
     }
 
 private:
-    char* m_data = nullptr;
     std::size_t m_size;
+    std::unique_ptr<char[]> m_heap;
+    char* m_data = nullptr;
     std::size_t m_released = 0;
 };
-
-constexpr std::size_t kReleaseStep = std::size_t(16) << 20;
 
 // One "%Nd" conversion as sscanf does it: white space skipped, then at most `width`
 // characters of an optional sign and digits. False when no digit could be read.
