@@ -1,3 +1,4 @@
+#include "GstSinks.h"
 #include "RovanaApp.h"
 
 #include <cstdio>
@@ -28,5 +29,6 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 1;
     }
+    PrepareVideoPlatform();
     return theApp.Run(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "GstFilter.h"
 
 #include "GstGraph.h"
+#include "GstGraphSupport.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -54,11 +55,13 @@ HRESULT CheckReadableFile(const std::string& path) {
     return S_OK;
 }
 
-GstRef<GstElement> Make(const char* factory) {
-    return {gst_element_factory_make(factory, nullptr), RefMode::Adopt};
+GstPadProbeType HeldData() {
+    return GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST);
 }
 
 } // namespace
+
+using gstgraph::Make;
 
 HRESULT GstFilter::Create(FilterKind kind, std::shared_ptr<GstFilter>* filter) {
     if (!filter)
@@ -85,23 +88,29 @@ HRESULT GstFilter::Create(FilterKind kind, std::shared_ptr<GstFilter>* filter) {
 }
 
 GstFilter::~GstFilter() {
+    // The signals go first, so no streaming thread comes back into a filter half gone.
+    m_padAdded.reset();
+    m_noMorePadsSignal.reset();
     std::lock_guard lock(m_mutex);
-    for (auto& [pad, probe] : m_streamPads)
-        if (probe)
-            gst_pad_remove_probe(pad.get(), probe);
+    m_streamPads.clear();
 }
 
-void GstFilter::JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline,
+bool GstFilter::JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline,
                           const std::string& name) {
+    for (const auto& element : m_elements)
+        if (GST_OBJECT_PARENT(element.get()) || !gst_bin_add(GST_BIN(pipeline), element.get()))
+            return false;
     m_graph = graph;
     m_name = name;
-    for (const auto& element : m_elements)
-        gst_bin_add(GST_BIN(pipeline), element.get());
     if (m_kind == FilterKind::AviSource) {
-        gst_element_link(m_elements[0].get(), m_elements[1].get());
-        g_signal_connect(m_elements[1].get(), "pad-added", G_CALLBACK(&GstFilter::OnPadAdded), this);
-        g_signal_connect(m_elements[1].get(), "no-more-pads", G_CALLBACK(&GstFilter::OnNoMorePads), this);
+        if (!gst_element_link(m_elements[0].get(), m_elements[1].get()))
+            return false;
+        m_padAdded =
+            SignalConnection(m_elements[1].get(), "pad-added", G_CALLBACK(&GstFilter::OnPadAdded), this);
+        m_noMorePadsSignal =
+            SignalConnection(m_elements[1].get(), "no-more-pads", G_CALLBACK(&GstFilter::OnNoMorePads), this);
     }
+    return true;
 }
 
 HRESULT GstFilter::EnumPins(std::shared_ptr<IEnumPins>* pins) {
@@ -121,7 +130,7 @@ HRESULT GstFilter::EnumPins(std::shared_ptr<IEnumPins>* pins) {
     case FilterKind::AviSource: {
         std::lock_guard lock(m_mutex);
         for (const auto& entry : m_streamPads)
-            list.push_back(std::make_shared<GstFilterPin>(self, entry.first));
+            list.push_back(std::make_shared<GstFilterPin>(self, entry.pad));
         break;
     }
     }
@@ -196,20 +205,16 @@ bool GstFilter::IsLinked() const {
 
 void GstFilter::ReleasePad(GstPad* pad) {
     std::lock_guard lock(m_mutex);
-    for (auto& [stream, probe] : m_streamPads)
-        if (stream.get() == pad && probe) {
-            gst_pad_remove_probe(pad, probe);
-            probe = 0;
-        }
+    for (auto& stream : m_streamPads)
+        if (stream.pad.get() == pad)
+            stream.held.reset();
 }
 
 void GstFilter::HoldPad(GstPad* pad) {
     std::lock_guard lock(m_mutex);
-    for (auto& [stream, probe] : m_streamPads)
-        if (stream.get() == pad && !probe)
-            probe = gst_pad_add_probe(
-                pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                &GstFilter::DropUntilRendered, nullptr, nullptr);
+    for (auto& stream : m_streamPads)
+        if (stream.pad.get() == pad && !stream.held.IsOn(pad))
+            stream.held = PadProbe(pad, HeldData(), &GstFilter::DropUntilRendered, nullptr);
 }
 
 // Until a stream pad is rendered its data has nowhere to go; dropping it keeps the demuxer
@@ -220,11 +225,9 @@ GstPadProbeReturn GstFilter::DropUntilRendered(GstPad*, GstPadProbeInfo*, gpoint
 
 void GstFilter::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
     auto* filter = static_cast<GstFilter*>(self);
-    const gulong probe =
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                          &GstFilter::DropUntilRendered, nullptr, nullptr);
+    PadProbe held(pad, HeldData(), &GstFilter::DropUntilRendered, nullptr);
     std::lock_guard lock(filter->m_mutex);
-    filter->m_streamPads.emplace_back(GstRef<GstPad>(pad, RefMode::AddRef), probe);
+    filter->m_streamPads.push_back({GstRef<GstPad>(pad, RefMode::AddRef), std::move(held)});
 }
 
 void GstFilter::OnNoMorePads(GstElement*, gpointer self) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GlibHandles.h"
 #include "GstRef.h"
 #include "MediaPort.h"
 
@@ -28,8 +29,8 @@ public:
     HRESULT Load(const std::string& path) override;
 
     FilterKind Kind() const { return m_kind; }
-    // Called by the graph.
-    void JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline, const std::string& name);
+    // Called by the graph; false when the elements could not be put in its pipeline.
+    bool JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline, const std::string& name);
     // Takes the filter out of play after a failed attempt: it stays in the graph, inert.
     void Lock();
     bool IsLocked() const { return m_locked; }
@@ -52,9 +53,15 @@ private:
     std::vector<GstRef<GstElement>> m_elements; // in stream order; the last one offers the pins
     bool m_locked = false;
     bool m_loaded = false;
+    SignalConnection m_padAdded;
+    SignalConnection m_noMorePadsSignal;
 
     std::mutex m_mutex; // the AVI source's pads arrive on its streaming thread
-    std::vector<std::pair<GstRef<GstPad>, gulong>> m_streamPads;
+    struct StreamPad {
+        GstRef<GstPad> pad;
+        PadProbe held; // on until the pad is rendered
+    };
+    std::vector<StreamPad> m_streamPads;
     bool m_noMorePads = false;
 };
 

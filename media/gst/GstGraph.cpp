@@ -4,6 +4,7 @@
 #include "GstFilter.h"
 #include "GstGraphSupport.h"
 #include "GstSinks.h"
+#include "PostedErrorWatch.h"
 #include "VideoWidget.h"
 
 #include <QWidget>
@@ -20,10 +21,16 @@ namespace {
 // a hostile file ends the attempt instead of hanging the player.
 constexpr auto kBuildTimeout = std::chrono::seconds(5);
 
+// The application message that wakes a waiting build when an element posts an error.
+constexpr char kPostedErrorWake[] = "rovana-posted-error";
+
 } // namespace
 
 struct GstGraph::Branch {
     std::vector<GstRef<GstElement>> elements;
+    // Connections to the elements above; they go with the attempt when it fails.
+    std::vector<SignalConnection> connections;
+    std::vector<PadProbe> probes;
     GstRef<GstPad> sourcePad;
     std::shared_ptr<GstFilter> source;
     std::shared_ptr<GstFilter> parser;
@@ -47,15 +54,18 @@ HRESULT GstGraph::Create(std::shared_ptr<GstGraph>* graph) {
     if (!made->m_pipeline)
         return E_OUTOFMEMORY;
     made->m_bus = GstRef<GstBus>(gst_element_get_bus(made->m_pipeline.get()), RefMode::Adopt);
-    gst_bus_set_sync_handler(made->m_bus.get(), &GstGraph::OnSyncMessage, made.get(), nullptr);
-    if (HasVideoWindowSystem() && !ChooseVideoSinkFactory().empty()) {
+    if (!made->m_bus)
+        return E_FAIL;
+    made->m_events = std::make_unique<BusReader>(made->m_bus.get());
+    GstGraph* self = made.get();
+    gst_bus_set_sync_handler(made->m_bus.get(), &GstGraph::OnSyncMessage, self, nullptr);
+    PostedErrorWatch::Watch(made->m_pipeline.get(), [self](GstElement* element, GstMessage* error) {
+        self->OnPostedError(element, error);
+    });
+    if (VideoWindowsWork()) {
         // The sink draws into this window from its first frame on; until an owner takes it,
         // it is an unmapped window of its own, so no stray window ever appears.
-        made->m_widget = new VideoWidget();
-        GstGraph* self = made.get();
-        made->m_widget->SetExposeHandler([self] { self->Expose(); });
-        made->m_widget->SetDestroyHandler(
-            [self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); });
+        made->m_widget = made->MakeVideoWidget();
         made->m_windowHandle = static_cast<guintptr>(made->m_widget->winId());
     }
     *graph = std::move(made);
@@ -64,8 +74,12 @@ HRESULT GstGraph::Create(std::shared_ptr<GstGraph>* graph) {
 
 GstGraph::~GstGraph() {
     // Stop listening, bring every streaming thread to a halt, then let go.
-    gst_bus_set_sync_handler(m_bus.get(), nullptr, nullptr, nullptr);
-    gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    if (m_pipeline)
+        PostedErrorWatch::Unwatch(m_pipeline.get());
+    if (m_bus)
+        gst_bus_set_sync_handler(m_bus.get(), nullptr, nullptr, nullptr);
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     for (VideoWidget* widget : {m_fullScreen.data(), m_widget.data()}) {
         if (widget) {
             widget->SetDestroyHandler(nullptr);
@@ -75,11 +89,14 @@ GstGraph::~GstGraph() {
     }
     {
         std::lock_guard lock(m_mutex);
+        m_signals.clear();
+        m_probes.clear();
         m_videoSink.reset();
         m_volume.reset();
         m_lastFrame.reset();
         m_lastFrameCaps.reset();
     }
+    ForgetPostedErrors();
     m_filters.clear();
     // The decoders' streaming threads freed their frames into per-thread malloc arenas;
     // hand those pages back now that the movie is gone, or a long playlist leaves the
@@ -99,9 +116,10 @@ HRESULT GstGraph::AddFilter(const std::shared_ptr<IBaseFilter>& filter, const st
     std::string filterName = name;
     if (filterName.empty())
         gstFilter->QueryFilterInfo(&filterName);
-    gstFilter->JoinGraph(shared_from_this(), m_pipeline.get(), filterName);
+    if (!gstFilter->JoinGraph(shared_from_this(), m_pipeline.get(), filterName))
+        return E_FAIL;
     if (gstFilter->Kind() == FilterKind::WmvParser)
-        g_signal_connect(gstFilter->Input(), "pad-added", G_CALLBACK(&GstGraph::OnParserPad), this);
+        Keep(SignalConnection(gstFilter->Input(), "pad-added", G_CALLBACK(&GstGraph::OnParserPad), this));
     m_filters.push_back(std::move(gstFilter));
     return S_OK;
 }
@@ -169,15 +187,14 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
             }
     }
     if (!linked) {
-        GstElement* decoder = Make("decodebin");
-        if (decoder) {
-            g_signal_connect(decoder, "pad-added", G_CALLBACK(&GstGraph::OnDecodedPad), this);
-            gst_bin_add(GST_BIN(m_pipeline.get()), decoder);
-            branch.elements.emplace_back(decoder, RefMode::AddRef);
-            GstRef<GstPad> sink(gst_element_get_static_pad(decoder, "sink"), RefMode::Adopt);
+        GstRef<GstElement> decoder = Make("decodebin");
+        if (decoder && gst_bin_add(GST_BIN(m_pipeline.get()), decoder.get())) {
+            ConnectDecodedPads(decoder.get());
+            branch.elements.push_back(decoder);
+            GstRef<GstPad> sink(gst_element_get_static_pad(decoder.get(), "sink"), RefMode::Adopt);
             linked = gst_pad_link(pad, sink.get()) == GST_PAD_LINK_OK;
             if (running)
-                gst_element_sync_state_with_parent(decoder);
+                gst_element_sync_state_with_parent(decoder.get());
         }
     }
     if (filter->Kind() == FilterKind::AviSource)
@@ -189,10 +206,12 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
     {
         std::lock_guard lock(m_mutex);
         m_branch = nullptr;
-    }
-    if (Succeeded(hr) && (branch.video || branch.audio)) {
-        m_built = true;
-        return S_OK;
+        if (Succeeded(hr) && (branch.video || branch.audio)) {
+            std::move(branch.connections.begin(), branch.connections.end(), std::back_inserter(m_signals));
+            std::move(branch.probes.begin(), branch.probes.end(), std::back_inserter(m_probes));
+            m_built = true;
+            return S_OK;
+        }
     }
     GST_INFO("rendering from %s failed: 0x%08x", GST_OBJECT_NAME(pad), static_cast<unsigned>(hr));
     Undo(branch);
@@ -251,49 +270,99 @@ HRESULT GstGraph::Preroll(GstElement* restartSource) {
         if (!m_branch || !m_branch->parser)
             return S_OK;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kBuildTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        GstRef<GstMessage> message(
-            gst_bus_timed_pop_filtered(m_bus.get(), 100 * GST_MSECOND,
-                                       GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR)),
-            RefMode::Adopt);
-        if (!message)
-            continue;
-        if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ASYNC_DONE)
-            return S_OK;
-        LogError(message.get());
-        return E_FAIL;
-    }
-    GST_WARNING("preroll timed out");
-    return E_TIMEOUT;
+    return AwaitBuild(GST_MESSAGE_ASYNC_DONE, nullptr);
 }
 
 HRESULT GstGraph::WaitForStreams(const std::function<bool()>& announced) {
     FlushBus();
-    HRESULT hr = E_TIMEOUT;
-    if (gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-        hr = E_FAIL;
-    } else {
-        const auto deadline = std::chrono::steady_clock::now() + kBuildTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (announced()) {
-                hr = S_OK;
-                break;
-            }
-            GstRef<GstMessage> error(
-                gst_bus_timed_pop_filtered(m_bus.get(), 20 * GST_MSECOND, GST_MESSAGE_ERROR), RefMode::Adopt);
-            if (error) {
-                LogError(error.get());
-                hr = E_FAIL;
-                break;
-            }
-        }
-    }
+    HRESULT hr = E_FAIL;
+    if (gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
+        hr = AwaitBuild(GST_MESSAGE_UNKNOWN, announced);
     if (Failed(hr)) {
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
         FlushBus();
     }
     return hr;
+}
+
+HRESULT GstGraph::AwaitBuild(GstMessageType readyType, const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + kBuildTimeout;
+    const auto watched =
+        GstMessageType(readyType | GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_APPLICATION);
+    for (;;) {
+        if (ready && ready())
+            return S_OK;
+        if (Failed(CheckPostedErrors()))
+            return E_FAIL;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            GST_WARNING("building timed out");
+            return E_TIMEOUT;
+        }
+        GstRef<GstMessage> message(gst_bus_timed_pop_filtered(m_bus.get(), 20 * GST_MSECOND, watched),
+                                   RefMode::Adopt);
+        if (!message)
+            continue;
+        switch (GST_MESSAGE_TYPE(message.get())) {
+        case GST_MESSAGE_ERROR:
+            ForgetPostedError(message.get());
+            LogError(message.get());
+            return E_FAIL;
+        case GST_MESSAGE_EOS:
+            GST_INFO("the stream ended before anything played");
+            return E_FAIL;
+        case GST_MESSAGE_APPLICATION:
+            break; // an error was posted somewhere in the pipeline: looked at on the next round
+        default:
+            if ((GST_MESSAGE_TYPE(message.get()) & readyType) != 0)
+                return S_OK;
+            break;
+        }
+    }
+}
+
+// ---- errors that no bin passed on (posted on any thread)
+
+void GstGraph::OnPostedError(GstElement* element, GstMessage* error) {
+    {
+        std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(
+            {GstRef<GstElement>(element, RefMode::AddRef), GstRef<GstMessage>(error, RefMode::AddRef)});
+    }
+    // Wakes a build that waits on the bus; the error itself is judged there.
+    gst_bus_post(m_bus.get(), gst_message_new_application(GST_OBJECT(m_pipeline.get()),
+                                                          gst_structure_new_empty(kPostedErrorWake)));
+}
+
+HRESULT GstGraph::CheckPostedErrors() {
+    std::lock_guard lock(m_postedMutex);
+    for (auto it = m_posted.begin(); it != m_posted.end();) {
+        GstElement* element = it->element.get();
+        GstState current = GST_STATE_VOID_PENDING;
+        GstState pending = GST_STATE_VOID_PENDING;
+        if (!gst_object_has_as_ancestor(GST_OBJECT(element), GST_OBJECT(m_pipeline.get())) ||
+            gst_element_get_state(element, &current, &pending, 0) == GST_STATE_CHANGE_FAILURE) {
+            it = m_posted.erase(it); // taken out again, or failing so that its bin tries another
+            continue;
+        }
+        if (pending != GST_STATE_VOID_PENDING) {
+            ++it; // still coming up: judged once it is up or has failed
+            continue;
+        }
+        LogError(it->message.get());
+        m_posted.erase(it);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+void GstGraph::ForgetPostedError(GstMessage* error) {
+    std::lock_guard lock(m_postedMutex);
+    std::erase_if(m_posted, [error](const PostedError& posted) { return posted.message.get() == error; });
+}
+
+void GstGraph::ForgetPostedErrors() {
+    std::lock_guard lock(m_postedMutex);
+    m_posted.clear();
 }
 
 // ---- the streams decodebin finds (streaming threads)
@@ -307,34 +376,57 @@ void GstGraph::OnDecodedPad(GstElement*, GstPad* pad, gpointer self) {
 }
 
 void GstGraph::AttachDecoder(GstPad* pad) {
-    GstElement* decoder = Make("decodebin");
+    GstRef<GstElement> decoder = Make("decodebin");
     if (!decoder)
-        return;
-    g_signal_connect(decoder, "pad-added", G_CALLBACK(&GstGraph::OnDecodedPad), this);
+        return; // the parser's stream stays unlinked: it fails, and with it the attempt
+    ConnectDecodedPads(decoder.get());
     AddChain({decoder}, pad);
 }
 
-GstElement* GstGraph::AddChain(const std::vector<GstElement*>& chain, GstPad* from) {
-    for (GstElement* element : chain)
-        gst_bin_add(GST_BIN(m_pipeline.get()), element);
+void GstGraph::ConnectDecodedPads(GstElement* decoder) {
+    Keep(SignalConnection(decoder, "pad-added", G_CALLBACK(&GstGraph::OnDecodedPad), this));
+}
+
+void GstGraph::Keep(SignalConnection connection) {
+    std::lock_guard lock(m_mutex);
+    (m_branch ? m_branch->connections : m_signals).push_back(std::move(connection));
+}
+
+void GstGraph::Keep(PadProbe probe) {
+    std::lock_guard lock(m_mutex);
+    (m_branch ? m_branch->probes : m_probes).push_back(std::move(probe));
+}
+
+bool GstGraph::AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from) {
     bool linked = true;
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        linked = linked && gst_element_link(chain[i - 1], chain[i]);
-    GstRef<GstPad> sink(gst_element_get_static_pad(chain.front(), "sink"), RefMode::Adopt);
-    linked = linked && gst_pad_link(from, sink.get()) == GST_PAD_LINK_OK;
+    std::vector<GstElement*> added;
+    for (const auto& element : chain) {
+        if (!element || !gst_bin_add(GST_BIN(m_pipeline.get()), element.get())) {
+            linked = false;
+            break;
+        }
+        added.push_back(element.get());
+    }
+    for (std::size_t i = 1; linked && i < added.size(); ++i)
+        linked = gst_element_link(added[i - 1], added[i]);
+    if (linked) {
+        GstRef<GstPad> sink(gst_element_get_static_pad(added.front(), "sink"), RefMode::Adopt);
+        linked = sink && gst_pad_link(from, sink.get()) == GST_PAD_LINK_OK;
+    }
     // Downstream first, so no element pushes into one that is not ready.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
         gst_element_sync_state_with_parent(*it);
     std::lock_guard lock(m_mutex);
     if (m_branch)
-        for (GstElement* element : chain)
+        for (GstElement* element : added)
             m_branch->elements.emplace_back(element, RefMode::AddRef);
-    return linked ? chain.front() : nullptr;
+    return linked;
 }
 
 // A chain that plays a stream marks the attempt as one that plays something.
-void GstGraph::AddPlayedChain(const std::vector<GstElement*>& chain, GstPad* from, bool Branch::*plays) {
-    const bool linked = AddChain(chain, from) != nullptr;
+void GstGraph::AddPlayedChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from,
+                              bool Branch::*plays) {
+    const bool linked = AddChain(chain, from);
     std::lock_guard lock(m_mutex);
     if (m_branch)
         m_branch->*plays = linked;
@@ -356,50 +448,72 @@ void GstGraph::AttachStream(GstPad* pad) {
         m_hasVideo = m_hasVideo || takeVideo;
         m_hasAudio = m_hasAudio || takeAudio;
     }
-    if (takeVideo) {
-        GstElement* queue = Make("queue");
-        GstElement* sink = nullptr;
-        std::vector<GstElement*> chain{queue};
-        if (m_windowHandle.load() != 0)
-            sink = Make(ChooseVideoSinkFactory().c_str());
-        if (sink) {
-            g_object_set(sink, "handle-events", FALSE, nullptr);
-            // Scaling to the window comes before the colour conversion, so that conversion
-            // works on the window's pixels rather than on every pixel of a large movie.
-            chain.push_back(Make("videoscale"));
-            chain.push_back(Make("videoconvert"));
-        } else {
-            // No window system: the movie plays against the clock all the same.
-            sink = Make("fakesink");
-            g_object_set(sink, "sync", TRUE, nullptr);
-        }
-        chain.push_back(sink);
-        GstRef<GstPad> frames(gst_element_get_static_pad(queue, "src"), RefMode::Adopt);
-        gst_pad_add_probe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstGraph::OnVideoFrame, this, nullptr);
-        {
-            std::lock_guard lock(m_mutex);
-            m_videoSink = GstRef<GstElement>(sink, RefMode::AddRef);
-        }
-        AddPlayedChain(chain, pad, &Branch::video);
+    if (takeVideo && AttachVideo(pad))
         return;
-    }
-    if (takeAudio) {
-        GstElement* volume = Make("volume");
-        // autoaudiosink falls back to a sink that keeps real time when no sound device opens,
-        // so a machine without a sound card still plays the movie at its own pace.
-        std::vector<GstElement*> chain{Make("queue"), Make("audioconvert"), Make("audioresample"), volume,
-                                       Make("autoaudiosink")};
-        {
-            std::lock_guard lock(m_mutex);
-            m_volume = GstRef<GstElement>(volume, RefMode::AddRef);
-            g_object_set(volume, "volume", VolumeFactor(m_volumeRaw), nullptr);
-        }
-        AddPlayedChain(chain, pad, &Branch::audio);
+    if (takeAudio && AttachAudio(pad))
         return;
+    {
+        // A stream that could not be given its elements counts as not played.
+        std::lock_guard lock(m_mutex);
+        m_hasVideo = m_hasVideo && !takeVideo;
+        m_hasAudio = m_hasAudio && !takeAudio;
     }
-    GstElement* discard = Make("fakesink");
-    g_object_set(discard, "sync", FALSE, "async", FALSE, nullptr);
+    GstRef<GstElement> discard = Make("fakesink");
+    if (!discard)
+        return; // left unlinked, the stream fails the attempt
+    g_object_set(discard.get(), "sync", FALSE, "async", FALSE, nullptr);
     AddChain({discard}, pad);
+}
+
+bool GstGraph::AttachVideo(GstPad* pad) {
+    GstRef<GstElement> queue = Make("queue");
+    std::vector<GstRef<GstElement>> chain;
+    GstRef<GstElement> sink;
+    if (m_windowHandle.load() != 0) {
+        // Scaling to the window comes before the colour conversion, so that conversion
+        // works on the window's pixels rather than on every pixel of a large movie.
+        GstRef<GstElement> scale = Make("videoscale");
+        GstRef<GstElement> convert = Make("videoconvert");
+        sink = Make(ChooseVideoSinkFactory().c_str());
+        if (queue && scale && convert && sink) {
+            g_object_set(sink.get(), "handle-events", FALSE, nullptr);
+            chain = {queue, scale, convert, sink};
+        }
+    }
+    if (chain.empty()) {
+        // No window to draw into: the movie plays against the clock all the same.
+        sink = Make("fakesink");
+        if (!queue || !sink)
+            return false;
+        g_object_set(sink.get(), "sync", TRUE, nullptr);
+        chain = {queue, sink};
+    }
+    GstRef<GstPad> frames(gst_element_get_static_pad(queue.get(), "src"), RefMode::Adopt);
+    Keep(PadProbe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstGraph::OnVideoFrame, this));
+    {
+        std::lock_guard lock(m_mutex);
+        m_videoSink = sink;
+    }
+    AddPlayedChain(chain, pad, &Branch::video);
+    return true;
+}
+
+bool GstGraph::AttachAudio(GstPad* pad) {
+    // autoaudiosink falls back to a sink that keeps real time when no sound device opens,
+    // so a machine without a sound card still plays the movie at its own pace.
+    const std::vector<GstRef<GstElement>> chain{Make("queue"), Make("audioconvert"), Make("audioresample"),
+                                                Make("volume"), Make("autoaudiosink")};
+    for (const auto& element : chain)
+        if (!element)
+            return false;
+    const GstRef<GstElement>& volume = chain[3];
+    {
+        std::lock_guard lock(m_mutex);
+        m_volume = volume;
+        g_object_set(volume.get(), "volume", VolumeFactor(m_volumeRaw), nullptr);
+    }
+    AddPlayedChain(chain, pad, &Branch::audio);
+    return true;
 }
 
 GstPadProbeReturn GstGraph::OnVideoFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self) {
@@ -428,12 +542,13 @@ GstBusSyncReply GstGraph::OnSyncMessage(GstBus*, GstMessage* message, gpointer s
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_ASYNC_DONE:
         return GST_BUS_PASS;
+    case GST_MESSAGE_APPLICATION:
+        if (gst_message_has_name(message, kPostedErrorWake))
+            return GST_BUS_PASS;
+        break;
     case GST_MESSAGE_WARNING: {
-        GError* error = nullptr;
-        gst_message_parse_warning(message, &error, nullptr);
-        GST_INFO("warning from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
-                 error ? error->message : "?");
-        g_clear_error(&error);
+        const MessageText text = ParseMessageText(message);
+        GST_INFO("warning from %s: %s", text.source.c_str(), text.message.c_str());
         break;
     }
     default:

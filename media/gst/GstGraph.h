@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BusReader.h"
+#include "GlibHandles.h"
 #include "GstRef.h"
 #include "MediaPort.h"
 
@@ -20,9 +22,11 @@ class QWidget;
 
 // One movie's pipeline behind every interface of the port. Building works like rendering a
 // filter graph: each Render connects a pin to decodebin and the streams it finds to sinks,
-// then prerolls; a failed attempt is undone and its source left in the graph, inert. The
-// bus is read only by polling (GetEvent) and while building; its synchronous handler only
-// gives the video sink its window and drops what nobody reads.
+// then prerolls; a failed attempt is undone and its source left in the graph, inert. An
+// attempt ends as soon as any element in the pipeline posts an error (even one that a bin
+// keeps to itself) or the stream ends before anything plays. The bus is read only by polling
+// (GetEvent) and while building; its synchronous handler only gives the video sink its
+// window and drops what nobody reads.
 class GstGraph final : public IGraphBuilder,
                        public IMediaControl,
                        public IMediaEventEx,
@@ -92,6 +96,10 @@ public:
 
 private:
     struct Branch; // what one Render added
+    struct PostedError {
+        GstRef<GstElement> element;
+        GstRef<GstMessage> message;
+    };
 
     GstGraph();
     // Brings the pipeline to PAUSED and waits for every sink's first buffer. restartSource,
@@ -99,9 +107,18 @@ private:
     HRESULT Preroll(GstElement* restartSource);
     HRESULT RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad);
     void Undo(Branch& branch);
+    // Waits until a message of the ready type arrives or ready() holds; ends early on an
+    // error from any element, or on an end of stream that came before anything played.
+    HRESULT AwaitBuild(GstMessageType readyType, const std::function<bool()>& ready);
+    // Errors posted in the pipeline that no bin passed on: S_OK while none counts, E_FAIL
+    // once one does. One counts when its element is still in the pipeline and came up all
+    // the same; an element that failed its state change is one that decodebin replaces.
+    HRESULT CheckPostedErrors();
+    void OnPostedError(GstElement* element, GstMessage* error);
+    void ForgetPostedError(GstMessage* error);
+    void ForgetPostedErrors();
     HRESULT MoveTo(GstState state); // running or paused
     HRESULT Seek(std::int64_t positionNs, double rate);
-    void DropStaleEnd();
 
     // Streaming-thread callbacks.
     static GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer self);
@@ -110,20 +127,30 @@ private:
     static GstPadProbeReturn OnVideoFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void AttachDecoder(GstPad* pad);
     void AttachStream(GstPad* pad);
-    GstElement* AddChain(const std::vector<GstElement*>& chain, GstPad* from);
-    void AddPlayedChain(const std::vector<GstElement*>& chain, GstPad* from, bool Branch::*plays);
+    bool AttachVideo(GstPad* pad);
+    bool AttachAudio(GstPad* pad);
+    bool AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from);
+    void AddPlayedChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from, bool Branch::*plays);
+    void ConnectDecodedPads(GstElement* decoder);
+    void Keep(SignalConnection connection);
+    void Keep(PadProbe probe);
     void FlushBus();
     GstRef<GstElement> VideoSink();
 
+    VideoWidget* MakeVideoWidget();
+    void OnVideoWindowGone();
     void SetWindowHandle(guintptr handle);
     void Expose();
 
     GstRef<GstElement> m_pipeline;
     GstRef<GstBus> m_bus;
+    std::unique_ptr<BusReader> m_events;
     std::vector<std::shared_ptr<GstFilter>> m_filters;
 
     std::mutex m_mutex; // guards what the streaming threads touch, below
     Branch* m_branch = nullptr;
+    std::vector<SignalConnection> m_signals; // of the elements that play
+    std::vector<PadProbe> m_probes;
     bool m_hasVideo = false;
     bool m_hasAudio = false;
     GstRef<GstElement> m_videoSink;
@@ -131,6 +158,9 @@ private:
     GstRef<GstBuffer> m_lastFrame;
     GstRef<GstCaps> m_lastFrameCaps;
     std::atomic<guintptr> m_windowHandle{0};
+
+    std::mutex m_postedMutex; // taken on any thread that posts an error
+    std::vector<PostedError> m_posted;
 
     // Main thread only.
     bool m_stopped = true;
@@ -143,4 +173,5 @@ private:
     std::vector<std::uint8_t> m_captured;
     QPointer<VideoWidget> m_widget;
     QPointer<VideoWidget> m_fullScreen;
+    bool m_ownerGone = false; // the owner took the video window with it
 };

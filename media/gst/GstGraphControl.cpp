@@ -2,6 +2,8 @@
 #include "GstGraph.h"
 #include "GstGraphSupport.h"
 
+#include <cmath>
+
 using namespace gstgraph;
 
 namespace {
@@ -14,23 +16,33 @@ HRESULT GstGraph::GetEvent(std::int32_t* code, std::int32_t timeoutMs) {
     if (!code)
         return E_POINTER;
     const GstClockTime wait = timeoutMs < 0 ? GST_CLOCK_TIME_NONE : timeoutMs * GST_MSECOND;
-    GstRef<GstMessage> message(gst_bus_timed_pop(m_bus.get(), wait), RefMode::Adopt);
-    if (!message)
-        return E_ABORT_EMPTY_QUEUE;
-    switch (GST_MESSAGE_TYPE(message.get())) {
-    case GST_MESSAGE_EOS:
-        *code = EC_COMPLETE;
-        break;
-    case GST_MESSAGE_ERROR:
-        LogError(message.get());
-        DumpOnError(m_pipeline.get(), "rovana-error");
-        *code = EC_ERRORABORT;
-        break;
-    default:
-        *code = EC_STATE_CHANGE;
-        break;
+    for (;;) {
+        GstRef<GstMessage> message = m_events->Pop(wait);
+        if (!message) {
+            // An error that a bin kept to itself stops the movie all the same.
+            if (Failed(CheckPostedErrors())) {
+                *code = EC_ERRORABORT;
+                return S_OK;
+            }
+            return E_ABORT_EMPTY_QUEUE;
+        }
+        switch (GST_MESSAGE_TYPE(message.get())) {
+        case GST_MESSAGE_EOS:
+            *code = EC_COMPLETE;
+            return S_OK;
+        case GST_MESSAGE_ERROR:
+            ForgetPostedError(message.get());
+            LogError(message.get());
+            DumpOnError(m_pipeline.get(), "rovana-error");
+            *code = EC_ERRORABORT;
+            return S_OK;
+        case GST_MESSAGE_APPLICATION:
+            continue; // a build's wake-up call; posted errors are looked at above
+        default:
+            *code = EC_STATE_CHANGE;
+            return S_OK;
+        }
     }
-    return S_OK;
 }
 
 HRESULT GstGraph::FreeEventParams(std::int32_t) {
@@ -43,14 +55,8 @@ HRESULT GstGraph::SetNotifyWindow(WindowHandle, std::int32_t, std::intptr_t) {
 }
 
 void GstGraph::FlushBus() {
-    gst_bus_set_flushing(m_bus.get(), TRUE);
-    gst_bus_set_flushing(m_bus.get(), FALSE);
-}
-
-// A seek restarts the stream, so an end reported before it no longer holds.
-void GstGraph::DropStaleEnd() {
-    while (GstMessage* eos = gst_bus_pop_filtered(m_bus.get(), GST_MESSAGE_EOS))
-        gst_message_unref(eos);
+    m_events->Flush();
+    ForgetPostedErrors();
 }
 
 // ---- control
@@ -138,7 +144,9 @@ HRESULT GstGraph::GetCurrentPosition(std::int64_t* position) {
 HRESULT GstGraph::Seek(std::int64_t positionNs, double rate) {
     if (!m_built)
         return E_UNEXPECTED;
-    DropStaleEnd();
+    // A seek restarts the stream, so an end reported before it no longer holds; anything
+    // else queued before it (an error above all) still does.
+    m_events->DropStaleEnd();
     const bool ok = gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME,
                                      GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                      GST_SEEK_TYPE_SET, positionNs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);

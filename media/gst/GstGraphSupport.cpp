@@ -4,10 +4,26 @@
 
 GST_DEBUG_CATEGORY(rovana_media);
 
+MessageText ParseMessageText(GstMessage* message) {
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+        gst_message_parse_error(message, &error, &debug);
+    else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING)
+        gst_message_parse_warning(message, &error, &debug);
+    const GErrorHandle errorHandle(error);
+    const GCharHandle debugHandle(debug);
+    MessageText text;
+    text.source = GST_MESSAGE_SRC(message) ? GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) : "?";
+    text.message = errorHandle && errorHandle->message ? errorHandle->message : "?";
+    text.debug = debugHandle ? debugHandle.get() : "";
+    return text;
+}
+
 namespace gstgraph {
 
-GstElement* Make(const char* factory) {
-    return gst_element_factory_make(factory, nullptr);
+GstRef<GstElement> Make(const char* factory) {
+    return {gst_element_factory_make(factory, nullptr), RefMode::Adopt};
 }
 
 bool CapsNameStartsWith(GstCaps* caps, const char* prefix) {
@@ -26,13 +42,8 @@ void DumpOnError(GstElement* pipeline, const char* what) {
 }
 
 void LogError(GstMessage* message) {
-    GError* error = nullptr;
-    gchar* debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
-    GST_WARNING("error from %s: %s (%s)", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
-                error ? error->message : "?", debug ? debug : "");
-    g_clear_error(&error);
-    g_free(debug);
+    const MessageText text = ParseMessageText(message);
+    GST_WARNING("error from %s: %s (%s)", text.source.c_str(), text.message.c_str(), text.debug.c_str());
 }
 
 } // namespace gstgraph

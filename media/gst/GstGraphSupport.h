@@ -1,6 +1,9 @@
 #pragma once
 
 // What the files of GstGraph share: its logging category and small element helpers.
+#include "GlibHandles.h"
+#include "GstRef.h"
+
 #include <gst/gst.h>
 
 #include <cstdint>
@@ -10,7 +13,8 @@ GST_DEBUG_CATEGORY_EXTERN(rovana_media);
 
 namespace gstgraph {
 
-GstElement* Make(const char* factory);
+// A new element of the factory, ours to add; empty when the factory is missing.
+GstRef<GstElement> Make(const char* factory);
 bool CapsNameStartsWith(GstCaps* caps, const char* prefix);
 // Hundredths of a decibel to an amplitude factor; the bottom of the scale is silence.
 double VolumeFactor(std::int32_t hundredthsOfDb);

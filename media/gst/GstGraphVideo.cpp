@@ -4,6 +4,7 @@
 #include "PackedDib.h"
 #include "VideoWidget.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
@@ -17,6 +18,38 @@ using namespace gstgraph;
 GstRef<GstElement> GstGraph::VideoSink() {
     std::lock_guard lock(m_mutex);
     return m_videoSink;
+}
+
+VideoWidget* GstGraph::MakeVideoWidget() {
+    auto* widget = new VideoWidget();
+    widget->SetExposeHandler([this] { Expose(); });
+    widget->SetDestroyHandler([this] { OnVideoWindowGone(); });
+    return widget;
+}
+
+// Runs while the video window is being destroyed with its owner, its native window still
+// there. The sink moves to an unmapped window of the graph's own before that native window
+// goes, so it is never handed (or left drawing into) a window that no longer exists, and a
+// later Run plays safely without a picture. A full-screen window goes too: there is no owner
+// any more to return to or to take its input.
+void GstGraph::OnVideoWindowGone() {
+    m_ownerGone = true;
+    VideoWidget* fullScreen = m_fullScreen.data();
+    m_fullScreen = nullptr;
+    if (QCoreApplication::closingDown()) {
+        // No window can be made any more: the movie stops instead.
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+        m_widget = nullptr;
+        m_windowHandle = 0;
+    } else {
+        m_widget = MakeVideoWidget();
+        SetWindowHandle(static_cast<guintptr>(m_widget->winId()));
+    }
+    if (fullScreen) {
+        fullScreen->SetDestroyHandler(nullptr);
+        fullScreen->SetExposeHandler(nullptr);
+        delete fullScreen;
+    }
 }
 
 void GstGraph::SetWindowHandle(guintptr handle) {
@@ -40,6 +73,8 @@ HRESULT GstGraph::put_Owner(WindowHandle owner) {
     auto* ownerWidget = static_cast<QWidget*>(owner);
     if (ownerWidget && (ownerWidget == m_widget.data() || ownerWidget == m_fullScreen.data()))
         return E_INVALIDARG;
+    if (ownerWidget)
+        m_ownerGone = false;
     if (!ownerWidget)
         m_widget->hide();
     const bool visible = m_widget->isVisible();
@@ -81,8 +116,10 @@ HRESULT GstGraph::put_Visible(std::int32_t visible) {
 }
 
 HRESULT GstGraph::put_FullScreenMode(std::int32_t fullScreen) {
+    if (fullScreen != OAFALSE && m_ownerGone)
+        return E_UNEXPECTED; // no owner to come back to
     if (!m_widget)
-        return S_OK;
+        return S_OK; // no window system: there is no window to show
     if (fullScreen != OAFALSE) {
         if (m_fullScreen)
             return S_OK;
@@ -92,6 +129,7 @@ HRESULT GstGraph::put_FullScreenMode(std::int32_t fullScreen) {
         m_fullScreen->setWindowFlag(Qt::FramelessWindowHint);
         m_fullScreen->SetDrain(m_widget->Drain());
         m_fullScreen->SetExposeHandler([this] { Expose(); });
+        // Should the window go by other hands, the video returns to the child window first.
         m_fullScreen->SetDestroyHandler(
             [this] { SetWindowHandle(m_widget ? static_cast<guintptr>(m_widget->winId()) : 0); });
         m_fullScreen->showFullScreen();
@@ -103,6 +141,7 @@ HRESULT GstGraph::put_FullScreenMode(std::int32_t fullScreen) {
     SetWindowHandle(static_cast<guintptr>(m_widget->winId()));
     VideoWidget* fullScreenWindow = m_fullScreen.data();
     fullScreenWindow->SetDestroyHandler(nullptr);
+    fullScreenWindow->SetExposeHandler(nullptr);
     m_fullScreen = nullptr;
     delete fullScreenWindow;
     return S_OK;

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <gst/gst.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 bool HasVideoWindowSystem() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
            QGuiApplication::platformName() == QLatin1String("xcb");
@@ -25,4 +28,31 @@ const std::string& ChooseVideoSinkFactory() {
         return std::string();
     }();
     return chosen;
+}
+
+bool VideoWindowsWork() {
+    const bool application = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    const bool x11 = HasVideoWindowSystem();
+    const bool works = x11 && !ChooseVideoSinkFactory().empty();
+    static bool told = false;
+    if (!works && application && !told) {
+        told = true;
+        if (!x11)
+            std::fprintf(stderr,
+                         "rovana: video plays without a picture: the video is drawn into X11 windows, and "
+                         "this window runs on Qt's \"%s\" platform (start with QT_QPA_PLATFORM=xcb)\n",
+                         qPrintable(QGuiApplication::platformName()));
+        else
+            std::fprintf(stderr, "rovana: video plays without a picture: no X11 video sink works here "
+                                 "(xvimagesink, ximagesink; install gstreamer1.0-x)\n");
+    }
+    return works;
+}
+
+void PrepareVideoPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if ((platform && *platform) || !display || !*display)
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
 }

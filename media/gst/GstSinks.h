@@ -10,3 +10,12 @@ bool HasVideoWindowSystem();
 // table by bringing each candidate up to READY (under Xvfb xvimagesink fails, ximagesink
 // works). Empty when none works.
 const std::string& ChooseVideoSinkFactory();
+
+// Whether video can be drawn into windows here. When a Qt application runs but no window
+// sink can be made, says so once on stderr: the movie still plays, without a picture.
+bool VideoWindowsWork();
+
+// Before the QApplication is made: the video sink draws into X11 windows, so the player
+// runs on Qt's xcb platform (through XWayland on a Wayland desktop) unless the user chose a
+// platform or there is no X display to reach.
+void PrepareVideoPlatform();
