@@ -26,10 +26,6 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-inline void Pump(int ms) {
-    WaitUntil([] { return false; }, ms);
-}
-
 // The main window's stand-in: records the input that reaches it.
 class RecordingOwner final : public QWidget {
 public:

@@ -45,6 +45,21 @@ std::string TestClips::Path(const TestClip& clip) {
     return made[clip.name] = ok ? path : std::string();
 }
 
+std::string TestClips::CutShortMovie() {
+    static const TestClip fullHd{"full_hd.MOV",
+                                 "-f lavfi -i testsrc2=size=1920x1080:rate=30:duration=2 "
+                                 "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -f mov",
+                                 1920, 1080};
+    constexpr std::size_t kHead = 200 * 1024;
+    const std::string whole = Path(fullHd);
+    if (whole.empty() || std::filesystem::file_size(whole) <= kHead)
+        return {};
+    std::ifstream in(whole, std::ios::binary);
+    std::string head(kHead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return Make("cut_short.MOV", head);
+}
+
 std::string TestClips::Make(const std::string& name, const std::string& bytes) {
     const std::string path = Folder() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;

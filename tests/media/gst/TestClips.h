@@ -19,4 +19,7 @@ public:
     static const std::string& Folder();
     // A file or folder in the clip folder that is made by hand (broken inputs).
     static std::string Make(const std::string& name, const std::string& bytes);
+    // The first 200 kB of a full-HD H.264 .MOV, as a camera leaves it when the power goes:
+    // the index, written last, is missing. Empty when ffmpeg could not make the movie.
+    static std::string CutShortMovie();
 };

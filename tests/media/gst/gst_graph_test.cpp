@@ -66,6 +66,25 @@ TEST(GstGraphTest, AviSourceOffersOnePinPerStreamAndEachRenders) {
     EXPECT_TRUE(ended);
 }
 
+// The demuxer gives up on a movie without its index at once, often while decodebin is still
+// bringing it up and keeps its errors to itself. The attempt ends with that error, never by
+// running out of time.
+TEST(GstGraphTest, ACutShortMovieFailsOnTheDemuxersErrorNotTheTimeLimit) {
+    const std::string path = TestClips::CutShortMovie();
+    ASSERT_FALSE(path.empty());
+    auto platform = CreateGstMediaPlatform();
+    for (int round = 0; round < 5; ++round) {
+        std::shared_ptr<IGraphBuilder> graph;
+        ASSERT_EQ(platform->CreateFilterGraph(&graph), S_OK);
+        EXPECT_EQ(graph->RenderFile(path), E_FAIL) << "round " << round;
+        EXPECT_EQ(graph->RenderFile(path), E_FAIL) << "round " << round << ", the second way";
+        std::shared_ptr<IMediaEventEx> events;
+        ASSERT_EQ(graph->QueryMediaEvent(&events), S_OK);
+        std::int32_t code = 0;
+        EXPECT_NE(events->GetEvent(&code, 0), S_OK) << "the failed attempts' errors are not the movie's";
+    }
+}
+
 TEST(GstGraphTest, WrongFilesAndMisuseFailWithoutCrashing) {
     auto platform = CreateGstMediaPlatform();
     std::shared_ptr<IGraphBuilder> graph;

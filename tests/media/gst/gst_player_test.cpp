@@ -86,10 +86,37 @@ protected:
         real.player.Play();
         return WaitUntil([&] { return real.player.IsPlaying(); }, 5000);
     }
-    // Waits until a seek or state change has settled, then reads the position.
-    std::int64_t SettledPosition() {
-        Pump(300);
-        return real.player.GetPosition();
+    // Waits until the position reads the value, as it does once a seek has settled.
+    bool PositionSettlesAt(std::int64_t expected) {
+        return WaitUntil([&] { return real.player.GetPosition() == expected; }, 10000);
+    }
+    bool PlaysOnPast(std::int64_t position) {
+        return WaitUntil([&] { return real.player.GetPosition() > position; }, 10000);
+    }
+    struct Progress {
+        double advancedMs = 0;
+        double wallMs = 0;
+        bool ended = false; // the movie ended on the way
+        double Ratio() const { return wallMs > 0 ? advancedMs / wallMs : 0; }
+    };
+    // Plays on until the position has advanced by at least span ms, and measures how long
+    // that took by the wall clock.
+    Progress MeasureProgress(std::int64_t span) {
+        Progress progress;
+        const std::int64_t from = real.player.GetPosition();
+        const auto started = std::chrono::steady_clock::now();
+        std::int64_t position = from;
+        WaitUntil(
+            [&] {
+                progress.ended = real.player.CheckMovieEnd() || progress.ended;
+                position = real.player.GetPosition();
+                return position - from >= span || progress.ended;
+            },
+            15000);
+        progress.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        progress.advancedMs = static_cast<double>(position - from);
+        return progress;
     }
 
     RecordingOwner owner;
@@ -128,8 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Clips, KindTest, ::testing::ValuesIn(kKinds), [](const 
     return name;
 });
 
+// What a camera leaves behind when it fails, and what a user may pick by mistake. Each is
+// refused at once (how fast is measured by bench/media/compare-with-gst-play.py against
+// gst-discoverer-1.0), leaves no window behind, and the player stays good for a real movie.
 TEST_F(GstPlayerTest, RefusesBrokenInputCleanly) {
     const std::string good = Clip(kH264Aac);
+    const std::string cutShort = TestClips::CutShortMovie();
+    ASSERT_FALSE(cutShort.empty());
     std::string half;
     {
         std::ifstream in(good, std::ios::binary);
@@ -142,21 +174,26 @@ TEST_F(GstPlayerTest, RefusesBrokenInputCleanly) {
         c = static_cast<char>(random());
     const std::string folder = TestClips::Folder() + "/folder.mov";
     std::filesystem::create_directories(folder);
-    const std::string inputs[] = {
-        TestClips::Make("empty.mp4", ""),     TestClips::Make("truncated.MOV", half),
-        TestClips::Make("random.mp4", noise), TestClips::Make("random.wmv", noise),
-        TestClips::Make("random.avi", noise), folder,
-        TestClips::Folder() + "/missing.mp4", TestClips::Make("text.mov", "not a movie\n"),
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"cut short by a power loss, no index", cutShort},
+        {"cut in half", TestClips::Make("truncated.MOV", half)},
+        {"empty", TestClips::Make("empty.mp4", "")},
+        {"random bytes", TestClips::Make("random.mp4", noise)},
+        {"random bytes named like a WMV", TestClips::Make("random.wmv", noise)},
+        {"random bytes named like an AVI", TestClips::Make("random.avi", noise)},
+        {"text", TestClips::Make("text.mov", "not a movie\n")},
+        {"a folder", folder},
+        {"missing", TestClips::Folder() + "/missing.mp4"},
     };
-    for (const std::string& path : inputs) {
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(Open(path)) << path;
-        EXPECT_FALSE(real.player.IsOpen()) << path;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << path;
-        EXPECT_EQ(VideoWindow(), nullptr) << path;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Open(c.path)) << c.what;
+        EXPECT_FALSE(real.player.IsOpen()) << c.what;
+        EXPECT_EQ(VideoWindow(), nullptr) << c.what;
         real.player.CloseMovie();
     }
-    // The player is still good for a real movie afterwards.
     EXPECT_TRUE(Open(good));
 }
 
@@ -176,34 +213,32 @@ TEST_F(GstPlayerTest, PauseSeekStopAndPlayAgain) {
     EXPECT_TRUE(real.player.IsOpen());
 
     // Seeks land exactly where asked, not on the key frame before.
-    for (std::int32_t target : {1540, 4000, 360}) {
+    for (std::int32_t target : {1540, 360, 4000}) {
         EXPECT_EQ(real.player.SetPosition(target), S_OK);
-        EXPECT_EQ(SettledPosition(), target);
+        EXPECT_TRUE(PositionSettlesAt(target)) << target << " reads " << real.player.GetPosition();
     }
     real.player.Stop();
     EXPECT_FALSE(real.player.IsPlaying());
     EXPECT_TRUE(real.player.IsOpen());
-    EXPECT_EQ(SettledPosition(), 0);
+    EXPECT_TRUE(PositionSettlesAt(0)) << real.player.GetPosition();
+    const auto played = std::chrono::steady_clock::now();
     ASSERT_TRUE(PlayUntilRunning());
-    Pump(500);
+    ASSERT_TRUE(PlaysOnPast(100));
+    // Played from the start, it can be no further on than the time it has had.
     const std::int64_t afterRestart = real.player.GetPosition();
-    EXPECT_GT(afterRestart, 100);
-    EXPECT_LT(afterRestart, 2000) << "plays from the start after a stop";
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - played);
+    EXPECT_LE(afterRestart, elapsed.count() + 200) << "plays from the start after a stop, not from 4000";
 }
 
 TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {
     ASSERT_TRUE(Open(Clip(kLong)));
     ASSERT_TRUE(real.player.SetRate(2.0));
     ASSERT_TRUE(PlayUntilRunning());
-    ASSERT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 0; }, 5000));
-    const std::int64_t from = real.player.GetPosition();
-    const auto started = std::chrono::steady_clock::now();
-    Pump(1000);
-    const double wall =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    const double advanced = static_cast<double>(real.player.GetPosition() - from);
-    EXPECT_GT(advanced / wall, 1.6);
-    EXPECT_LT(advanced / wall, 2.4);
+    ASSERT_TRUE(PlaysOnPast(0));
+    const Progress progress = MeasureProgress(1500);
+    EXPECT_GT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    EXPECT_LT(progress.Ratio(), 2.4) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
     EXPECT_TRUE(real.player.SetRate(1.0));
 }
 
@@ -222,13 +257,11 @@ TEST_F(GstPlayerTest, EndIsReportedOnceAndTheMovieStaysRunning) {
 TEST_F(GstPlayerTest, AudioPlaysInRealTimeWithoutASoundCard) {
     ASSERT_TRUE(Open(Clip(kAacOnly)));
     ASSERT_TRUE(PlayUntilRunning());
-    ASSERT_TRUE(WaitUntil([&] { return real.player.GetPosition() > 0; }, 5000));
-    const std::int64_t from = real.player.GetPosition();
-    Pump(800);
-    const std::int64_t advanced = real.player.GetPosition() - from;
-    EXPECT_GT(advanced, 500);
-    EXPECT_LT(advanced, 1300);
-    EXPECT_FALSE(real.player.CheckMovieEnd());
+    ASSERT_TRUE(PlaysOnPast(0));
+    const Progress progress = MeasureProgress(800);
+    EXPECT_GT(progress.Ratio(), 0.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    EXPECT_LT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    EXPECT_FALSE(progress.ended) << "a sink that does not keep time runs to the end at once";
 }
 
 TEST_F(GstPlayerTest, VolumeAndMuteHoldTheirLevels) {
@@ -325,7 +358,7 @@ TEST_F(GstPlayerTest, AFileRemovedOrCutWhilePlayingEndsTheMovie) {
         std::filesystem::copy_file(Clip(kLong), copy, std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(Open(copy));
         ASSERT_TRUE(PlayUntilRunning());
-        Pump(300);
+        ASSERT_TRUE(PlaysOnPast(200));
         if (cut)
             std::filesystem::resize_file(copy, std::filesystem::file_size(copy) / 3);
         else
@@ -336,24 +369,51 @@ TEST_F(GstPlayerTest, AFileRemovedOrCutWhilePlayingEndsTheMovie) {
     }
 }
 
-TEST_F(GstPlayerTest, OwnerGoingFirstLeavesTheMovieSafeToClose) {
-    auto* early = new RecordingOwner;
-    early->resize(400, 300);
-    early->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(early));
-    ASSERT_TRUE(
-        real.player.OpenMovie(Clip(kH264Aac), static_cast<WindowHandle>(static_cast<QWidget*>(early)), rect));
+// The owner window goes while the movie is open (the main window closing before the movie
+// does): the video never draws into, and is never handed, a window that no longer exists,
+// no video window stays on screen, and the movie plays on without a picture.
+TEST_F(GstPlayerTest, OwnerGoingAwayLeavesTheEngineSound) {
+    enum class State { Playing, Paused, FullScreen };
+    for (State state : {State::Playing, State::Paused, State::FullScreen}) {
+        SCOPED_TRACE(state == State::Playing ? "playing" : state == State::Paused ? "paused" : "full screen");
+        auto* early = new RecordingOwner;
+        early->resize(400, 300);
+        early->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(early));
+        ASSERT_TRUE(real.player.OpenMovie(Clip(kLong),
+                                          static_cast<WindowHandle>(static_cast<QWidget*>(early)), rect));
+        ASSERT_TRUE(PlayUntilRunning());
+        ASSERT_TRUE(PlaysOnPast(200));
+        if (state == State::Paused)
+            real.player.Pause();
+        if (state == State::FullScreen) {
+            ASSERT_TRUE(real.player.EnterFullScreen());
+            ASSERT_TRUE(WaitUntil([&] { return FullScreenWindow() != nullptr; }, 5000));
+        }
+
+        delete early;
+        EXPECT_EQ(FullScreenWindow(), nullptr);
+        EXPECT_TRUE(real.player.IsOpen());
+        if (state == State::Paused) {
+            EXPECT_FALSE(real.player.IsPlaying());
+            real.player.Play(); // from the pause, into no window
+        }
+        EXPECT_TRUE(PlaysOnPast(real.player.GetPosition() + 300));
+        EXPECT_FALSE(real.player.EnterFullScreen()) << "there is no owner to come back to";
+        EXPECT_EQ(FullScreenWindow(), nullptr);
+        EXPECT_TRUE(real.player.LeaveFullScreen());
+        EXPECT_FALSE(real.player.IsFullScreen());
+        EXPECT_EQ(FullScreenWindow(), nullptr);
+        EXPECT_EQ(real.player.CloseMovie(), S_OK);
+    }
+    // The next owner gets its picture back.
+    ASSERT_TRUE(Open(Clip(kH264Aac)));
+    ASSERT_NE(VideoWindow(), nullptr);
+    EXPECT_TRUE(VideoWindow()->isVisible());
     ASSERT_TRUE(PlayUntilRunning());
     EXPECT_TRUE(real.player.EnterFullScreen());
-    delete early; // the video window went with it; the sink must not draw into it any more
-    Pump(300);
-    real.player.CheckMovieEnd();
-    real.player.GetPosition();
+    EXPECT_NE(FullScreenWindow(), nullptr);
     EXPECT_TRUE(real.player.LeaveFullScreen());
-    real.player.CloseMovie();
-    EXPECT_FALSE(real.player.IsOpen());
-    ASSERT_TRUE(Open(Clip(kH264Aac)));
-    EXPECT_NE(VideoWindow(), nullptr);
 }
 
 TEST_F(GstPlayerTest, ClosingAndReopeningManyTimesStaysClean) {
