@@ -1,23 +1,30 @@
 # Helpers shared by the layer, test, benchmark and fuzz folders.
 
-# rovana_test(NAME SOURCES ... LIBS ... [WINDOW] [WHOLE])
+# rovana_test(NAME SOURCES ... LIBS ... [WINDOW] [WHOLE] [EXCLUSIVE])
 #   A GoogleTest executable. Its cases are found when the tests run (not at build time,
 #   since window tests need the X server that the test script starts). WINDOW labels it
 #   "window" (needs a display); WHOLE registers the executable as one test, for suites
-#   whose cases share a costly set-up such as a browser.
+#   whose cases share a costly set-up such as a browser. EXCLUSIVE is for suites that play
+#   video or drive the browser: no two of them run at once, since on two cores they would
+#   starve each other's real-time playback and page loads.
 function(rovana_test name)
-  cmake_parse_arguments(T "WINDOW;WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW;WHOLE;EXCLUSIVE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set(labels plain)
   if(T_WINDOW)
     set(labels window)
   endif()
+  set(lock)
+  if(T_EXCLUSIVE)
+    set(lock RESOURCE_LOCK rovana_playback)
+  endif()
   if(T_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600 ${lock})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      PROPERTIES LABELS "${labels}" TIMEOUT 300 ${lock})
   endif()
 endfunction()
 

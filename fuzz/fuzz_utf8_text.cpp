@@ -5,32 +5,16 @@
 // read back (as JavaScript reads \uXXXX escapes) as the same text, bad UTF-8 as U+FFFD.
 #include "PathCompare.h"
 #include "ScriptLiteral.h"
+#include "ScriptLiteralReader.h"
 #include "Utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 // The length of the well-formed sequence at text[i], 0 when there is none: the table of
 // well-formed byte sequences, each byte's range given by the lead byte.
@@ -104,41 +88,9 @@ void CheckPathCompare(std::string_view a, std::string_view b) {
         std::abort();
 }
 
-// The literal's text as JavaScript sees it, back in UTF-8.
-std::string ReadBack(std::string_view literal) {
-    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"')
-        std::abort();
-    std::string text;
-    for (std::size_t i = 1; i + 1 < literal.size();) {
-        const char c = literal[i];
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\'' || c == '<' || c == '>' || c == '&')
-            std::abort();
-        if (c != '\\') {
-            text += c;
-            ++i;
-            continue;
-        }
-        if (literal.substr(i, 2) != "\\u" || i + 6 >= literal.size())
-            std::abort();
-        char32_t unit = std::strtoul(std::string(literal.substr(i + 2, 4)).c_str(), nullptr, 16);
-        i += 6;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (literal.substr(i, 2) != "\\u")
-                std::abort();
-            const char32_t low = std::strtoul(std::string(literal.substr(i + 2, 4)).c_str(), nullptr, 16);
-            if (low < 0xDC00 || low > 0xDFFF)
-                std::abort();
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 6;
-        }
-        AppendUtf8(text, unit);
-    }
-    return text;
-}
-
 void CheckScriptLiteral(std::string_view text) {
-    const std::string back = ReadBack(QuoteScriptString(text));
-    if (IsValidUtf8(text) && back != text)
+    const std::optional<std::string> back = ReadScriptLiteral(QuoteScriptString(text));
+    if (!back || (IsValidUtf8(text) && *back != text))
         std::abort();
     // A call script never lets an argument or the name run as code: every literal it
     // holds reads back, so the rest of the script is the fixed text around them.

@@ -34,8 +34,9 @@ CGpsTrack Parse(std::string_view text) {
     return track;
 }
 
-constexpr int32_t kDate = 1031745; // 01.02.15
-constexpr int32_t kNoDate = 1024000;
+constexpr int32_t kDate = 1031745;                // 01.02.15
+constexpr int32_t kNoDate = 1024000;              // ((2000 + 0) * 16 + 0) * 32 + 0
+constexpr int32_t kDayOneNoMonthNoYear = 1024001; // "1": day 1, the rest unread
 
 struct LogCase {
     const char* what;
@@ -115,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"inf, nan and -0 are no fix",
                 kLine + "\n1 2 3 1e999,N,5.5,E\n1 2 3 nan,N,5.5,E\n1 2 3 -0,N,5.5,E",
                 {{kDate, 0, 22.533333, 114.05},
-                 {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05},
-                 {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05},
-                 {ParseLogDate("1"), -37230 + 2 * 3600, 22.533333, 114.05}}},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05}}},
         LogCase{"NUL bytes are ordinary characters",
                 Bytes(std::string_view("\0\0\n", 3)) + kLine + Bytes(std::string_view("\0", 1)),
                 {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},

@@ -1,6 +1,10 @@
 #include "ScriptLiteral.h"
+#include "ScriptLiteralReader.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,13 +36,47 @@ TEST(QuoteScriptString, EscapesAllButPlainAscii) {
         EXPECT_EQ(QuoteScriptString(c.text), c.literal) << c.literal;
 }
 
-TEST(BuildScriptCall, NameIsLookedUpAndArgumentsQuoted) {
-    EXPECT_EQ(BuildScriptCall("moveTo", {"22.533333", "114.050000"}),
-              "(function(){var f=window[\"moveTo\"];if(typeof f!=='function')return 0;"
-              "try{var r=f.call(window,\"22.533333\",\"114.050000\");return r===undefined?[1]:[1,r];}"
-              "catch(e){return [2];}})()");
-    const std::string call = BuildScriptCall("x\"]+alert(1)+[\"", {});
-    EXPECT_NE(call.find("window[\"x\\u0022]+alert(1)+[\\u0022\"]"), std::string::npos) << call;
+// Whatever the name and the arguments, the call holds each of them only as a string literal
+// that reads back as the text given, in order; the script around the literals is the same
+// fixed text for every call, so nothing given can become code. (What the script does on the
+// page is tested on a real browser.)
+TEST(BuildScriptCall, NameAndArgumentsAreOnlyLiteralsThatReadBack) {
+    const std::vector<std::string> texts = {
+        "moveTo",
+        "22.533333",
+        "",
+        "a\"b'c\\d",
+        "</script><script>x()</script>",
+        "x\"]+alert(1)+[\"",
+        "\n\r\xE2\x80\xA8",
+        "${1}`",
+        "\xE4\xB8\xAD\xF0\x9F\x9A\x97",
+    };
+    std::optional<std::string> skeleton;
+    for (const std::string& name : texts) {
+        const std::string call = BuildScriptCall(name, texts);
+        std::vector<std::string> literals;
+        std::string around;
+        for (std::size_t at = 0; at < call.size();) {
+            if (call[at] != '"') {
+                EXPECT_TRUE(call[at] >= 0x20 && call[at] <= 0x7E) << "plain ASCII: " << call;
+                around += call[at++];
+                continue;
+            }
+            const std::size_t end = call.find('"', at + 1);
+            ASSERT_NE(end, std::string::npos) << call;
+            literals.push_back(call.substr(at, end + 1 - at));
+            around += "\"\"";
+            at = end + 1;
+        }
+        ASSERT_EQ(literals.size(), texts.size() + 1) << call;
+        EXPECT_EQ(ReadScriptLiteral(literals[0]), name);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(ReadScriptLiteral(literals[i + 1]), texts[i]) << "argument " << i;
+        if (!skeleton)
+            skeleton = around;
+        EXPECT_EQ(around, *skeleton) << "with the name " << literals[0];
+    }
 }
 
 } // namespace

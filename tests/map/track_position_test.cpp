@@ -122,15 +122,25 @@ TEST_F(TrackPosition, EmptyTrackChangesNothing) {
     }
 }
 
-TEST(MapZoomControls, SliderSetsTheLabelSpinMoves) {
-    FakeControls controls;
-    for (int position : {0, 10, 20}) {
-        EXPECT_EQ(OnZoomSliderChanged(position, controls), 0);
-        EXPECT_EQ(controls.texts[ZoomControl::kLabel], std::to_string(position));
+// The zoom controls show their own value and nothing more: the slider's position goes to
+// the label, a step of the spin is let through, and the map beside them opens at zoom 16
+// whatever they say.
+TEST_F(TrackPosition, ZoomControlsNeverReachTheMap) {
+    const CGpsTrack track = MakeTrack(3);
+    CTrackPosition display = Display(track);
+    for (int position : {0, 20, 3}) {
+        EXPECT_EQ(OnZoomSliderChanged(position, m_controls), 0);
+        EXPECT_EQ(m_controls.texts[ZoomControl::kLabel], std::to_string(position));
     }
-    EXPECT_EQ(controls.texts.size(), 1u);
-    EXPECT_EQ(OnZoomSpinDelta(+1), 0);
-    EXPECT_EQ(OnZoomSpinDelta(-1), 0);
+    for (int delta : {+1, -1})
+        EXPECT_EQ(OnZoomSpinDelta(delta), 0) << "a result of 0 lets the spin move";
+    EXPECT_EQ(m_controls.texts.size(), 1u);
+    EXPECT_TRUE(m_browser.log.empty());
+
+    display.ShowTrackPosition(0);
+    EXPECT_EQ(m_browser.log, std::vector<std::string>{"navigate " + m_page});
+    EXPECT_NE(ReadFileBytes(m_page).find("zoom: 16,"), std::string::npos);
+    EXPECT_EQ(m_controls.texts[ZoomControl::kLabel], "3");
 }
 
 } // namespace

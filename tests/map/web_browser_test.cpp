@@ -166,8 +166,12 @@ TEST_F(WebBrowser, SlowAnswerTimesOut) {
     CScriptObject script;
     ASSERT_TRUE(GetScriptObject(m_browser, script));
     QVariant result = "stale";
-    EXPECT_EQ(script.Invoke("busy", {"600"}, &result, 50), CScriptObject::CallResult::kNoAnswer);
+    MapsStub().Hold(); // the page stays busy until its request is answered
+    const int before = MapsStub().Requests();
+    EXPECT_EQ(script.Invoke("busy", {}, &result, 50), CScriptObject::CallResult::kNoAnswer);
     EXPECT_FALSE(result.isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MapsStub().Requests() > before; }, kLoadTimeoutMs));
+    MapsStub().Release();
     EXPECT_EQ(Call("echo", {"after"}), "after");
     EXPECT_EQ(Call("callLog"), "busy echo");
 
