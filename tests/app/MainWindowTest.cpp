@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -149,6 +150,31 @@ TEST_F(MainWindowTest, TheSkinAndTheButtonArtworkAreWhereTheyBelong) {
         for (QPoint at : {QPoint(r.width() / 2, r.height() / 2), QPoint(r.width() / 4, r.height() / 3)})
             EXPECT_TRUE(Near(shot.pixelColor(r.topLeft() + at), art.pixelColor(at))) << id;
     }
+}
+
+TEST_F(MainWindowTest, AMaximiseRequestOpensTheAboutBoxAndKeepsTheSize) {
+    QString title, text;
+    // Looks for the box while it runs, as the user would, and presses its OK button.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        if (!about)
+            return;
+        poll.stop();
+        title = about->windowTitle();
+        for (QLabel* label : about->findChildren<QLabel*>())
+            text += label->text() + "\n";
+        QTest::mouseClick(about->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    poll.start();
+    dialog.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(WaitFor([&] { return !title.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(title, "About Rovana");
+    EXPECT_TRUE(text.contains("Rovana 0.1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("GStreamer")) << text.toStdString();
+    EXPECT_EQ(dialog.size(), QSize(1024, 700));
+    EXPECT_FALSE(dialog.isMaximized());
 }
 
 } // namespace
