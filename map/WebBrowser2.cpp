@@ -1,9 +1,12 @@
 #include "WebBrowser2.h"
 
+#include "PageRequestGuard.h"
 #include "ProgramFolder.h"
+#include "RovanaScheme.h"
 #include "ScriptCall.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
@@ -19,11 +22,22 @@ namespace {
 // away from the user, as a player with a map beside the video should.
 class CBrowserPage final : public QWebEnginePage {
 public:
-    explicit CBrowserPage(QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent) {}
+    explicit CBrowserPage(QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent) {
+        setUrlRequestInterceptor(&m_guard);
+    }
 
     bool m_silent = false;
 
 protected:
+    // A link to the web (the map's credits) opens in the desktop's browser; the view keeps
+    // the map.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (type == NavigationTypeLinkClicked && IsWebAddress(url)) {
+            QDesktopServices::openUrl(url);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
     void javaScriptAlert(const QUrl& origin, const QString& text) override {
         if (!m_silent)
             QWebEnginePage::javaScriptAlert(origin, text);
@@ -40,6 +54,9 @@ protected:
         if (!m_silent)
             QWebEnginePage::javaScriptConsoleMessage(level, text, line, source);
     }
+
+private:
+    CPageRequestGuard m_guard;
 };
 
 QUrl AddressToUrl(const std::string& address) {
@@ -57,8 +74,20 @@ QUrl AddressToUrl(const std::string& address) {
 
 CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent) {
     auto* page = new CBrowserPage(this);
-    // The map page is a local file that loads the map service's script from the web.
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    CRovanaScheme::InstallOn(*page->profile());
+    // The map page is a local file that loads its script, markers and tiles from the map
+    // service inside the program (a local scheme, which takes local file access) and its car
+    // marker from beside itself; CPageRequestGuard keeps it to that. It needs no web
+    // address and no storage.
+    QWebEngineSettings* settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -128,6 +157,7 @@ std::string GetStartPagePath() {
 }
 
 void PrepareBrowserEngine() {
+    CRovanaScheme::Register();
     // The browser's renderer sandbox refuses to start for root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  # toolkit and browser
-  qt6-base-dev qt6-webengine-dev libgl-dev
+  # toolkit and browser; the SQLite driver reads the map's MBTiles files
+  qt6-base-dev qt6-webengine-dev libgl-dev libqt6sql6-sqlite
   # media
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
@@ -18,6 +18,10 @@ PACKAGES=(
   # fonts so that text renders the same on a bare machine
   fonts-dejavu-core
 )
+
+# npm fetches the map's browser parts (map/web/package-lock.json) when the build is configured;
+# any nodejs that brings npm will do.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

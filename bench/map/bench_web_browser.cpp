@@ -1,10 +1,10 @@
-// The browser under a real X server: from Navigate to ReadyState 4 for map pages of 180,
-// 3,600 and 86,400 fixes, each load interleaved with the load of an empty page so that
-// both see the same machine (counter x_empty: map page time / empty page time); and the
-// round trip of one moveTo call on a loaded page (counter of_tick_pct: its share of the 500 ms tick, in
-// percent).
+// The browser under a real X server with the program's own map host: from Navigate until
+// the page is ready (ReadyState 4 and, asked at once, the track's line drawn) for map pages
+// of 180, 3,600 and 86,400 fixes, each load interleaved with the load of an empty page so
+// that both see the same machine (counter x_empty: map page time / empty page time;
+// basemap_ms: until the offline world map is drawn too); and the round trip of one moveTo
+// call on a loaded page (counter of_tick_pct: its share of the 500 ms tick, in percent).
 #include "MapPage.h"
-#include "MapsStub.h"
 #include "ScriptCall.h"
 #include "TrackOfFixes.h"
 #include "WebBrowser2.h"
@@ -48,8 +48,13 @@ const std::string& EmptyPage() {
     return path;
 }
 
-// Seconds from Navigate until the page can take script calls.
-double LoadSeconds(const std::string& page) {
+bool ScriptSays(const char* expression) {
+    QVariant result;
+    return CallScriptFunction("eval", expression, &result, *g_browser) && result.toBool();
+}
+
+// Seconds from Navigate until the page can take script calls and `drawn` holds.
+double LoadSeconds(const std::string& page, const char* drawn = "true") {
     QEventLoop loop;
     const auto connection =
         QObject::connect(g_browser, &CWebBrowser2::readyStateChanged, &loop, [&](long state) {
@@ -62,29 +67,49 @@ double LoadSeconds(const std::string& page) {
     g_browser->Navigate(page);
     if (g_browser->GetReadyState() != CWebBrowser2::kComplete)
         loop.exec();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
     QObject::disconnect(connection);
-    if (g_browser->GetReadyState() != CWebBrowser2::kComplete)
+    if (g_browser->GetReadyState() != CWebBrowser2::kComplete || !ScriptSays(drawn))
         std::abort();
-    return seconds;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The track's line is an SVG path with its points in it.
+constexpr char kTrackDrawn[] = "!!document.querySelector('.leaflet-overlay-pane path[d]')";
+
+// Milliseconds from now until the world map under the track is drawn too.
+double BasemapMs(QElapsedTimer& sinceNavigate) {
+    while (!ScriptSays("document.getElementById('map_canvas').getAttribute('data-basemap') === 'drawn'")) {
+        if (sinceNavigate.elapsed() > 30000)
+            std::abort();
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return double(sinceNavigate.nsecsElapsed()) / 1e6;
 }
 
 void BM_LoadMapPage(benchmark::State& state) {
     const std::string page = WritePage(int(state.range(0)));
-    LoadSeconds(page); // warm the file cache and the renderer
-    double mapTotal = 0, emptyTotal = 0;
+    LoadSeconds(page, kTrackDrawn); // warm the file cache and the renderer
+    double mapTotal = 0, emptyTotal = 0, basemapTotal = 0;
     for (auto _ : state) {
         emptyTotal += LoadSeconds(EmptyPage());
-        const double seconds = LoadSeconds(page);
+        QElapsedTimer sinceNavigate;
+        sinceNavigate.start();
+        const double seconds = LoadSeconds(page, kTrackDrawn);
         mapTotal += seconds;
         state.SetIterationTime(seconds);
+        state.PauseTiming();
+        basemapTotal += BasemapMs(sinceNavigate);
+        state.ResumeTiming();
     }
     state.counters["empty_ms"] = 1000 * emptyTotal / double(state.iterations());
     state.counters["x_empty"] = mapTotal / emptyTotal;
+    state.counters["basemap_ms"] = basemapTotal / double(state.iterations());
 }
 
 void BM_MoveTo(benchmark::State& state) {
-    LoadSeconds(WritePage(3600));
+    LoadSeconds(WritePage(int(state.range(0))), kTrackDrawn);
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
@@ -101,16 +126,14 @@ BENCHMARK(BM_LoadMapPage)
     ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveTo)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveTo)->Arg(3600)->Arg(86400)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     PrepareBrowserEngine();
-    CMapsStub::RegisterScheme();
     QApplication app(argc, argv);
-    CMapsStub stub;
     QTemporaryDir dir;
     CWebBrowser2 browser;
     browser.SetSilent(true);

@@ -1,6 +1,6 @@
-// main() for the tests that drive a real browser: one QApplication and one stand-in for
-// the map service's script for the whole run.
-#include "MapsStub.h"
+// main() for the tests that drive a real browser: one QApplication for the whole run, and
+// a script host whose answers the tests can hold back.
+#include "HeldScripts.h"
 #include "WebBrowser2.h"
 
 #include <QApplication>
@@ -8,21 +8,21 @@
 #include <gtest/gtest.h>
 
 namespace {
-CMapsStub* g_stub = nullptr;
+CHeldScripts* g_held = nullptr;
 }
 
-CMapsStub& MapsStub() {
-    return *g_stub;
+CHeldScripts& HeldScripts() {
+    return *g_held;
 }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     PrepareBrowserEngine();
-    CMapsStub::RegisterScheme();
+    CHeldScripts::RegisterScheme();
     QApplication app(argc, argv);
-    CMapsStub stub;
-    g_stub = &stub;
+    CHeldScripts held;
+    g_held = &held;
     const int result = RUN_ALL_TESTS();
-    g_stub = nullptr;
+    g_held = nullptr;
     return result;
 }

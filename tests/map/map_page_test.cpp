@@ -49,12 +49,12 @@ TEST(MapPage, FixedTextAroundTheTrack) {
     const std::string page = BuildMapPage(Track({{22.5, 114.0}}));
     EXPECT_EQ(
         page.rfind("<html>\n<head>\n<title>Google Maps JavaScript API v3 Example: Event Closure</title>\n"
-                   "<script type=\"text/javascript\" src=\"http://maps.google.com/maps/api/js?sensor=false\">"
+                   "<script type=\"text/javascript\" src=\"rovana://maps/maps/api/js?sensor=false\">"
                    "</script>\n",
                    0),
         0u);
     for (const char* piece : {
-             "\timage_start = new google.maps.MarkerImage('http://www.google.com/mapfiles/marker' + "
+             "\timage_start = new google.maps.MarkerImage('rovana://maps/mapfiles/marker' + "
              "String.fromCharCode('S'.charCodeAt(0)) + '.png',\n\t\tnew google.maps.Size(20, 32),\n",
              "\timage_curr = new google.maps.MarkerImage('Skin/position.png',\n\t\tnew google.maps.Size(32, "
              "39),\n"

@@ -1,90 +1,28 @@
-#include "MapPage.h"
-#include "MapsStub.h"
+#include "BrowserFixture.h"
+#include "HeldScripts.h"
 #include "ScriptCall.h"
 #include "TrackOfFixes.h"
 #include "TrackPosition.h"
 #include "WebBrowser2.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 
-CMapsStub& MapsStub();
+CHeldScripts& HeldScripts();
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 15000;
-
-class WebBrowser : public ::testing::Test {
+class WebBrowser : public BrowserFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_browser.resize(320, 350);
-        m_browser.SetSilent(true);
-        m_browser.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_browser));
-    }
-    void TearDown() override { MapsStub().Release(); }
+    void TearDown() override { HeldScripts().Release(); }
 
-    std::string PathOf(const char* name) const {
-        return m_dir.filePath(QString::fromLatin1(name)).toStdString();
-    }
-
-    bool LoadAndWait(const std::string& address) {
-        m_browser.Navigate(address);
-        return QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
-                               kLoadTimeoutMs);
-    }
     bool LoadBridgePage() { return LoadAndWait(ROVANA_BRIDGE_PAGE); }
 
-    QString Call(const std::string& name, const std::vector<std::string>& args = {}) {
-        QVariant result;
-        EXPECT_TRUE(CallScriptFunction(name, args, &result, m_browser)) << name;
-        return result.toString();
-    }
-
-    QJsonObject StubState() { return QJsonDocument::fromJson(Call("stubState").toUtf8()).object(); }
-    // The page makes the car marker first.
-    QString CarTitle() { return StubState()["markers"].toArray().at(0).toObject()["title"].toString(); }
-
-    QTemporaryDir m_dir;
-    CWebBrowser2 m_browser;
+    QString CarTitle() { return Eval("marker_curr.getTitle()").toString(); }
 };
-
-// The whole road: a written map page loads with the stand-in script, and moveTo puts the
-// car marker where it was told, with the arguments as strings.
-TEST_F(WebBrowser, MapPageLoadsAndMoveToMovesTheCar) {
-    const CGpsTrack track = TrackOfFixes({{22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
-    const std::string page = PathOf("Google-earth.html");
-    ASSERT_TRUE(WriteMapPage(track, page));
-    ASSERT_TRUE(LoadAndWait(page));
-
-    QJsonObject state = StubState();
-    EXPECT_EQ(state["maps"].toInt(), 1);
-    EXPECT_EQ(state["zoom"].toInt(), 16);
-    EXPECT_EQ(state["mapTypeId"].toString(), "hybrid");
-    EXPECT_EQ(state["polylinePoints"].toArray(), QJsonArray({3}));
-    const QJsonArray markers = state["markers"].toArray();
-    ASSERT_EQ(markers.size(), 3);
-    for (const QJsonValue& marker : markers)
-        EXPECT_TRUE(marker["shown"].toBool());
-
-    ASSERT_TRUE(CallScriptFunction("moveTo", "22.533333", "114.050000", nullptr, m_browser));
-    state = StubState();
-    const QJsonObject car = state["markers"].toArray()[0].toObject();
-    EXPECT_EQ(car["icon"].toString(), "Skin/position.png");
-    EXPECT_EQ(car["title"].toString(), "(22.533333 , 114.050000)");
-    EXPECT_DOUBLE_EQ(car["position"].toObject()["lat"].toDouble(), 22.533333);
-    EXPECT_DOUBLE_EQ(car["position"].toObject()["lng"].toDouble(), 114.05);
-    EXPECT_DOUBLE_EQ(state["center"].toObject()["lat"].toDouble(), 22.533333);
-    EXPECT_EQ(state["lastLatLngArgTypes"].toString(), "string,string");
-}
 
 TEST_F(WebBrowser, CallResults) {
     ASSERT_TRUE(LoadBridgePage());
@@ -142,18 +80,18 @@ TEST_F(WebBrowser, ArgumentsArriveAsTheSameText) {
     EXPECT_EQ(hacked.toString(), "undefined");
 }
 
-// While the page loads (its map script held back) no call is made, even to a function
+// While the page loads (a script of it held back) no call is made, even to a function
 // that the page has already defined.
 TEST_F(WebBrowser, NoCallWhileLoading) {
-    MapsStub().Hold();
-    const int before = MapsStub().Requests();
+    HeldScripts().Hold();
+    const int before = HeldScripts().Requests();
     m_browser.Navigate(ROVANA_BRIDGE_PAGE);
     EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return MapsStub().Requests() > before; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HeldScripts().Requests() > before; }, kLoadTimeoutMs));
     EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kLoading);
     EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
 
-    MapsStub().Release();
+    HeldScripts().Release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
                                 kLoadTimeoutMs));
     EXPECT_EQ(Call("callLog"), "");
@@ -166,12 +104,12 @@ TEST_F(WebBrowser, SlowAnswerTimesOut) {
     CScriptObject script;
     ASSERT_TRUE(GetScriptObject(m_browser, script));
     QVariant result = "stale";
-    MapsStub().Hold(); // the page stays busy until its request is answered
-    const int before = MapsStub().Requests();
+    HeldScripts().Hold(); // the page stays busy until its request is answered
+    const int before = HeldScripts().Requests();
     EXPECT_EQ(script.Invoke("busy", {}, &result, 50), CScriptObject::CallResult::kNoAnswer);
     EXPECT_FALSE(result.isValid());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return MapsStub().Requests() > before; }, kLoadTimeoutMs));
-    MapsStub().Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HeldScripts().Requests() > before; }, kLoadTimeoutMs));
+    HeldScripts().Release();
     EXPECT_EQ(Call("echo", {"after"}), "after");
     EXPECT_EQ(Call("callLog"), "busy echo");
 

@@ -1,0 +1,546 @@
+// The part of the Maps JavaScript API v3 that Rovana's map pages use, drawn with Leaflet.
+// Served by the program after Leaflet itself; the program puts its settings in place of
+// ROVANA_MAP_CONFIG when it serves the script.
+//
+// What a page may call: google.maps.LatLng, Map (zoom, center, mapTypeId; setCenter),
+// MapTypeId, MarkerImage with Size and Point, Marker (position, icon, title; setMap,
+// setPosition, setTitle) and Polyline (path, strokeColor, strokeOpacity, strokeWeight;
+// setMap), plus their plain getters. Anything else is reported once on the console and
+// does nothing, so that one call we lack never keeps the rest of the page from drawing.
+(function (L, config) {
+    'use strict';
+
+    // The map's own offline background: Natural Earth land and borders.
+    var WATER = '#aad3df', LAND = '#f2efe9', COAST = '#8fb6c6', BORDER = '#a89eb5';
+    var MAX_ZOOM = 21; // as far as the service's own maps go
+    var TILE_MAX_ZOOM = 19; // the deepest tiles there are; past it they are scaled up
+
+    var reported = Object.create(null);
+    function report(what) {
+        if (reported[what])
+            return;
+        reported[what] = true;
+        console.warn('google.maps: ' + what + ' is not supported here and was ignored');
+    }
+    function fail(what, error) {
+        console.error('google.maps: ' + what + ' failed: ' + (error && error.message ? error.message : error));
+    }
+
+    // Stands in for anything we do not offer: it can be read, called and constructed, and
+    // gives back more of itself, so the page's script runs on past it.
+    function absorber() {
+        var self = new Proxy(function () {}, {
+            get: function (target, name) {
+                if (name === Symbol.toPrimitive)
+                    return function () { return undefined; };
+                if (typeof name === 'symbol' || name === 'then' || name === 'toJSON')
+                    return undefined;
+                return self;
+            },
+            set: function () { return true; },
+            apply: function () { return self; },
+            construct: function () { return self; }
+        });
+        return self;
+    }
+    var nothing = absorber();
+
+    // A prototype that reports and absorbs the members a class does not have.
+    function reportingBase(className) {
+        return new Proxy({}, {
+            get: function (target, name, receiver) {
+                if (typeof name === 'symbol' || name in target || name === 'then' || name === 'toJSON')
+                    return Reflect.get(target, name, receiver);
+                report('google.maps.' + className + '.' + name);
+                return nothing;
+            }
+        });
+    }
+
+    // Runs one API call; an error inside it is reported and does not reach the page.
+    function guarded(what, body) {
+        return function () {
+            try {
+                return body.apply(this, arguments);
+            } catch (error) {
+                fail(what, error);
+                return undefined;
+            }
+        };
+    }
+
+    function defineClass(name, init, methods) {
+        var constructor = function () {
+            if (!(this instanceof constructor))
+                return new constructor(arguments[0], arguments[1], arguments[2], arguments[3], arguments[4]);
+            try {
+                init.apply(this, arguments);
+            } catch (error) {
+                fail('new google.maps.' + name, error);
+            }
+        };
+        Object.setPrototypeOf(constructor.prototype, reportingBase(name));
+        Object.keys(methods).forEach(function (method) {
+            constructor.prototype[method] = guarded('google.maps.' + name + '.' + method, methods[method]);
+        });
+        return constructor;
+    }
+
+    function reportUnknownOptions(className, options, known) {
+        if (!options || typeof options !== 'object')
+            return;
+        Object.keys(options).forEach(function (key) {
+            if (known.indexOf(key) < 0)
+                report('the ' + className + ' option "' + key + '"');
+        });
+    }
+
+    // ---- LatLng, Size, Point -------------------------------------------------------------
+
+    // Made once per point of a track (a day of fixes is 86,400): kept plain, no reporting base.
+    function LatLng(lat, lng, noWrap) {
+        if (!(this instanceof LatLng))
+            return new LatLng(lat, lng, noWrap);
+        if (lat !== null && typeof lat === 'object') { // a LatLngLiteral
+            noWrap = lng;
+            lng = lat.lng;
+            lat = lat.lat;
+        }
+        lat = Number(lat);
+        lng = Number(lng);
+        if (!noWrap) {
+            lat = Math.max(-90, Math.min(90, lat));
+            if (lng < -180 || lng > 180)
+                lng = ((lng + 180) % 360 + 360) % 360 - 180;
+        }
+        this.la = lat;
+        this.ln = lng;
+    }
+    LatLng.prototype.lat = function () { return this.la; };
+    LatLng.prototype.lng = function () { return this.ln; };
+    LatLng.prototype.equals = function (other) {
+        return !!other && Math.abs(this.la - other.lat()) <= 1e-9 && Math.abs(this.ln - other.lng()) <= 1e-9;
+    };
+    LatLng.prototype.toString = function () { return '(' + this.la + ', ' + this.ln + ')'; };
+    LatLng.prototype.toUrlValue = function (precision) {
+        var p = precision === undefined ? 6 : precision;
+        return Number(this.la.toFixed(p)) + ',' + Number(this.ln.toFixed(p));
+    };
+    LatLng.prototype.toJSON = function () { return { lat: this.la, lng: this.ln }; };
+
+    // A LatLng or LatLngLiteral as Leaflet's LatLng; null when it names no place.
+    function toLeaflet(position) {
+        if (!position)
+            return null;
+        var lat, lng;
+        if (position instanceof LatLng) {
+            lat = position.la;
+            lng = position.ln;
+        } else if (typeof position.lat === 'function') {
+            lat = Number(position.lat());
+            lng = Number(position.lng());
+        } else {
+            lat = Number(position.lat);
+            lng = Number(position.lng);
+        }
+        return isFinite(lat) && isFinite(lng) ? new L.LatLng(lat, lng) : null;
+    }
+    function fromLeaflet(latlng) {
+        return latlng ? new LatLng(latlng.lat, latlng.lng, true) : undefined;
+    }
+    function requirePosition(what, position) {
+        var latlng = toLeaflet(position);
+        if (!latlng)
+            fail(what, 'not a position: ' + position);
+        return latlng;
+    }
+
+    var Size = defineClass('Size', function (width, height, widthUnit, heightUnit) {
+        this.width = Number(width);
+        this.height = Number(height);
+        this.widthUnit = widthUnit;
+        this.heightUnit = heightUnit;
+    }, {
+        equals: function (other) { return !!other && other.width === this.width && other.height === this.height; },
+        toString: function () { return '(' + this.width + ', ' + this.height + ')'; }
+    });
+
+    var Point = defineClass('Point', function (x, y) {
+        this.x = Number(x);
+        this.y = Number(y);
+    }, {
+        equals: function (other) { return !!other && other.x === this.x && other.y === this.y; },
+        toString: function () { return '(' + this.x + ', ' + this.y + ')'; }
+    });
+
+    var MapTypeId = Object.freeze({ HYBRID: 'hybrid', ROADMAP: 'roadmap', SATELLITE: 'satellite', TERRAIN: 'terrain' });
+
+    // ---- MarkerImage and the Leaflet icons made from it ----------------------------------
+
+    var MarkerImage = defineClass('MarkerImage', function (url, size, origin, anchor, scaledSize) {
+        this.url = String(url);
+        this.size = size || null;
+        this.origin = origin || null;
+        this.anchor = anchor || null;
+        this.scaledSize = scaledSize || null;
+    }, {});
+
+    // An image whose size is known only once it has loaded: the service stands such a
+    // marker on the middle of its bottom edge.
+    var NaturalSizeIcon = L.Icon.extend({
+        createIcon: function (oldIcon) {
+            var img = L.Icon.prototype.createIcon.call(this, oldIcon);
+            var place = function () {
+                img.style.marginLeft = -Math.round(img.naturalWidth / 2) + 'px';
+                img.style.marginTop = -img.naturalHeight + 'px';
+            };
+            if (img.complete && img.naturalWidth)
+                place();
+            else
+                img.addEventListener('load', place);
+            return img;
+        }
+    });
+
+    function leafletIcon(icon) {
+        if (!icon)
+            icon = { url: config.defaultIcon, size: { width: 20, height: 32 }, anchor: { x: 10, y: 30 } };
+        if (typeof icon === 'string')
+            return new NaturalSizeIcon({ iconUrl: icon, iconSize: null, alt: '' });
+        if (!(icon instanceof MarkerImage) && Object.prototype.hasOwnProperty.call(icon, 'path'))
+            report('symbol icons');
+        if (!icon.url)
+            return new NaturalSizeIcon({ iconUrl: config.defaultIcon, iconSize: null, alt: '' });
+        var size = icon.size;
+        if (!size)
+            return new NaturalSizeIcon({ iconUrl: icon.url, iconSize: null, alt: '' });
+        var anchor = icon.anchor ? [icon.anchor.x, icon.anchor.y] : [size.width / 2, size.height];
+        var origin = icon.origin;
+        if ((origin && (origin.x || origin.y)) || icon.scaledSize) {
+            // A part of a larger image (a sprite), or an image drawn at another size.
+            var style = 'width:' + size.width + 'px;height:' + size.height + 'px;background-image:url("' +
+                        String(icon.url).replace(/["\\\n\r]/g, encodeURIComponent) + '");background-repeat:no-repeat;' +
+                        'background-position:' + -(origin ? origin.x : 0) + 'px ' + -(origin ? origin.y : 0) + 'px;';
+            if (icon.scaledSize)
+                style += 'background-size:' + icon.scaledSize.width + 'px ' + icon.scaledSize.height + 'px;';
+            var html = document.createElement('div');
+            html.setAttribute('style', style);
+            return L.divIcon({ html: html, className: 'rovana-sprite-marker', iconSize: [size.width, size.height],
+                               iconAnchor: anchor });
+        }
+        return L.icon({ iconUrl: icon.url, iconSize: [size.width, size.height], iconAnchor: anchor, alt: '' });
+    }
+
+    // ---- The background: tiles over the bundled world map --------------------------------
+
+    var basemap = { state: 'idle', data: null, waiting: [] };
+
+    // The world map is large next to everything else: it is fetched once per page and only
+    // after the page has drawn, so that it never holds up the track.
+    function whenBasemap(callback) {
+        if (basemap.state === 'ready')
+            return callback(basemap.data);
+        basemap.waiting.push(callback);
+        if (basemap.state !== 'idle')
+            return;
+        basemap.state = 'loading';
+        window.__rovanaBasemap = function (topology) {
+            delete window.__rovanaBasemap;
+            try {
+                var land = topojson.feature(topology, topology.objects.land);
+                var borders = topojson.mesh(topology, topology.objects.countries, function (a, b) { return a !== b; });
+                basemap.data = { land: land, borders: borders };
+            } catch (error) {
+                fail('the world map', error);
+                basemap.data = null;
+            }
+            basemap.state = 'ready';
+            basemap.waiting.splice(0).forEach(function (waiting) { waiting(basemap.data); });
+        };
+        setTimeout(function () {
+            var script = document.createElement('script');
+            script.src = config.basemap;
+            script.async = true;
+            script.onerror = function () { fail('the world map', 'it could not be loaded'); };
+            document.head.appendChild(script);
+        }, 0);
+    }
+
+    function polygonsOf(geometry) {
+        if (!geometry)
+            return [];
+        if (geometry.type === 'FeatureCollection')
+            return [].concat.apply([], geometry.features.map(function (f) { return polygonsOf(f.geometry); }));
+        if (geometry.type === 'Feature')
+            return polygonsOf(geometry.geometry);
+        if (geometry.type === 'Polygon')
+            return [geometry.coordinates];
+        if (geometry.type === 'MultiPolygon')
+            return geometry.coordinates;
+        return [];
+    }
+    function swapRing(ring) {
+        var out = new Array(ring.length);
+        for (var i = 0; i < ring.length; ++i)
+            out[i] = new L.LatLng(ring[i][1], ring[i][0]);
+        return out;
+    }
+
+    // One Leaflet layer per island or line, so that a move of the map only reclips the few
+    // that are in view.
+    function drawBasemap(leafletMap, data) {
+        if (!data || !leafletMap._container)
+            return;
+        var renderer = L.canvas({ pane: 'rovanaBasemap', padding: 0.2 });
+        var group = L.layerGroup();
+        polygonsOf(data.land).forEach(function (polygon) {
+            group.addLayer(L.polygon(polygon.map(swapRing), {
+                renderer: renderer, interactive: false, color: COAST, weight: 1, fillColor: LAND, fillOpacity: 1
+            }));
+        });
+        (data.borders.type === 'MultiLineString' ? data.borders.coordinates : []).forEach(function (line) {
+            group.addLayer(L.polyline(swapRing(line), {
+                renderer: renderer, interactive: false, color: BORDER, weight: 1, dashArray: '4 3'
+            }));
+        });
+        group.addTo(leafletMap);
+        leafletMap.getContainer().setAttribute('data-basemap', 'drawn');
+    }
+
+    var cssAdded = false;
+    function addCss() {
+        if (cssAdded)
+            return;
+        cssAdded = true;
+        var style = document.createElement('style');
+        style.textContent = config.css + '\n.leaflet-container{background:' + WATER + ';}\n';
+        (document.head || document.documentElement).appendChild(style);
+    }
+
+    // ---- Map -------------------------------------------------------------------------------
+
+    var Map = defineClass('Map', function (element, options) {
+        options = options || {};
+        reportUnknownOptions('Map', options, ['zoom', 'center', 'mapTypeId']);
+        this.mapTypeId = options.mapTypeId || MapTypeId.ROADMAP;
+        this._leaflet = null;
+        if (!element || !element.appendChild) {
+            fail('new google.maps.Map', 'no element to draw in');
+            return;
+        }
+        addCss();
+        // A page that asks for no scroll bars (an attribute of old browsers) gets none.
+        if (document.body && document.body.getAttribute('scroll') === 'no')
+            document.documentElement.style.overflow = document.body.style.overflow = 'hidden';
+        // The map takes the element's place: its "Loading..." goes.
+        while (element.firstChild)
+            element.removeChild(element.firstChild);
+        var map = L.map(element, { maxZoom: MAX_ZOOM, zoomControl: true, attributionControl: true });
+        this._leaflet = map;
+        map.attributionControl.setPrefix('<a href="https://leafletjs.com">Leaflet</a>');
+        map.createPane('rovanaBasemap').style.zIndex = 150; // under the tiles (200)
+        map.attributionControl.addAttribution('Natural Earth');
+        L.tileLayer(config.tiles, {
+            maxZoom: MAX_ZOOM, maxNativeZoom: TILE_MAX_ZOOM, attribution: config.tileAttribution
+        }).addTo(map);
+        var center = toLeaflet(options.center);
+        var zoom = Number(options.zoom);
+        // The service shows nothing until both are known; Leaflet waits for them the same way.
+        if (center && isFinite(zoom))
+            map.setView(center, zoom, { animate: false });
+        else if (center || options.zoom !== undefined)
+            this._pending = { center: center, zoom: isFinite(zoom) ? zoom : undefined };
+        whenBasemap(function (data) { drawBasemap(map, data); });
+    }, {
+        setCenter: function (position) {
+            var latlng = requirePosition('google.maps.Map.setCenter', position);
+            if (latlng && this._leaflet)
+                this._setView(latlng, undefined);
+        },
+        panTo: function (position) {
+            var latlng = requirePosition('google.maps.Map.panTo', position);
+            if (latlng && this._leaflet) {
+                if (this._leaflet._loaded)
+                    this._leaflet.panTo(latlng);
+                else
+                    this._setView(latlng, undefined);
+            }
+        },
+        getCenter: function () {
+            var map = this._leaflet;
+            if (!map)
+                return undefined;
+            return map._loaded ? fromLeaflet(map.getCenter()) : fromLeaflet(this._pending && this._pending.center);
+        },
+        setZoom: function (zoom) {
+            zoom = Number(zoom);
+            if (isFinite(zoom) && this._leaflet)
+                this._setView(undefined, zoom);
+        },
+        getZoom: function () {
+            var map = this._leaflet;
+            if (!map)
+                return undefined;
+            return map._loaded ? map.getZoom() : this._pending && this._pending.zoom;
+        },
+        setMapTypeId: function (id) { this.mapTypeId = id; },
+        getMapTypeId: function () { return this.mapTypeId; },
+        getDiv: function () { return this._leaflet ? this._leaflet.getContainer() : undefined; },
+        _setView: function (center, zoom) {
+            var map = this._leaflet;
+            if (map._loaded) {
+                map.setView(center || map.getCenter(), zoom === undefined ? map.getZoom() : zoom, { animate: false });
+                return;
+            }
+            var pending = this._pending || (this._pending = {});
+            if (center)
+                pending.center = center;
+            if (zoom !== undefined)
+                pending.zoom = zoom;
+            if (pending.center && pending.zoom !== undefined) {
+                map.setView(pending.center, pending.zoom, { animate: false });
+                this._pending = null;
+            }
+        }
+    });
+
+    // The Leaflet map behind a map of this API, or null.
+    function leafletMapOf(map) {
+        return map instanceof Map ? map._leaflet : null;
+    }
+
+    // ---- Marker ----------------------------------------------------------------------------
+
+    var Marker = defineClass('Marker', function (options) {
+        options = options || {};
+        reportUnknownOptions('Marker', options, ['position', 'icon', 'title', 'map']);
+        this._position = options.position === undefined ? undefined : options.position;
+        this._icon = options.icon;
+        this._title = options.title === undefined ? undefined : String(options.title);
+        this._map = null;
+        this._leaflet = null;
+        if (options.map)
+            this.setMap(options.map);
+    }, {
+        setMap: function (map) {
+            if (map && !leafletMapOf(map))
+                return fail('google.maps.Marker.setMap', 'not a map');
+            this._map = map || null;
+            this._sync();
+        },
+        getMap: function () { return this._map || undefined; },
+        setPosition: function (position) {
+            this._position = position;
+            this._sync();
+        },
+        getPosition: function () {
+            var latlng = toLeaflet(this._position);
+            return latlng ? fromLeaflet(latlng) : undefined;
+        },
+        setTitle: function (title) {
+            this._title = title === undefined || title === null ? undefined : String(title);
+            if (this._leaflet) {
+                this._leaflet.options.title = this._title || '';
+                var element = this._leaflet.getElement();
+                if (element)
+                    element.title = this._title || '';
+            }
+        },
+        getTitle: function () { return this._title; },
+        setIcon: function (icon) {
+            this._icon = icon;
+            if (this._leaflet)
+                this._leaflet.setIcon(leafletIcon(icon));
+        },
+        getIcon: function () { return this._icon; },
+        // Shown when it has both a map and a place; Leaflet's marker follows.
+        _sync: function () {
+            var map = leafletMapOf(this._map);
+            var latlng = toLeaflet(this._position);
+            if (this._position !== undefined && this._position !== null && !latlng)
+                fail('google.maps.Marker.setPosition', 'not a position: ' + this._position);
+            if (!map || !latlng) {
+                if (this._leaflet)
+                    this._leaflet.remove();
+                return;
+            }
+            if (!this._leaflet)
+                this._leaflet = L.marker(latlng, { icon: leafletIcon(this._icon), title: this._title || '', alt: '',
+                                                   keyboard: false });
+            else
+                this._leaflet.setLatLng(latlng);
+            if (this._leaflet._map !== map)
+                this._leaflet.addTo(map);
+        }
+    });
+
+    // ---- Polyline --------------------------------------------------------------------------
+
+    var Polyline = defineClass('Polyline', function (options) {
+        options = options || {};
+        reportUnknownOptions('Polyline', options, ['path', 'strokeColor', 'strokeOpacity', 'strokeWeight', 'map']);
+        var style = { interactive: false, color: '#000000', opacity: 1, weight: 3 };
+        if (options.strokeColor !== undefined)
+            style.color = String(options.strokeColor);
+        if (options.strokeOpacity !== undefined)
+            style.opacity = Number(options.strokeOpacity);
+        if (options.strokeWeight !== undefined)
+            style.weight = Number(options.strokeWeight);
+        this._map = null;
+        this._leaflet = L.polyline(pathOf(options.path), style);
+        if (options.map)
+            this.setMap(options.map);
+    }, {
+        setMap: function (map) {
+            if (map && !leafletMapOf(map))
+                return fail('google.maps.Polyline.setMap', 'not a map');
+            this._map = map || null;
+            var leafletMap = leafletMapOf(map);
+            if (!leafletMap)
+                this._leaflet.remove();
+            else if (this._leaflet._map !== leafletMap)
+                this._leaflet.addTo(leafletMap);
+        },
+        getMap: function () { return this._map || undefined; },
+        setPath: function (path) { this._leaflet.setLatLngs(pathOf(path)); }
+    });
+
+    // The points of a path, in order; those that name no place are left out.
+    function pathOf(path) {
+        if (path === undefined || path === null)
+            return [];
+        if (!Array.isArray(path)) {
+            report('a Polyline path that is not an array');
+            return [];
+        }
+        var points = [];
+        var skipped = 0;
+        for (var i = 0; i < path.length; ++i) {
+            var latlng = path[i] instanceof LatLng ? new L.LatLng(path[i].la, path[i].ln) : toLeaflet(path[i]);
+            if (latlng && isFinite(latlng.lat) && isFinite(latlng.lng))
+                points.push(latlng);
+            else
+                ++skipped;
+        }
+        if (skipped)
+            fail('google.maps.Polyline', skipped + ' points that are not positions were left out');
+        return points;
+    }
+
+    // ---- The namespace ---------------------------------------------------------------------
+
+    var maps = {
+        LatLng: LatLng, Map: Map, MapTypeId: MapTypeId, Marker: Marker, MarkerImage: MarkerImage,
+        Point: Point, Polyline: Polyline, Size: Size
+    };
+    var google = window.google && typeof window.google === 'object' ? window.google : {};
+    google.maps = new Proxy(maps, {
+        get: function (target, name, receiver) {
+            if (typeof name === 'symbol' || name in target || name === 'then' || name === 'toJSON')
+                return Reflect.get(target, name, receiver);
+            report('google.maps.' + name);
+            return nothing;
+        }
+    });
+    window.google = google;
+})(L, ROVANA_MAP_CONFIG);

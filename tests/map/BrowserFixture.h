@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ScriptCall.h"
+#include "WebBrowser2.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+inline constexpr int kLoadTimeoutMs = 15000;
+
+// A shown browser of the map's size, silent as the player keeps it, and a folder for pages.
+class BrowserFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_browser.resize(320, 350);
+        m_browser.SetSilent(true);
+        m_browser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_browser));
+    }
+
+    std::string PathOf(const char* name) const {
+        return m_dir.filePath(QString::fromLatin1(name)).toStdString();
+    }
+
+    bool LoadAndWait(const std::string& address) {
+        m_browser.Navigate(address);
+        return QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
+                               kLoadTimeoutMs);
+    }
+
+    QString Call(const std::string& name, const std::vector<std::string>& args = {}) {
+        QVariant result;
+        EXPECT_TRUE(CallScriptFunction(name, args, &result, m_browser)) << name;
+        return result.toString();
+    }
+
+    // The value of a script expression in the page's global scope.
+    QVariant Eval(const std::string& expression) {
+        QVariant result;
+        EXPECT_TRUE(CallScriptFunction("eval", expression, &result, m_browser)) << expression;
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+    CWebBrowser2 m_browser;
+};
