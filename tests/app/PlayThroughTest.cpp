@@ -39,6 +39,25 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The value of a script expression in the browser's page; invalid when it gives none.
+QVariant Evaluate(CWebBrowser2& browser, const QString& expression) {
+    QVariant value;
+    bool answered = false;
+    browser.page()->runJavaScript(expression, [&](const QVariant& v) {
+        value = v;
+        answered = true;
+    });
+    WaitFor([&] { return answered; }, 5000);
+    return value;
+}
+
+// Where the page's car marker stands, as "latitude,longitude"; empty before the map is up.
+QString CarMarker(CWebBrowser2& browser) {
+    return Evaluate(browser, "(function(){ try { var p = marker_curr.getPosition();"
+                             " return p.lat().toFixed(6) + ',' + p.lng().toFixed(6); } catch (e) { return ''; } })()")
+        .toString();
+}
+
 // The video area as the screen shows it.
 QImage VideoArea(CRovanaDlg& dialog) {
     const QRect r = dialog.VideoRect().translated(dialog.mapToGlobal(QPoint(0, 0)));
@@ -101,6 +120,16 @@ TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {
         pages.push_back(ReadText(page));
         EXPECT_TRUE(WaitFor([&] { return browser->GetReadyState() == CWebBrowser2::kComplete; }));
         EXPECT_EQ(browser->url().toLocalFile().toStdString(), page);
+        // The car marker follows the movie along this clip's part of the drive.
+        if (item == 0) {
+            QString start;
+            ASSERT_TRUE(WaitFor([&] { return !(start = CarMarker(*browser)).isEmpty(); }));
+            EXPECT_TRUE(WaitFor([&] {
+                const QString now = CarMarker(*browser);
+                return !now.isEmpty() && now != start;
+            })) << start.toStdString();
+            EXPECT_TRUE(CarMarker(*browser).startsWith("22.5")) << CarMarker(*browser).toStdString();
+        }
     }
 
     // After the last: the play timer stops, the movie stays open at its end, the row is idle.
