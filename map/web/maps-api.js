@@ -249,7 +249,12 @@
             try {
                 var land = topojson.feature(topology, topology.objects.land);
                 var borders = topojson.mesh(topology, topology.objects.countries, function (a, b) { return a !== b; });
-                basemap.data = { land: land, borders: borders };
+                basemap.data = {
+                    land: polygonsOf(land).map(function (rings) { return shapeOf(rings); }),
+                    borders: (borders.type === 'MultiLineString' ? borders.coordinates : []).map(function (line) {
+                        return shapeOf([line]);
+                    })
+                };
             } catch (error) {
                 fail('the world map', error);
                 basemap.data = null;
@@ -279,32 +284,91 @@
             return geometry.coordinates;
         return [];
     }
-    function swapRing(ring) {
-        var out = new Array(ring.length);
-        for (var i = 0; i < ring.length; ++i)
-            out[i] = new L.LatLng(ring[i][1], ring[i][0]);
-        return out;
+    // Rings of [longitude, latitude] in Web Mercator world units (0 to 1 across the world,
+    // y down), with their bounding box.
+    function shapeOf(rings) {
+        var d = Math.PI / 180, limit = 85.0511287798;
+        var shape = { rings: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+        rings.forEach(function (ring) {
+            var xy = new Float64Array(ring.length * 2);
+            for (var i = 0; i < ring.length; ++i) {
+                var sin = Math.sin(Math.max(-limit, Math.min(limit, ring[i][1])) * d);
+                var x = (ring[i][0] + 180) / 360, y = 0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI);
+                xy[2 * i] = x;
+                xy[2 * i + 1] = y;
+                if (x < shape.minX) shape.minX = x;
+                if (x > shape.maxX) shape.maxX = x;
+                if (y < shape.minY) shape.minY = y;
+                if (y > shape.maxY) shape.maxY = y;
+            }
+            shape.rings.push(xy);
+        });
+        return shape;
     }
 
-    // One Leaflet layer per island or line, so that a move of the map only reclips the few
-    // that are in view.
-    function drawBasemap(leafletMap, data) {
-        if (!data || !leafletMap._container)
-            return;
-        var renderer = L.canvas({ pane: 'rovanaBasemap', padding: 0.2 });
-        var group = L.layerGroup();
-        polygonsOf(data.land).forEach(function (polygon) {
-            group.addLayer(L.polygon(polygon.map(swapRing), {
-                renderer: renderer, interactive: false, color: COAST, weight: 1, fillColor: LAND, fillOpacity: 1
-            }));
-        });
-        (data.borders.type === 'MultiLineString' ? data.borders.coordinates : []).forEach(function (line) {
-            group.addLayer(L.polyline(swapRing(line), {
-                renderer: renderer, interactive: false, color: BORDER, weight: 1, dashArray: '4 3'
-            }));
-        });
-        group.addTo(leafletMap);
-        leafletMap.getContainer().setAttribute('data-basemap', 'drawn');
+    // The world map as tiles drawn here on canvases: each tile draws only the shapes that
+    // reach into it, a tile at a time, so that moving the map costs no more than the few
+    // tiles it uncovers and never holds up a call into the page.
+    var BasemapLayer = L.GridLayer.extend({
+        createTile: function (coords, done) {
+            var tile = document.createElement('canvas');
+            var size = this.getTileSize();
+            tile.width = size.x;
+            tile.height = size.y;
+            var layer = this;
+            whenBasemap(function (data) {
+                setTimeout(function () {
+                    if (data)
+                        layer._draw(tile, coords, size, data);
+                    done(null, tile);
+                }, 0);
+            });
+            return tile;
+        },
+        _draw: function (tile, coords, size, data) {
+            var scale = size.x * Math.pow(2, coords.z), ox = coords.x * size.x, oy = coords.y * size.y;
+            var margin = 2 / scale; // a line's width past the edge
+            var minX = ox / scale - margin, maxX = (ox + size.x) / scale + margin;
+            var minY = oy / scale - margin, maxY = (oy + size.y) / scale + margin;
+            var ctx = tile.getContext('2d');
+            var trace = function (shape, close) {
+                if (shape.maxX < minX || shape.minX > maxX || shape.maxY < minY || shape.minY > maxY)
+                    return false;
+                shape.rings.forEach(function (xy) {
+                    ctx.moveTo(xy[0] * scale - ox, xy[1] * scale - oy);
+                    for (var i = 2; i < xy.length; i += 2)
+                        ctx.lineTo(xy[i] * scale - ox, xy[i + 1] * scale - oy);
+                    if (close)
+                        ctx.closePath();
+                });
+                return true;
+            };
+            ctx.beginPath();
+            var anyLand = false;
+            data.land.forEach(function (shape) { anyLand = trace(shape, true) || anyLand; });
+            if (anyLand) {
+                ctx.fillStyle = LAND;
+                ctx.fill('evenodd');
+                ctx.strokeStyle = COAST;
+                ctx.lineWidth = 1;
+                ctx.stroke();
+            }
+            ctx.beginPath();
+            var anyBorder = false;
+            data.borders.forEach(function (shape) { anyBorder = trace(shape, false) || anyBorder; });
+            if (anyBorder) {
+                ctx.strokeStyle = BORDER;
+                ctx.setLineDash([4, 3]);
+                ctx.stroke();
+            }
+        }
+    });
+
+    function drawBasemap(leafletMap) {
+        var layer = new BasemapLayer({ pane: 'rovanaBasemap', maxZoom: MAX_ZOOM, updateWhenZooming: false });
+        // Marks the map once the world map's tiles in view are drawn (for those who wait on it).
+        layer.once('load', function () { leafletMap.getContainer().setAttribute('data-basemap', 'drawn'); });
+        layer.addTo(leafletMap);
     }
 
     var cssAdded = false;
@@ -350,7 +414,7 @@
             map.setView(center, zoom, { animate: false });
         else if (center || options.zoom !== undefined)
             this._pending = { center: center, zoom: isFinite(zoom) ? zoom : undefined };
-        whenBasemap(function (data) { drawBasemap(map, data); });
+        drawBasemap(map);
     }, {
         setCenter: function (position) {
             var latlng = requirePosition('google.maps.Map.setCenter', position);
@@ -474,7 +538,98 @@
         }
     });
 
-    // ---- Polyline --------------------------------------------------------------------------
+    // ---- Polyline ----------------------------------------------------------------------------
+
+    // A track's line: Leaflet's polyline, with its points held in typed arrays rather than
+    // as one object each, and projected only where they are in view. A day of fixes is
+    // 86,400 points; Leaflet makes and projects them one object at a time, which costs
+    // several times the page's own load, and again on every move.
+    var TrackLine = L.Polyline.extend({
+        initialize: function (points, options) {
+            L.setOptions(this, options);
+            this._setPoints(points);
+        },
+        setPoints: function (points) {
+            this._setPoints(points);
+            return this.redraw();
+        },
+        getLatLngs: function () {
+            var latlngs = new Array(this._count);
+            for (var i = 0; i < this._count; ++i)
+                latlngs[i] = new L.LatLng(this._lat[i], this._lng[i]);
+            return latlngs;
+        },
+        isEmpty: function () { return !this._count; },
+        _setPoints: function (points) {
+            this._lat = points.lat;
+            this._lng = points.lng;
+            this._count = points.count;
+            var south = Infinity, west = Infinity, north = -Infinity, east = -Infinity;
+            for (var i = 0; i < this._count; ++i) {
+                var lat = this._lat[i], lng = this._lng[i];
+                if (lat < south) south = lat;
+                if (lat > north) north = lat;
+                if (lng < west) west = lng;
+                if (lng > east) east = lng;
+            }
+            this._bounds = new L.LatLngBounds();
+            if (this._count)
+                this._bounds.extend([[south, west], [north, east]]);
+            this._latlngs = [];
+        },
+        // The line's box in pixels; its points wait until they are in view.
+        _project: function () {
+            this._rings = [];
+            this._pxBounds = undefined;
+            this._rawPxBounds = undefined;
+            if (!this._count)
+                return;
+            var map = this._map;
+            this._rawPxBounds = new L.Bounds(map.latLngToLayerPoint(this._bounds.getSouthWest()),
+                                             map.latLngToLayerPoint(this._bounds.getNorthEast()));
+            this._updateBounds();
+        },
+        _point: function (i) {
+            return this._map.latLngToLayerPoint(new L.LatLng(this._lat[i], this._lng[i]));
+        },
+        // As Leaflet clips, but a segment wholly off one side of the view is passed over on
+        // its latitudes and longitudes (the projection keeps their order), unprojected.
+        _clipPoints: function () {
+            var bounds = this._renderer._bounds;
+            this._parts = [];
+            if (!this._pxBounds || !this._pxBounds.intersects(bounds))
+                return;
+            var map = this._map;
+            var northWest = map.layerPointToLatLng(bounds.min), southEast = map.layerPointToLatLng(bounds.max);
+            var west = northWest.lng, east = southEast.lng, north = northWest.lat, south = southEast.lat;
+            var lat = this._lat, lng = this._lng, last = this._count - 1, parts = this._parts, k = 0;
+            var a = null, codeA = 0, codeB;
+            if (last >= 0)
+                codeA = (lng[0] < west ? 1 : lng[0] > east ? 2 : 0) | (lat[0] > north ? 4 : lat[0] < south ? 8 : 0);
+            for (var j = 0; j < last; ++j) {
+                codeB = (lng[j + 1] < west ? 1 : lng[j + 1] > east ? 2 : 0) |
+                        (lat[j + 1] > north ? 4 : lat[j + 1] < south ? 8 : 0);
+                if (codeA & codeB) {
+                    a = null;
+                    codeA = codeB;
+                    continue;
+                }
+                if (!a)
+                    a = this._point(j);
+                var b = this._point(j + 1);
+                var segment = L.LineUtil.clipSegment(a, b, bounds, false, true);
+                if (segment) {
+                    (parts[k] = parts[k] || []).push(segment[0]);
+                    if (segment[1] !== b || j === last - 1) {
+                        parts[k].push(segment[1]);
+                        ++k;
+                    }
+                }
+                a = b;
+                codeA = codeB;
+            }
+        }
+    });
 
     var Polyline = defineClass('Polyline', function (options) {
         options = options || {};
@@ -487,7 +642,7 @@
         if (options.strokeWeight !== undefined)
             style.weight = Number(options.strokeWeight);
         this._map = null;
-        this._leaflet = L.polyline(pathOf(options.path), style);
+        this._leaflet = new TrackLine(pointsOf(options.path), style);
         if (options.map)
             this.setMap(options.map);
     }, {
@@ -502,28 +657,38 @@
                 this._leaflet.addTo(leafletMap);
         },
         getMap: function () { return this._map || undefined; },
-        setPath: function (path) { this._leaflet.setLatLngs(pathOf(path)); }
+        setPath: function (path) { this._leaflet.setPoints(pointsOf(path)); }
     });
 
-    // The points of a path, in order; those that name no place are left out.
-    function pathOf(path) {
+    // The places of a path, in order; those that name no place are left out.
+    function pointsOf(path) {
+        var points = { lat: new Float64Array(0), lng: new Float64Array(0), count: 0 };
         if (path === undefined || path === null)
-            return [];
+            return points;
         if (!Array.isArray(path)) {
             report('a Polyline path that is not an array');
-            return [];
+            return points;
         }
-        var points = [];
-        var skipped = 0;
+        var lat = points.lat = new Float64Array(path.length), lng = points.lng = new Float64Array(path.length);
+        var count = 0;
         for (var i = 0; i < path.length; ++i) {
-            var latlng = path[i] instanceof LatLng ? new L.LatLng(path[i].la, path[i].ln) : toLeaflet(path[i]);
-            if (latlng && isFinite(latlng.lat) && isFinite(latlng.lng))
-                points.push(latlng);
-            else
-                ++skipped;
+            var p = path[i];
+            if (p instanceof LatLng) {
+                lat[count] = p.la;
+                lng[count] = p.ln;
+            } else {
+                var latlng = toLeaflet(p);
+                if (!latlng)
+                    continue;
+                lat[count] = latlng.lat;
+                lng[count] = latlng.lng;
+            }
+            if (isFinite(lat[count]) && isFinite(lng[count]))
+                ++count;
         }
-        if (skipped)
-            fail('google.maps.Polyline', skipped + ' points that are not positions were left out');
+        if (count < path.length)
+            fail('google.maps.Polyline', path.length - count + ' points that are not positions were left out');
+        points.count = count;
         return points;
     }
 

@@ -3,8 +3,11 @@
 #include "ScriptCall.h"
 #include "WebBrowser2.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -30,8 +33,23 @@ protected:
 
     bool LoadAndWait(const std::string& address) {
         m_browser.Navigate(address);
-        return QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
-                               kLoadTimeoutMs);
+        return WaitUntil([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; });
+    }
+
+    // Runs the event loop until done() holds, at most timeoutMs. Unlike QTest::qWaitFor it
+    // never sleeps between rounds: the page's requests are answered on this thread.
+    template <typename Done> bool WaitUntil(Done done, int timeoutMs = kLoadTimeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            QObject::connect(&m_browser, &CWebBrowser2::readyStateChanged, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return true;
     }
 
     QString Call(const std::string& name, const std::vector<std::string>& args = {}) {

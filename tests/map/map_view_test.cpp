@@ -147,7 +147,7 @@ protected:
             .at(0);
     }
     bool WaitFor(const std::string& condition) {
-        return QTest::qWaitFor([&] { return Eval(condition).toBool(); }, kLoadTimeoutMs);
+        return WaitUntil([&] { return Eval(condition).toBool(); });
     }
     bool WaitForBasemap() {
         return WaitFor("document.getElementById('map_canvas').getAttribute('data-basemap') === 'drawn'");
@@ -165,7 +165,7 @@ protected:
     QColor Colour(const QPoint& at) { return m_browser.grab().toImage().pixelColor(at); }
     // Waits until the view shows that colour there (tiles fade in; canvases draw on the next frame).
     bool Shows(const QPoint& at, const QColor& colour) {
-        return QTest::qWaitFor([&] { return Near(Colour(at), colour); }, kLoadTimeoutMs);
+        return WaitUntil([&] { return Near(Colour(at), colour); });
     }
 };
 
@@ -372,7 +372,7 @@ TEST_F(MapView, UnreachableTileServerHoldsNothingUp) {
     ASSERT_TRUE(LoadAndWait(WritePage(TrackAlongLine(50, 23.13, 113.26, 0.0001, 0.0001))));
     EXPECT_TRUE(Eval("!!document.querySelector('.leaflet-overlay-pane path[d]')").toBool());
     EXPECT_TRUE(WaitForBasemap());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !blackHole.Requests().isEmpty(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(WaitUntil([&] { return !blackHole.Requests().isEmpty(); }));
     const QPoint at = PixelOf(23.13, 113.26) + QPoint(60, 60);
     EXPECT_TRUE(Shows(at, kLand)) << Text(Colour(at));
 }

@@ -87,13 +87,12 @@ TEST_F(WebBrowser, NoCallWhileLoading) {
     const int before = HeldScripts().Requests();
     m_browser.Navigate(ROVANA_BRIDGE_PAGE);
     EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return HeldScripts().Requests() > before; }, kLoadTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return HeldScripts().Requests() > before; }));
     EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kLoading);
     EXPECT_FALSE(CallScriptFunction("nothing", nullptr, m_browser));
 
     HeldScripts().Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
-                                kLoadTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; }));
     EXPECT_EQ(Call("callLog"), "");
 }
 
@@ -108,7 +107,7 @@ TEST_F(WebBrowser, SlowAnswerTimesOut) {
     const int before = HeldScripts().Requests();
     EXPECT_EQ(script.Invoke("busy", {}, &result, 50), CScriptObject::CallResult::kNoAnswer);
     EXPECT_FALSE(result.isValid());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return HeldScripts().Requests() > before; }, kLoadTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return HeldScripts().Requests() > before; }));
     HeldScripts().Release();
     EXPECT_EQ(Call("echo", {"after"}), "after");
     EXPECT_EQ(Call("callLog"), "busy echo");
@@ -156,8 +155,7 @@ TEST_F(WebBrowser, TrackPositionDrivesTheMap) {
     EXPECT_EQ(m_browser.GetReadyState(), CWebBrowser2::kLoading);
     position = 1000;
     display.ShowTrackPosition(1); // too early: no page to call yet
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; },
-                                kLoadTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return m_browser.GetReadyState() == CWebBrowser2::kComplete; }));
     EXPECT_EQ(CarTitle(), "Car");
 
     position = 2500;
