@@ -11,6 +11,11 @@ public:
     // Calls the loaded page's script function `name` with text arguments; false when no
     // page is ready or the page has no such function.
     virtual bool CallScriptFunction(const std::string& name, const std::vector<std::string>& args) = 0;
+    // The same call without waiting for the page's answer: for calls whose result nobody
+    // reads, so that a busy page never holds up the caller. False when no page is ready.
+    virtual bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args) {
+        return CallScriptFunction(name, args);
+    }
 
 protected:
     ~IBrowserPort() = default;

@@ -66,6 +66,13 @@ CScriptObject::CallResult CScriptObject::Invoke(const std::string& name, const s
     return CallResult::kCalled;
 }
 
+bool CScriptObject::Post(const std::string& name, const std::vector<std::string>& args) const {
+    if (!IsValid())
+        return false;
+    m_page->runJavaScript(QString::fromStdString(BuildScriptCall(name, args)));
+    return true;
+}
+
 bool GetScriptObject(CWebBrowser2& browser, CScriptObject& script) {
     if (browser.GetReadyState() != CWebBrowser2::kComplete)
         return false;
@@ -98,4 +105,9 @@ bool CallScriptFunction(const std::string& name, const std::string& arg1, QVaria
 bool CallScriptFunction(const std::string& name, const std::string& arg1, const std::string& arg2,
                         QVariant* result, CWebBrowser2& browser) {
     return CallScriptFunction(name, std::vector<std::string>{arg1, arg2}, result, browser);
+}
+
+bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args, CWebBrowser2& browser) {
+    CScriptObject script;
+    return GetScriptObject(browser, script) && script.Post(name, args);
 }

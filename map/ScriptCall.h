@@ -25,6 +25,10 @@ public:
     CallResult Invoke(const std::string& name, const std::vector<std::string>& args, QVariant* result,
                       int timeoutMs = kDefaultTimeoutMs) const;
 
+    // Sends the same call and returns at once; its answer is dropped. False when the
+    // script object is no longer valid (no call is made then).
+    bool Post(const std::string& name, const std::vector<std::string>& args) const;
+
     static constexpr int kDefaultTimeoutMs = 1000;
 
 private:
@@ -46,6 +50,9 @@ bool GetScriptObject(CWebBrowser2& browser, CScriptObject& script);
 bool CallScriptFunction(const std::string& name, const std::vector<std::string>& args, QVariant* result,
                         CWebBrowser2& browser);
 bool CallScriptFunction(const std::string& name, QVariant* result, CWebBrowser2& browser);
+// Calls the page's script function without waiting for it: false when no page is ready,
+// true once the call was sent (whether the page has the function or not).
+bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args, CWebBrowser2& browser);
 bool CallScriptFunction(const std::string& name, const std::string& arg1, QVariant* result,
                         CWebBrowser2& browser);
 bool CallScriptFunction(const std::string& name, const std::string& arg1, const std::string& arg2,

@@ -39,9 +39,10 @@ void CTrackPosition::ShowTrackPosition(int mode) {
     // rather than jumping into the ocean off Africa.
     if (record.latitude == 0 && record.longitude == 0)
         return;
-    // Fails while the page is still loading; the next tick sends a newer position.
-    // "%f" whatever the process locale: the page's LatLng wants a decimal point.
-    m_browser.CallScriptFunction("moveTo", {FormatFixed6(record.latitude), FormatFixed6(record.longitude)});
+    // Fails while the page is still loading; the next tick sends a newer position. Posted,
+    // not awaited: the answer is never read, and a page busy drawing the map must not hold
+    // up the play timer. "%f" whatever the process locale: LatLng wants a decimal point.
+    m_browser.PostScriptFunction("moveTo", {FormatFixed6(record.latitude), FormatFixed6(record.longitude)});
 }
 
 void CTrackPosition::ShowReadout(int value) {

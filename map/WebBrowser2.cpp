@@ -126,6 +126,10 @@ bool CWebBrowser2::CallScriptFunction(const std::string& name, const std::vector
     return ::CallScriptFunction(name, args, nullptr, *this);
 }
 
+bool CWebBrowser2::PostScriptFunction(const std::string& name, const std::vector<std::string>& args) {
+    return ::PostScriptFunction(name, args, *this);
+}
+
 void CWebBrowser2::SetReadyState(long state) {
     if (m_readyState == state)
         return;

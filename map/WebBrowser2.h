@@ -35,6 +35,7 @@ public:
     bool GetSilent() const;
 
     bool CallScriptFunction(const std::string& name, const std::vector<std::string>& args) override;
+    bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args) override;
 
     // Counts navigations and page loads, so that a script object taken from one document
     // is not used on the next.
