@@ -14,7 +14,7 @@ PACKAGES=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
   # fonts so that text renders the same on a bare machine
   fonts-dejavu-core
 )
