@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
@@ -190,4 +191,7 @@ private:
     std::unique_ptr<CPlaybackControl> m_playback;
     std::vector<std::string> m_startupMovies;
     bool m_bInitialised = false;
+    // Numbers the proposed snapshot names, one value for the whole run: one step per
+    // snapshot dialog shown.
+    static inline std::int32_t m_nSnapshotCounter = 0;
 };

@@ -38,3 +38,21 @@ Utf8Char DecodeUtf8(std::string_view text, std::size_t& i) {
     i += length;
     return {value, true};
 }
+
+void AppendUtf8(std::string& text, char32_t value) {
+    if (value < 0x80) {
+        text += char(value);
+    } else if (value < 0x800) {
+        text += char(0xC0 | (value >> 6));
+        text += char(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        text += char(0xE0 | (value >> 12));
+        text += char(0x80 | ((value >> 6) & 0x3F));
+        text += char(0x80 | (value & 0x3F));
+    } else {
+        text += char(0xF0 | (value >> 18));
+        text += char(0x80 | ((value >> 12) & 0x3F));
+        text += char(0x80 | ((value >> 6) & 0x3F));
+        text += char(0x80 | (value & 0x3F));
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // One character read from UTF-8 text.
@@ -14,3 +15,6 @@ struct Utf8Char {
 // surrogate, a value past U+10FFFF, a sequence cut short) is read alone and marked invalid,
 // so reading goes on at the byte after it.
 Utf8Char DecodeUtf8(std::string_view text, std::size_t& i);
+
+// Appends the UTF-8 form of a code point (U+0000 ... U+10FFFF, surrogates excluded).
+void AppendUtf8(std::string& text, char32_t value);

@@ -1,14 +1,12 @@
 #include "MessageBoxReporter.h"
 
+#include "ChineseLocale.h"
+
 #include <QMessageBox>
 #include <QString>
 
-bool IsChineseChinaLocale(const QLocale& locale) {
-    return locale.language() == QLocale::Chinese && locale.territory() == QLocale::China;
-}
-
 bool MessageBoxReporter::IsChineseLocale() const {
-    return IsChineseChinaLocale(QLocale::system());
+    return ::IsChineseLocale();
 }
 
 int MessageBoxReporter::ShowError(const std::string& caption, const std::string& text) {

@@ -2,17 +2,11 @@
 
 #include "PlayerErrorReporter.h"
 
-#include <QLocale>
-
-#include <memory>
-
-// Chinese texts are shown when the system's locale is Chinese as spoken in China
-// (for example LANG=zh_CN.UTF-8).
-bool IsChineseChinaLocale(const QLocale& locale);
-
 // The engine's reports as modal message boxes with the error icon and an OK button.
 class MessageBoxReporter final : public IPlayerErrorReporter {
 public:
+    // Chinese texts are shown when the system's locale is Chinese as spoken in China
+    // (for example LANG=zh_CN.UTF-8).
     bool IsChineseLocale() const override;
     int ShowError(const std::string& caption, const std::string& text) override;
 };

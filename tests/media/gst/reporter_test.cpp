@@ -1,5 +1,5 @@
-// The engine's message box: caption, icon, text and language. The box is closed by a timer,
-// so nothing waits on a person.
+// The engine's message box: caption, icon and text. The box is closed by a timer, so
+// nothing waits on a person.
 #include "MessageBoxReporter.h"
 
 #include <QApplication>
@@ -9,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(MessageBoxReporterTest, ChineseOnlyForChinaLocales) {
-    struct Row {
-        const char* name;
-        bool chinese;
-    } rows[] = {{"zh_CN", true},  {"zh_TW", false}, {"zh_HK", false},
-                {"en_US", false}, {"C", false},     {"de_DE", false}};
-    for (const Row& row : rows)
-        EXPECT_EQ(IsChineseChinaLocale(QLocale(QString::fromLatin1(row.name))), row.chinese) << row.name;
-}
 
 TEST(MessageBoxReporterTest, ShowsAModalErrorBoxWithOk) {
     QString caption, text;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// What Snapshot, Print Image and File Save show and name.
+
+// A text in the user's two languages; the Chinese one is for a Chinese (China) locale.
+struct LocalizedText {
+    const char* english;
+    const char* chinese;
+    const char* In(bool chineseLocale) const { return chineseLocale ? chinese : english; }
+};
+
+inline constexpr LocalizedText kSnapshotFilter{"Bitmap files(*.bmp)|*.bmp||", "位图文件(*.bmp)|*.bmp||"};
+inline constexpr LocalizedText kOutputFileFailed{"Failed to create output file", "无法创建输出文件"};
+inline constexpr const char* kSnapshotFailedCaption = "Rovana";
+inline constexpr const char* kSnapshotSuffix = "bmp";
+inline constexpr const char* kMovieCopyFilter = "Movie File(*.mov)|*.mov|All File(*.*)|*.*||";
+inline constexpr const char* kPrintDocumentName = "Print Window";
+
+// The name the next snapshot dialog proposes, "snapshot000.bmp" for 0; the counter moves on
+// whatever the user then does (past the largest value it wraps, as a 32-bit count does).
+inline std::string TakeSnapshotName(std::int32_t& counter) {
+    char name[32];
+    std::snprintf(name, sizeof name, "snapshot%03d.bmp", int(counter));
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+    return name;
+}
