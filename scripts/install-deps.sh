@@ -15,6 +15,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
+  # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
+  cups printer-driver-cups-pdf poppler-utils
   # fonts so that text renders the same on a bare machine
   fonts-dejavu-core
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private CUPS scheduler with one PDF printer, for the printing tests. It keeps its
 # configuration, spool and output under one folder and listens only on a socket there, so
-# the machine's own printing setup is neither used nor changed.
+# the machine's own printing setup is not used; the one file it adds to /etc/cups (below)
+# lives only as long as the scheduler.
 #
 #   scripts/pdf-print-queue.sh start DIR   starts it; prints the lines to eval for the tests:
 #                                          CUPS_SERVER, ROVANA_PDF_PRINTER, ROVANA_PDF_OUTPUT
@@ -36,6 +37,8 @@ fi
   exit 1
 }
 
+"$0" stop "$dir" # one scheduler per folder, set up anew
+rm -rf "$dir"/{etc,spool,cache,state}
 mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state/certs,log,pdf}
 chmod 0755 "$dir" "$dir/pdf"
 socket="$dir/cups.sock"
