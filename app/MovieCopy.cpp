@@ -130,6 +130,8 @@ int CopyMovieFile(const std::string& source, const std::string& target) {
         return errno;
     if (!S_ISREG(sourceInfo.st_mode))
         return S_ISDIR(sourceInfo.st_mode) ? EISDIR : EINVAL;
+    // Read ahead further: the movie is read once, start to end.
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // O_EXCL: never an existing file, and never through a symbolic link, even a dangling one.
     FileDescriptor out(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, sourceInfo.st_mode & 0777));
