@@ -30,7 +30,7 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 print_dir=$(mktemp -d /tmp/rovana-print.XXXXXX)
-trap 'kill $xvfb_pid 2>/dev/null || true; scripts/pdf-print-queue.sh stop "$print_dir"; rm -rf "$XDG_RUNTIME_DIR" "$print_dir"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null || true; "$root/scripts/pdf-print-queue.sh" stop "$print_dir"; rm -rf "$XDG_RUNTIME_DIR" "$print_dir"' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
@@ -38,7 +38,8 @@ export QT_QPA_PLATFORM=xcb
 # A private print scheduler with a PDF printer for the printing tests (its backend runs as
 # root; elsewhere those tests say they were skipped).
 if [ "$(id -u)" -eq 0 ]; then
-  eval "$(scripts/pdf-print-queue.sh start "$print_dir")"
+  queue_env=$(scripts/pdf-print-queue.sh start "$print_dir")
+  eval "$queue_env"
 else
   echo "== not root: no PDF print queue, the printing test is skipped"
 fi

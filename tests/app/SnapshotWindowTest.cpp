@@ -330,15 +330,15 @@ TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndIsSilentWhenItCannotCopy) {
 // ---- printing on a real print queue ----
 
 // The PDF queue that scripts/test.sh starts (scripts/pdf-print-queue.sh): its name and the
-// folder its files land in, or empty when there is none.
+// folder its files land in; empty when none was started.
 struct PdfQueue {
     QString printer;
     fs::path output;
 };
-PdfQueue FindPdfQueue() {
+PdfQueue PdfQueueFromEnvironment() {
     const char* printer = std::getenv("ROVANA_PDF_PRINTER");
     const char* output = std::getenv("ROVANA_PDF_OUTPUT");
-    if (!printer || !output || !QPrinterInfo::availablePrinterNames().contains(QString::fromUtf8(printer)))
+    if (!printer || !output)
         return {};
     return {QString::fromUtf8(printer), output};
 }
@@ -385,9 +385,12 @@ QColor NearestInk(const QColor& c) {
 }
 
 TEST_F(SnapshotWindowTest, PrintsTheFrameOnAPdfPrinter) {
-    const PdfQueue queue = FindPdfQueue();
+    const PdfQueue queue = PdfQueueFromEnvironment();
     if (queue.printer.isEmpty())
         GTEST_SKIP() << "no PDF print queue: scripts/test.sh starts one with scripts/pdf-print-queue.sh";
+    // A queue that was started must be one that printing reaches.
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue.printer))
+        << queue.printer.toStdString() << " is not among the printers Qt sees";
     for (const fs::path& pdf : Pdfs(queue.output))
         fs::remove(pdf);
     ASSERT_TRUE(Play(Clip(kLargeQuadrants)));
