@@ -1,34 +1,165 @@
 #!/usr/bin/env python3
-"""Rovana's playback engine beside gst-play-1.0, in one run, on the same generated clip.
+"""Rovana's playback engine beside GStreamer's own tools, in one run, on the same files.
 
-  bench/media/compare-with-gst-play.py [BUILD_DIR]     (default: build)
+  bench/media/compare-with-gst-play.py [CLIP_OR_FOLDER] [--build DIR] [--runs N]
 
-Makes a 20 s 1080p30 H.264 + AAC clip with ffmpeg, then measures both players with the
-same sinks (ximagesink, autoaudiosink) under the X server in DISPLAY (or a private Xvfb):
-  - first frame: from OpenMovie (Rovana) or from GStreamer's start (gst-play) to the first
-    video buffer the ximagesink renders, read from GStreamer's own debug timestamps;
-  - CPU: user + system seconds the process spends during 10 s of playback (from 1 s to 11 s
-    after launch, read from /proc/PID/stat);
-  - memory: Rovana's resident set after 10 and after 200 open/close cycles; with
-    ASAN_BUILD=<a build of this tree with -fsanitize=address>, the same loop under
-    LeakSanitizer for 10 and for 200 cycles (a leak per cycle shows as a difference).
-Each timing is the median of RUNS runs (default 3), alternating the two players.
+CLIP_OR_FOLDER is a movie, or a folder whose movies (.mov .mp4 .avi .wmv .mkv .m4a .mp3, any
+case) are all measured, so that anyone can compare on their own camera's files; without it
+the script makes a 20 s 1080p30 H.264 + AAC clip with ffmpeg. DIR is the build folder
+(default: build). Everything runs under a private Xvfb of 1920x1200, both players with the
+same sinks (ximagesink, autoaudiosink) and the video at its own size.
+
+1. Open to failure, for four broken kinds made from the first clip: its first 200 kB (a
+   movie cut short by a power loss, its index missing), an empty file, 64 kB of random
+   bytes and a folder named like a movie. For each, N opens by the engine (OpenMovie, timed
+   inside its process) beside N verdicts of GStreamer's discoverer on the same file (the
+   library call gst-discoverer-1.0 makes, timed the same way in the same kind of process):
+   median and worst. The whole gst-discoverer-1.0 command's run is shown for scale.
+2. Playback of each clip to its end, the engine (polling for the end every 500 ms, as the
+   window does) and gst-play-1.0 one after the other: CPU seconds (user + system), maximum
+   resident set, and video frames dropped (from the QoS messages each pipeline posts:
+   every element counts what it dropped, and a frame is dropped by one element at most).
+3. The engine's first frame beside gst-play-1.0's, and its resident set over 200
+   open/close cycles (with ASAN_BUILD=<a build with -fsanitize=address>, the same loop under
+   LeakSanitizer for 10 and for 200 cycles).
+N is 20 unless --runs says otherwise.
 """
+import argparse
 import os
+import random
 import re
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-PROBE = os.path.join(BUILD, "bin", "media_player_probe")
-RUNS = int(os.environ.get("RUNS", "3"))
-TICKS = os.sysconf("SC_CLK_TCK")
+MOVIE_EXTENSIONS = (".mov", ".mp4", ".avi", ".wmv", ".mkv", ".m4a", ".mp3", ".wma")
 STAMP = re.compile(r"^(\d+):(\d+):(\d+\.\d+)")
+QOS = re.compile(r"qos message: .*?element '([^']+)'.*?processed=\(guint64\)(\d+), dropped=\(guint64\)(\d+)")
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("clips", nargs="?", help="a movie, or a folder of movies")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder")
+    parser.add_argument("--runs", type=int, default=20, help="opens per broken kind")
+    return parser.parse_args()
+
+
+def find_clips(argument):
+    if os.path.isdir(argument):
+        clips = sorted(os.path.join(argument, name) for name in os.listdir(argument)
+                       if name.lower().endswith(MOVIE_EXTENSIONS) and os.path.isfile(os.path.join(argument, name)))
+    else:
+        clips = [argument]
+    if not clips:
+        raise SystemExit(f"no movies in {argument}")
+    return [os.path.abspath(clip) for clip in clips]
+
+
+def make_clip(work):
+    clip = os.path.join(work, "bench-1080p30.MOV")
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=1920x1080:rate=30:duration=20", "-f", "lavfi", "-i",
+                    "sine=frequency=440:sample_rate=48000:duration=20", "-c:v", "libx264", "-preset", "veryfast",
+                    "-pix_fmt", "yuv420p", "-g", "60", "-c:a", "aac", "-shortest", clip], check=True)
+    return clip
+
+
+def make_broken(work, clip):
+    broken = {}
+    with open(clip, "rb") as f:
+        head = f.read(200 * 1024)
+    broken["cut short (200 kB head)"] = os.path.join(work, "cut-short.MOV")
+    with open(broken["cut short (200 kB head)"], "wb") as f:
+        f.write(head)
+    broken["empty"] = os.path.join(work, "empty.MOV")
+    open(broken["empty"], "wb").close()
+    broken["random bytes"] = os.path.join(work, "random.MOV")
+    with open(broken["random bytes"], "wb") as f:
+        f.write(random.Random(7).randbytes(64 * 1024))
+    broken["folder"] = os.path.join(work, "folder.MOV")
+    os.makedirs(broken["folder"])
+    return broken
+
+
+def values(text, key):
+    return [float(line.split()[1]) for line in text.splitlines() if line.startswith(key + " ")]
+
+
+def summary(samples):
+    return f"median {statistics.median(samples) * 1000:7.2f} ms  worst {max(samples) * 1000:7.2f} ms"
+
+
+def open_to_failure(probe, broken, runs):
+    print(f"\nOpen to failure, {runs} runs each (engine: OpenMovie; discoverer: the same library call as "
+          "gst-discoverer-1.0, both timed in their process)")
+    verdicts = []
+    for kind, path in broken.items():
+        ours = [ms / 1000 for ms in values(run_probe(probe, "open", path, runs), "open_ms")]
+        theirs = [ms / 1000 for ms in values(run_probe(probe, "discover", path, runs), "discover_ms")]
+        tool = []
+        for _ in range(runs):
+            start = time.monotonic()
+            subprocess.run(["gst-discoverer-1.0", path], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            tool.append(time.monotonic() - start)
+        if len(ours) != runs or len(theirs) != runs:
+            raise SystemExit(f"the probe did not report {runs} runs for {kind}")
+        ratio = max(ours) / max(theirs)
+        verdicts.append((kind, ratio, max(ours)))
+        print(f"  {kind:<24} rovana {summary(ours)}   discoverer {summary(theirs)}   worst ratio {ratio:5.2f}x"
+              f"   (gst-discoverer-1.0 command: {summary(tool)})")
+    return verdicts
+
+
+def run_probe(probe, mode, path, count):
+    run = subprocess.run([probe, mode, path, str(count)], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                         errors="replace", timeout=600)
+    return run.stdout
+
+
+def dropped_frames(log):
+    """Frames dropped on the video path, from the QoS messages in a GST_BUS debug log."""
+    most = {}
+    for element, processed, dropped in QOS.findall(log):
+        if "audio" in element or element.startswith(("aconv", "aresample", "pulsesink", "alsasink", "fakeaudio")):
+            continue
+        most[element] = max(most.get(element, 0), int(dropped))
+    return sum(most.values()), most
+
+
+def play_to_end(command, work):
+    """Runs command to its end: CPU seconds, max resident set (KiB), dropped frames, wall seconds."""
+    log = os.path.join(work, "bus.log")
+    env = dict(os.environ, GST_DEBUG="GST_BUS:5", GST_DEBUG_NO_COLOR="1", GST_DEBUG_FILE=log)
+    start = time.monotonic()
+    proc = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit("did not play to the end: " + " ".join(command))
+    with open(log, errors="replace") as f:
+        dropped, by_element = dropped_frames(f.read())
+    os.remove(log)
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, dropped, by_element, wall
+
+
+def playback(probe, clips, work):
+    print("\nPlayback to the end (same sinks, video at its own size; one after the other)")
+    for clip in clips:
+        ours = play_to_end([probe, "play-to-end", clip], work)
+        theirs = play_to_end(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
+                              "--audiosink=autoaudiosink", clip], work)
+        print(f"  {os.path.basename(clip)} ({theirs[4]:.1f} s)")
+        print(f"    CPU        rovana {ours[0]:7.2f} s     gst-play {theirs[0]:7.2f} s     ratio {ours[0] / theirs[0]:5.3f}x")
+        print(f"    max RSS    rovana {ours[1] / 1024:7.1f} MiB   gst-play {theirs[1] / 1024:7.1f} MiB   "
+              f"ratio {ours[1] / theirs[1]:5.3f}x")
+        print(f"    dropped    rovana {ours[2]:7d}         gst-play {theirs[2]:7d}         "
+              f"(by element: {ours[3] or '-'} | {theirs[3] or '-'})")
 
 
 def stamp_seconds(line):
@@ -57,94 +188,76 @@ def first_frame(command, start_marker):
     return shown - start
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+def first_frame_and_memory(probe, clip, work):
+    frames = {"rovana": [], "gst-play": []}
+    for _ in range(3):
+        frames["rovana"].append(first_frame([probe, "first-frame", clip], "open-start"))
+        frames["gst-play"].append(first_frame(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
+                                               "--audiosink=autoaudiosink", clip], None))
+    ours, ref = statistics.median(frames["rovana"]), statistics.median(frames["gst-play"])
+    print(f"\nFirst frame (median of 3): rovana {ours:.3f} s   gst-play {ref:.3f} s   ratio {ours / ref:.2f}x")
+
+    small = os.path.join(work, "cycle.mp4")
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc=size=320x240:rate=15:duration=2", "-f", "lavfi", "-i", "sine=duration=2",
+                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
+                    small], check=True)
+    cycles = dict(line.split() for line in run_probe(probe, "cycles", small, 200).splitlines()
+                  if len(line.split()) == 2)
+    print(f"Memory: resident set after 10 open/close cycles {cycles.get('rss_after_10_kib')} KiB, after 200 "
+          f"{cycles.get('rss_after_200_kib')} KiB, growth {cycles.get('growth_percent')} %")
+    asan_build = os.environ.get("ASAN_BUILD")
+    if asan_build:
+        asan_probe = os.path.join(os.path.abspath(asan_build), "bin", "media_player_probe")
+        for count in ("10", "200"):
+            run = subprocess.run([asan_probe, "cycles", small, count], stdin=subprocess.DEVNULL, capture_output=True,
+                                 text=True, errors="replace", env=dict(os.environ, ASAN_OPTIONS="detect_leaks=1"))
+            summary_lines = [line for line in run.stderr.splitlines() if line.startswith("SUMMARY")]
+            print(f"Leak check, {count} cycles: {summary_lines[0] if summary_lines else 'no leak reported'}")
 
 
-def playback_cpu(command):
-    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
-    before = cpu_seconds(proc.pid)
-    time.sleep(10.0)
-    after = cpu_seconds(proc.pid)
-    proc.terminate()
-    proc.wait(timeout=20)
-    return after - before
+def start_xvfb(work):
+    display = next(n for n in range(200, 300) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                   and not os.path.exists(f"/tmp/.X{n}-lock"))
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+            break
+        time.sleep(0.05)
+    os.environ["DISPLAY"] = f":{display}"
+    os.environ["QT_QPA_PLATFORM"] = "xcb"
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    return xvfb
 
 
 def main():
-    for tool in ("ffmpeg", "gst-play-1.0", "Xvfb"):
+    args = parse_args()
+    probe = os.path.join(os.path.abspath(args.build), "bin", "media_player_probe")
+    for tool in ("ffmpeg", "gst-play-1.0", "gst-discoverer-1.0", "Xvfb"):
         if not shutil.which(tool):
             raise SystemExit(f"{tool} is missing (scripts/install-deps.sh installs it)")
-    if not os.path.exists(PROBE):
-        raise SystemExit(f"{PROBE} is missing: build the media_player_probe target first")
+    if not os.path.exists(probe):
+        raise SystemExit(f"{probe} is missing: build the media_player_probe target first")
     work = tempfile.mkdtemp(prefix="rovana-media-bench.")
     xvfb = None
     try:
-        if not os.environ.get("DISPLAY"):
-            display = next(n for n in range(120, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
-            xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1)
-            os.environ["DISPLAY"] = f":{display}"
-        os.environ.setdefault("QT_QPA_PLATFORM", "xcb")
-        if not os.environ.get("XDG_RUNTIME_DIR"):
-            os.environ["XDG_RUNTIME_DIR"] = work
-            os.chmod(work, 0o700)
-        clip = os.path.join(work, "bench-1080p30.mp4")
-        small = os.path.join(work, "cycle.mp4")
-        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                        "testsrc2=size=1920x1080:rate=30:duration=20", "-f", "lavfi", "-i",
-                        "sine=frequency=440:sample_rate=48000:duration=20", "-c:v", "libx264", "-preset", "veryfast",
-                        "-pix_fmt", "yuv420p", "-g", "60", "-c:a", "aac", "-shortest", clip], check=True)
-        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                        "testsrc=size=320x240:rate=15:duration=2", "-f", "lavfi", "-i", "sine=duration=2",
-                        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
-                        small], check=True)
-
-        gst_play = ["gst-play-1.0", "--no-interactive", "--videosink=ximagesink", "--audiosink=autoaudiosink", clip]
-        rovana_first = [PROBE, "first-frame", clip]
-        rovana_play = [PROBE, "play", clip, "15"]
-
-        frames = {"rovana": [], "gst-play": []}
-        cpu = {"rovana": [], "gst-play": []}
-        for _ in range(RUNS):
-            frames["rovana"].append(first_frame(rovana_first, "open-start"))
-            frames["gst-play"].append(first_frame(gst_play, None))
-            cpu["rovana"].append(playback_cpu(rovana_play))
-            cpu["gst-play"].append(playback_cpu(gst_play))
-
-        def row(name, values, unit):
-            ours = statistics.median(values["rovana"])
-            ref = statistics.median(values["gst-play"])
-            print(f"{name:<28} rovana {ours:8.3f} {unit}   gst-play {ref:8.3f} {unit}   ratio {ours / ref:5.2f}x"
-                  f"   (runs: {', '.join(f'{v:.3f}' for v in values['rovana'])} | "
-                  f"{', '.join(f'{v:.3f}' for v in values['gst-play'])})")
-
-        print(f"clip: 20 s 1080p30 H.264 + AAC; sinks ximagesink + autoaudiosink; median of {RUNS}")
-        row("first frame", frames, "s")
-        row("CPU for 10 s of playback", cpu, "s")
-
-        cycles = subprocess.run([PROBE, "cycles", small, "200"], stdin=subprocess.DEVNULL, capture_output=True,
-                                text=True, errors="replace")
-        values = dict(line.split() for line in cycles.stdout.splitlines() if len(line.split()) == 2)
-        print(f"memory: resident set after 10 cycles {values.get('rss_after_10_kib')} KiB, after 200 "
-              f"{values.get('rss_after_200_kib')} KiB, growth {values.get('growth_percent')} %")
-        asan_build = os.environ.get("ASAN_BUILD")
-        if asan_build:
-            probe = os.path.join(os.path.abspath(asan_build), "bin", "media_player_probe")
-            for count in ("10", "200"):
-                run = subprocess.run([probe, "cycles", small, count], stdin=subprocess.DEVNULL, capture_output=True,
-                                     text=True, errors="replace",
-                                     env=dict(os.environ, ASAN_OPTIONS="detect_leaks=1"))
-                summary = [line for line in run.stderr.splitlines() if line.startswith("SUMMARY")]
-                print(f"leak check, {count} cycles: {summary[0] if summary else 'no leak reported'}")
+        xvfb = start_xvfb(work)
+        clips = find_clips(args.clips) if args.clips else [make_clip(work)]
+        load = os.getloadavg()[0]
+        print(f"clips: {', '.join(os.path.basename(c) for c in clips)}; load average at start {load:.2f}")
+        verdicts = open_to_failure(probe, make_broken(work, clips[0]), args.runs)
+        for kind, ratio, worst in verdicts:
+            goal = "met" if ratio <= 2.0 and worst <= 0.5 else "NOT met"
+            print(f"  goal (worst within 2x of the discoverer's, never above 0.5 s) for {kind}: {goal}")
+        playback(probe, clips, work)
+        first_frame_and_memory(probe, clips[0], work)
     finally:
         if xvfb:
             xvfb.terminate()
+            xvfb.wait(timeout=20)
         shutil.rmtree(work, ignore_errors=True)
 
 

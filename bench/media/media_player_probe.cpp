@@ -1,9 +1,15 @@
 // The engine driven the way the main window drives it, for the side-by-side benchmark
-// against gst-play-1.0 (compare-with-gst-play.sh). One measurement per run:
+// against gst-play-1.0 and gst-discoverer-1.0 (compare-with-gst-play.py). One measurement
+// per run:
 //   first-frame FILE        time from OpenMovie to the first frame on screen
 //   play FILE SECONDS       plays for a while; the script reads the CPU time from outside
+//   play-to-end FILE        plays to the end, polling for it every 500 ms as the window does
+//   open FILE COUNT         opens (and closes) COUNT times: the time of each OpenMovie
+//   discover FILE COUNT     the same file through GStreamer's discoverer COUNT times, the
+//                           library call gst-discoverer-1.0 makes, timed the same way
 //   cycles FILE COUNT       opens and closes COUNT times; resident set after 10 and after COUNT
-// Output is "key value" lines.
+// The video area is 1920x1080 unless ROVANA_BENCH_RECT=WxH says otherwise. Output is
+// "key value" lines.
 #include "DesktopMoviePlayer.h"
 
 #include <QApplication>
@@ -11,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,11 +46,53 @@ void Pump(std::chrono::milliseconds duration) {
     loop.exec();
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What gst-discoverer-1.0 does with a file, in this process: the time to its verdict. The
+// first run includes making the discoverer, as the engine's first open includes its first
+// graph.
+int Discover(const std::string& file, int count) {
+    GError* error = nullptr;
+    const auto made = std::chrono::steady_clock::now();
+    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
+    const double makingMs = MillisecondsSince(made);
+    if (!discoverer) {
+        std::fprintf(stderr, "no discoverer: %s\n", error ? error->message : "?");
+        g_clear_error(&error);
+        return 1;
+    }
+    gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, &error);
+        const double ms = MillisecondsSince(start) + (i == 0 ? makingMs : 0.0);
+        const int result = info ? static_cast<int>(gst_discoverer_info_get_result(info)) : -1;
+        std::printf("discover_ms %.2f\nresult %d\n", ms, result);
+        if (info)
+            gst_discoverer_info_unref(info);
+        g_clear_error(&error);
+    }
+    g_free(uri);
+    g_object_unref(discoverer);
+    return 0;
+}
+
+VideoRect BenchRect() {
+    int width = 1920;
+    int height = 1080;
+    if (const char* size = std::getenv("ROVANA_BENCH_RECT"))
+        std::sscanf(size, "%dx%d", &width, &height);
+    return {0, 0, width, height};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s first-frame|play|cycles FILE [N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s first-frame|play|play-to-end|open|discover|cycles FILE [N]\n",
+                     argv[0]);
         return 2;
     }
     gst_init(&argc, &argv);
@@ -53,11 +102,14 @@ int main(int argc, char** argv) {
     const std::string file = argv[2];
     const int count = argc > 3 ? std::atoi(argv[3]) : 10;
 
+    if (mode == "discover")
+        return Discover(file, count);
+
+    const VideoRect rect = BenchRect();
     QWidget owner;
-    owner.resize(1280, 800);
+    owner.resize(rect.right, rect.bottom);
     owner.show();
     Pump(std::chrono::milliseconds(200));
-    const VideoRect rect{0, 0, 1280, 720};
     int status = 0;
     {
         auto player = CreateDesktopMoviePlayer();
@@ -65,8 +117,7 @@ int main(int argc, char** argv) {
             GST_INFO("open-start");
             const auto start = std::chrono::steady_clock::now();
             const bool opened = player->OpenMovie(file, AsWindowHandle(&owner), rect);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = MillisecondsSince(start);
             player->Play();
             Pump(std::chrono::milliseconds(500));
             std::printf("opened %d\nopen_ms %.1f\n", opened, ms);
@@ -78,6 +129,31 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             Pump(std::chrono::seconds(count));
             status = opened ? 0 : 1;
+        } else if (mode == "play-to-end") {
+            const bool opened = player->OpenMovie(file, AsWindowHandle(&owner), rect);
+            const std::int64_t duration = player->GetDuration();
+            const auto start = std::chrono::steady_clock::now();
+            player->Play();
+            QEventLoop loop;
+            QTimer tick;
+            bool ended = false;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                ended = player->CheckMovieEnd();
+                if (ended || MillisecondsSince(start) > static_cast<double>(duration) + 30000)
+                    loop.quit();
+            });
+            tick.start(500);
+            if (opened)
+                loop.exec();
+            std::printf("opened %d\nended %d\nplayed_ms %.0f\n", opened, ended, MillisecondsSince(start));
+            status = opened && ended ? 0 : 1;
+        } else if (mode == "open") {
+            for (int i = 0; i < count; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                const bool opened = player->OpenMovie(file, AsWindowHandle(&owner), rect);
+                std::printf("open_ms %.2f\nopened %d\n", MillisecondsSince(start), opened);
+                player->CloseMovie();
+            }
         } else if (mode == "cycles") {
             long after10 = 0;
             for (int i = 1; i <= count; ++i) {

@@ -164,6 +164,7 @@ HRESULT GstFilter::Load(const std::string& path) {
     if (Failed(hr))
         return hr;
     g_object_set(m_elements[0].get(), "location", path.c_str(), nullptr);
+    m_location = path;
     m_loaded = true;
     if (m_kind != FilterKind::AviSource)
         return S_OK;

@@ -29,6 +29,8 @@ public:
     HRESULT Load(const std::string& path) override;
 
     FilterKind Kind() const { return m_kind; }
+    // The file it reads, once loaded.
+    const std::string& Location() const { return m_location; }
     // Called by the graph; false when the elements could not be put in its pipeline.
     bool JoinGraph(const std::shared_ptr<GstGraph>& graph, GstElement* pipeline, const std::string& name);
     // Takes the filter out of play after a failed attempt: it stays in the graph, inert.
@@ -49,6 +51,7 @@ private:
 
     FilterKind m_kind;
     std::string m_name;
+    std::string m_location;
     std::weak_ptr<GstGraph> m_graph;
     std::vector<GstRef<GstElement>> m_elements; // in stream order; the last one offers the pins
     bool m_locked = false;

@@ -62,7 +62,9 @@ HRESULT GstGraph::Create(std::shared_ptr<GstGraph>* graph) {
     PostedErrorWatch::Watch(made->m_pipeline.get(), [self](GstElement* element, GstMessage* error) {
         self->OnPostedError(element, error);
     });
-    if (VideoWindowsWork()) {
+    self->Keep(SignalConnection(made->m_pipeline.get(), "deep-element-added",
+                                G_CALLBACK(&GstGraph::OnElementAdded), self));
+    if (HasVideoWindowSystem()) {
         // The sink draws into this window from its first frame on; until an owner takes it,
         // it is an unmapped window of its own, so no stray window ever appears.
         made->m_widget = made->MakeVideoWidget();
@@ -154,7 +156,22 @@ HRESULT GstGraph::Render(const std::shared_ptr<IPin>& pin) {
     return RenderPad(gstPin->filter, gstPin->pad.get());
 }
 
+std::shared_ptr<GstFilter> GstGraph::FreeParser() const {
+    for (const auto& other : m_filters)
+        if (other->Kind() == FilterKind::WmvParser && !other->IsLocked() && !other->IsLinked())
+            return other;
+    return nullptr;
+}
+
 HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad) {
+    const bool plainReader = filter->Kind() == FilterKind::AsyncReader && !FreeParser();
+    if (plainReader) {
+        if (const auto it = m_rejectedFiles.find(filter->Location()); it != m_rejectedFiles.end()) {
+            GST_INFO("%s was rejected before: 0x%08x", it->first.c_str(), static_cast<unsigned>(it->second));
+            filter->Lock();
+            return it->second;
+        }
+    }
     // Sources that an earlier attempt left without a connected stream play no part in this
     // one: they would only push into nowhere.
     for (const auto& other : m_filters)
@@ -177,14 +194,12 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
     bool linked = false;
     if (filter->Kind() == FilterKind::AsyncReader) {
         // A parser already in the graph and still free gets the reader's bytes first.
-        for (const auto& other : m_filters)
-            if (other->Kind() == FilterKind::WmvParser && !other->IsLocked() && !other->IsLinked()) {
-                GstRef<GstPad> sink(gst_element_get_static_pad(other->Input(), "sink"), RefMode::Adopt);
-                linked = gst_pad_link(pad, sink.get()) == GST_PAD_LINK_OK;
-                if (linked)
-                    branch.parser = other;
-                break;
-            }
+        if (std::shared_ptr<GstFilter> parser = FreeParser()) {
+            GstRef<GstPad> sink(gst_element_get_static_pad(parser->Input(), "sink"), RefMode::Adopt);
+            linked = gst_pad_link(pad, sink.get()) == GST_PAD_LINK_OK;
+            if (linked)
+                branch.parser = std::move(parser);
+        }
     }
     if (!linked) {
         GstRef<GstElement> decoder = Make("decodebin");
@@ -215,7 +230,13 @@ HRESULT GstGraph::RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pa
     }
     GST_INFO("rendering from %s failed: 0x%08x", GST_OBJECT_NAME(pad), static_cast<unsigned>(hr));
     Undo(branch);
-    return Failed(hr) ? hr : E_CANNOT_RENDER;
+    if (Succeeded(hr))
+        hr = E_CANNOT_RENDER;
+    // What the file itself caused: an error, or no stream to play. Running out of time may
+    // be the machine's doing, and is tried again.
+    if (plainReader && linked && hr != E_TIMEOUT)
+        m_rejectedFiles.emplace(filter->Location(), hr);
+    return hr;
 }
 
 void GstGraph::Undo(Branch& branch) {
@@ -476,7 +497,9 @@ bool GstGraph::AttachVideo(GstPad* pad) {
         GstRef<GstElement> convert = Make("videoconvert");
         sink = Make(ChooseVideoSinkFactory().c_str());
         if (queue && scale && convert && sink) {
-            g_object_set(sink.get(), "handle-events", FALSE, nullptr);
+            // Frames are copied for snapshots as they pass the queue: the sink need not keep
+            // its own last one.
+            g_object_set(sink.get(), "handle-events", FALSE, "enable-last-sample", FALSE, nullptr);
             chain = {queue, scale, convert, sink};
         }
     }
@@ -485,9 +508,12 @@ bool GstGraph::AttachVideo(GstPad* pad) {
         sink = Make("fakesink");
         if (!queue || !sink)
             return false;
-        g_object_set(sink.get(), "sync", TRUE, nullptr);
+        g_object_set(sink.get(), "sync", TRUE, "enable-last-sample", FALSE, nullptr);
         chain = {queue, sink};
     }
+    // A few decoded frames are enough to ride out a slow one; a full-HD frame is 3 MB.
+    g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0),
+                 nullptr);
     GstRef<GstPad> frames(gst_element_get_static_pad(queue.get(), "src"), RefMode::Adopt);
     Keep(PadProbe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstGraph::OnVideoFrame, this));
     {
@@ -514,6 +540,41 @@ bool GstGraph::AttachAudio(GstPad* pad) {
     }
     AddPlayedChain(chain, pad, &Branch::audio);
     return true;
+}
+
+// Decoders that decodebin plugs anywhere in the pipeline.
+void GstGraph::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "avdec_h264") != 0)
+        return;
+    GstRef<GstPad> input(gst_element_get_static_pad(element, "sink"), RefMode::Adopt);
+    if (input)
+        static_cast<GstGraph*>(self)->Keep(
+            PadProbe(input.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &GstGraph::OnDecoderCaps, nullptr));
+}
+
+// One thread decodes an H.264 movie of up to full HD at several times its frame rate. The
+// decoder's own choice, a thread per core each with frames of its own in flight, holds some
+// 17 MB more of a full-HD movie and spends more time handing frames between threads than it
+// saves; larger pictures keep it. Set before the decoder opens, which it does on these caps.
+GstPadProbeReturn GstGraph::OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+        return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const GstStructure* shape =
+        caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int width = 0;
+    int height = 0;
+    if (shape && gst_structure_get_int(shape, "width", &width) &&
+        gst_structure_get_int(shape, "height", &height)) {
+        GstRef<GstElement> decoder(gst_pad_get_parent_element(pad), RefMode::Adopt);
+        const bool fullHdOrLess = std::int64_t(width) * height <= std::int64_t(1920) * 1088;
+        if (decoder)
+            g_object_set(decoder.get(), "max-threads", fullHdOrLess ? 1 : 0, nullptr);
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 GstPadProbeReturn GstGraph::OnVideoFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -106,6 +107,7 @@ private:
     // when given (adopted), is sought back to the start first.
     HRESULT Preroll(GstElement* restartSource);
     HRESULT RenderPad(const std::shared_ptr<GstFilter>& filter, GstPad* pad);
+    std::shared_ptr<GstFilter> FreeParser() const;
     void Undo(Branch& branch);
     // Waits until a message of the ready type arrives or ready() holds; ends early on an
     // error from any element, or on an end of stream that came before anything played.
@@ -125,6 +127,8 @@ private:
     static void OnParserPad(GstElement*, GstPad* pad, gpointer self);
     static void OnDecodedPad(GstElement*, GstPad* pad, gpointer self);
     static GstPadProbeReturn OnVideoFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self);
+    static GstPadProbeReturn OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer);
     void AttachDecoder(GstPad* pad);
     void AttachStream(GstPad* pad);
     bool AttachVideo(GstPad* pad);
@@ -146,6 +150,9 @@ private:
     GstRef<GstBus> m_bus;
     std::unique_ptr<BusReader> m_events;
     std::vector<std::shared_ptr<GstFilter>> m_filters;
+    // Files that decodebin rejected in this graph, and how: read the same way, a file fails
+    // the same way, so a later reader of it is not tried again.
+    std::map<std::string, HRESULT> m_rejectedFiles;
 
     std::mutex m_mutex; // guards what the streaming threads touch, below
     Branch* m_branch = nullptr;

@@ -6,12 +6,30 @@
 #include <QGuiApplication>
 #include <gst/gst.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Movies still play (against the clock), so one line says why there is no picture.
+void SayNoPictureOnce(const std::string& why) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(stderr, "rovana: video plays without a picture: %s\n", why.c_str());
+}
+
+} // namespace
+
 bool HasVideoWindowSystem() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-           QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false; // no windows at all, so none is missed
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return true;
+    SayNoPictureOnce("the video is drawn into X11 windows, and this window runs on Qt's \"" +
+                     QGuiApplication::platformName().toStdString() +
+                     "\" platform (start with QT_QPA_PLATFORM=xcb)");
+    return false;
 }
 
 const std::string& ChooseVideoSinkFactory() {
@@ -25,28 +43,10 @@ const std::string& ChooseVideoSinkFactory() {
             if (works)
                 return std::string(candidate);
         }
+        SayNoPictureOnce("no X11 video sink works here (xvimagesink, ximagesink: gstreamer1.0-x)");
         return std::string();
     }();
     return chosen;
-}
-
-bool VideoWindowsWork() {
-    const bool application = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    const bool x11 = HasVideoWindowSystem();
-    const bool works = x11 && !ChooseVideoSinkFactory().empty();
-    static bool told = false;
-    if (!works && application && !told) {
-        told = true;
-        if (!x11)
-            std::fprintf(stderr,
-                         "rovana: video plays without a picture: the video is drawn into X11 windows, and "
-                         "this window runs on Qt's \"%s\" platform (start with QT_QPA_PLATFORM=xcb)\n",
-                         qPrintable(QGuiApplication::platformName()));
-        else
-            std::fprintf(stderr, "rovana: video plays without a picture: no X11 video sink works here "
-                                 "(xvimagesink, ximagesink; install gstreamer1.0-x)\n");
-    }
-    return works;
 }
 
 void PrepareVideoPlatform() {
