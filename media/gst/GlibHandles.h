@@ -19,77 +19,73 @@ struct GCharFree {
 };
 using GCharHandle = std::unique_ptr<gchar, GCharFree>;
 
-// A signal handler that stays connected while the handle lives. The handle holds a reference
-// on the instance, so disconnecting never touches a freed object.
-class SignalConnection {
+// Something an object hands out by id for as long as the handle lives (a signal handler,
+// a pad probe). The handle holds a reference on the object, so letting go never touches a
+// freed one.
+template <class Traits> class ScopedId {
 public:
-    SignalConnection() = default;
-    SignalConnection(gpointer instance, const char* signal, GCallback handler, gpointer data)
-        : m_instance(G_OBJECT(g_object_ref(instance))),
-          m_id(g_signal_connect(instance, signal, handler, data)) {}
-    SignalConnection(SignalConnection&& other) noexcept
-        : m_instance(std::exchange(other.m_instance, nullptr)), m_id(std::exchange(other.m_id, 0)) {}
-    SignalConnection& operator=(SignalConnection&& other) noexcept {
+    using Owner = typename Traits::Owner;
+
+    ScopedId() = default;
+    ScopedId(ScopedId&& other) noexcept
+        : m_owner(std::exchange(other.m_owner, nullptr)), m_id(std::exchange(other.m_id, 0)) {}
+    ScopedId& operator=(ScopedId&& other) noexcept {
         if (this != &other) {
             reset();
-            m_instance = std::exchange(other.m_instance, nullptr);
+            m_owner = std::exchange(other.m_owner, nullptr);
             m_id = std::exchange(other.m_id, 0);
         }
         return *this;
     }
-    SignalConnection(const SignalConnection&) = delete;
-    SignalConnection& operator=(const SignalConnection&) = delete;
-    ~SignalConnection() { reset(); }
+    ScopedId(const ScopedId&) = delete;
+    ScopedId& operator=(const ScopedId&) = delete;
+    ~ScopedId() { reset(); }
 
     void reset() {
-        if (!m_instance)
+        if (!m_owner)
             return;
-        if (m_id != 0 && g_signal_handler_is_connected(m_instance, m_id))
-            g_signal_handler_disconnect(m_instance, m_id);
-        g_object_unref(std::exchange(m_instance, nullptr));
+        if (m_id != 0)
+            Traits::Release(m_owner, m_id);
+        g_object_unref(std::exchange(m_owner, nullptr));
         m_id = 0;
     }
-    bool Connects(gconstpointer instance) const { return m_instance == instance; }
 
-private:
-    GObject* m_instance = nullptr;
+protected:
+    // Takes a new reference on owner.
+    ScopedId(Owner* owner, gulong id) : m_owner(static_cast<Owner*>(g_object_ref(owner))), m_id(id) {}
+
+    Owner* m_owner = nullptr;
     gulong m_id = 0;
 };
 
+struct SignalTraits {
+    using Owner = GObject;
+    static void Release(GObject* instance, gulong id) {
+        if (g_signal_handler_is_connected(instance, id))
+            g_signal_handler_disconnect(instance, id);
+    }
+};
+
+// A signal handler that stays connected while the handle lives.
+class SignalConnection final : public ScopedId<SignalTraits> {
+public:
+    SignalConnection() = default;
+    SignalConnection(gpointer instance, const char* signal, GCallback handler, gpointer data)
+        : ScopedId(G_OBJECT(instance), g_signal_connect(instance, signal, handler, data)) {}
+};
+
+struct PadProbeTraits {
+    using Owner = GstPad;
+    static void Release(GstPad* pad, gulong id) { gst_pad_remove_probe(pad, id); }
+};
+
 // A probe that stays on its pad while the handle lives.
-class PadProbe {
+class PadProbe final : public ScopedId<PadProbeTraits> {
 public:
     PadProbe() = default;
     PadProbe(GstPad* pad, GstPadProbeType mask, GstPadProbeCallback callback, gpointer data)
-        : m_pad(GST_PAD(gst_object_ref(pad))), m_id(gst_pad_add_probe(pad, mask, callback, data, nullptr)) {}
-    PadProbe(PadProbe&& other) noexcept
-        : m_pad(std::exchange(other.m_pad, nullptr)), m_id(std::exchange(other.m_id, 0)) {}
-    PadProbe& operator=(PadProbe&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_pad = std::exchange(other.m_pad, nullptr);
-            m_id = std::exchange(other.m_id, 0);
-        }
-        return *this;
-    }
-    PadProbe(const PadProbe&) = delete;
-    PadProbe& operator=(const PadProbe&) = delete;
-    ~PadProbe() { reset(); }
-
-    void reset() {
-        if (!m_pad)
-            return;
-        if (m_id != 0)
-            gst_pad_remove_probe(m_pad, m_id);
-        gst_object_unref(std::exchange(m_pad, nullptr));
-        m_id = 0;
-    }
-    bool IsOn(const GstPad* pad) const { return m_pad == pad && m_id != 0; }
-    GstPad* Pad() const { return m_pad; }
-
-private:
-    GstPad* m_pad = nullptr;
-    gulong m_id = 0;
+        : ScopedId(pad, gst_pad_add_probe(pad, mask, callback, data, nullptr)) {}
+    bool IsOn(const GstPad* pad) const { return m_owner == pad && m_id != 0; }
 };
 
 // The text of an error or warning message.

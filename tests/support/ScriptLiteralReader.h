@@ -4,28 +4,12 @@
 // writes: plain printable ASCII between double quotes, everything else as \uXXXX escapes
 // (surrogate pairs joined). The text comes back in UTF-8; nothing when the literal is not
 // of that form (a raw quote, control character or non-ASCII byte, a broken escape).
+#include "Utf8.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-
-inline void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 inline std::optional<std::string> ReadScriptLiteral(std::string_view literal) {
     if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"')
