@@ -9,4 +9,11 @@
 // of Qt's file dialog: "shown text (patterns)", patterns separated by spaces. "*.*" means
 // every file, as it does on the desktops that wrote such filters, dotless names included.
 // With QFileDialog::HideNameFilterDetails the dialog shows just the text as written.
-std::vector<std::string> ToQtNameFilters(std::string_view filter);
+//
+// With eitherCase, each letter of a pattern matches either case ("*.[mM][oO][vV]"): a
+// camera writes AMBA0001.MOV and a phone clip.mov, and file names here are case-sensitive.
+std::vector<std::string> ToQtNameFilters(std::string_view filter, bool eitherCase = false);
+
+// One pattern as a Qt name filter matches it: "*.*" as "*", letters in either case when
+// eitherCase is set (letters already inside a "[...]" set are left alone).
+std::string ToQtNamePattern(std::string_view pattern, bool eitherCase);

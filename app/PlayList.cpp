@@ -47,13 +47,20 @@ bool CPlayList::AddItem(std::string_view path) {
         if (!title) {
             return false;
         }
-        item = new PlayListItem{std::string(path), std::move(*title)};
+        item = new PlayListItem{std::string(path), std::move(*title), IdentifyFile(path)};
     } catch (const std::bad_alloc&) {
         return false; // the file simply does not appear
     }
     int index = 0;
     {
         Lock lock(m_lock);
+        try {
+            Index(item);
+        } catch (const std::bad_alloc&) {
+            Forget(item);
+            delete item;
+            return false;
+        }
         LinkAtTail(item);
         index = m_nCount++;
     }
@@ -64,10 +71,26 @@ bool CPlayList::AddItem(std::string_view path) {
 }
 
 int CPlayList::FindItem(std::string_view path) const {
+    const std::optional<FileIdentity> file = IdentifyFile(path);
     Lock lock(m_lock);
+    std::vector<const PlayListItem*> matches;
+    for (auto [it, end] = m_byPath.equal_range(path); it != end; ++it) {
+        matches.push_back(it->second);
+    }
+    if (file) {
+        for (auto [it, end] = m_byFile.equal_range(*file); it != end; ++it) {
+            // The listed file may have been deleted since, and its inode given to another.
+            if (IdentifyFile(it->second->path) == file) {
+                matches.push_back(it->second);
+            }
+        }
+    }
+    if (matches.empty()) {
+        return -1;
+    }
     int index = 0;
     for (const PlayListItem* item = m_pHead; item; item = item->next, ++index) {
-        if (PathsEqualIgnoringCase(item->path, path)) {
+        if (std::find(matches.begin(), matches.end(), item) != matches.end()) {
             return index;
         }
     }
@@ -194,6 +217,8 @@ void CPlayList::RemoveAll() {
             m_pList->RemoveRows(rows);
         }
     }
+    m_byPath.clear();
+    m_byFile.clear();
     for (PlayListItem* item = m_pHead; item;) {
         PlayListItem* next = item->next;
         delete item;
@@ -257,6 +282,7 @@ bool CPlayList::Unlink(const std::vector<PlayListItem*>& chain, const std::vecto
         if (removed[i]) {
             currentRemoved = currentRemoved || position == m_nCurrent;
             removedBeforeCurrent += position < m_nCurrent ? 1 : 0;
+            Forget(item);
             delete item;
             continue;
         }
@@ -306,5 +332,27 @@ void CPlayList::BringViewInStep() {
                 m_pList->SetRowState(row, kCurrent);
             }
         }
+    }
+}
+
+void CPlayList::Index(PlayListItem* item) {
+    m_byPath.emplace(item->path, item);
+    if (item->file) {
+        m_byFile.emplace(*item->file, item);
+    }
+}
+
+void CPlayList::Forget(const PlayListItem* item) {
+    const auto drop = [item](auto& table, const auto& key) {
+        for (auto [it, end] = table.equal_range(key); it != end; ++it) {
+            if (it->second == item) {
+                table.erase(it);
+                return;
+            }
+        }
+    };
+    drop(m_byPath, std::string_view(item->path));
+    if (item->file) {
+        drop(m_byFile, *item->file);
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The movies the user gathered, in the order they were added, with the one that plays
@@ -30,7 +31,8 @@ public:
 
     // Appends a movie and its row; false (nothing added) when the path yields no title.
     bool AddItem(std::string_view path);
-    // Index of the first item whose path equals path without regard to case, or -1.
+    // Index of the first item that is the same movie as path, or -1: its path is byte for
+    // byte the same, or names the same file (device and inode) as path does now.
     int FindItem(std::string_view path) const;
     // Path of the item at index (the first item for any index <= 0); null past the end.
     const char* GetItemPath(int index) const;
@@ -67,12 +69,19 @@ private:
     // Makes the rows show exactly the chain's items, numbered by their position: rows
     // that show no listed item go, items without a row get one back.
     void BringViewInStep();
+    // The look-up tables of FindItem, kept with the chain.
+    void Index(PlayListItem* item);
+    void Forget(const PlayListItem* item);
 
     std::shared_ptr<IPlayListView> m_pList;
     int m_nCount = 0;
     int m_nCurrent = -1; // -1 or any index outside 0..m_nCount-1: none
     PlayListItem* m_pHead = nullptr;
     PlayListItem* m_pTail = nullptr;
+    // Every item by its path and by the file it named when added, so that finding a movie
+    // costs the same however long the list is.
+    std::unordered_multimap<std::string_view, PlayListItem*> m_byPath;
+    std::unordered_multimap<FileIdentity, PlayListItem*, FileIdentityHash> m_byFile;
     // Recursive: a view may signal back into the playlist (a slot reading the count)
     // while RemoveSelected holds the lock across the view's calls.
     mutable std::recursive_mutex m_lock;

@@ -1,9 +1,11 @@
 // The player window's message table, and Qt's events and signals turned into its messages.
 #include "RovanaDlg.h"
 
+#include "DroppedFiles.h"
 #include "MapZoomControls.h"
 #include "Menus.h"
 #include "PlayListCtrl.h"
+#include "PlayListDrawDelegate.h"
 #include "SkinButton.h"
 #include "TipSlider.h"
 
@@ -96,6 +98,13 @@ void CRovanaDlg::ConnectControls() {
             });
         }
     }
+    // The list's rows are drawn as the window's custom-draw handler says.
+    m_listFiles->setItemDelegate(new CPlayListDrawDelegate(m_listFiles, [this](CustomDrawRequest& request) {
+        MessageArgs args;
+        args.customDraw = &request;
+        Dispatch(WindowMessage::Notify, NM_CUSTOMDRAW, 1025, args);
+        return args.result;
+    }));
     connect(m_listFiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         MessageArgs args;
         args.row = index.isValid() ? index.row() : -1;
@@ -185,9 +194,7 @@ void CRovanaDlg::dragEnterEvent(QDragEnterEvent* event) {
 
 void CRovanaDlg::dropEvent(QDropEvent* event) {
     MessageArgs args;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            args.files.push_back(url.toLocalFile().toStdString());
+    args.files = DroppedLocalFiles(*event->mimeData());
     event->acceptProposedAction();
     Dispatch(WindowMessage::DropFiles, 0, 0, args);
 }

@@ -1,6 +1,7 @@
 // The playlist's commands: adding movies, playing a row, the row menu and deletion.
 #include "RovanaDlg.h"
 
+#include "FECFileDialog.h"
 #include "Menus.h"
 #include "PlayListCtrl.h"
 
@@ -13,7 +14,16 @@ void CRovanaDlg::AddFile(const std::string& path) {
         m_playList.AddItem(path);
 }
 
-void CRovanaDlg::OnOpenFile() {}
+void CRovanaDlg::OnOpenFile() {
+    CFECFileDialog dialog(true, nullptr, nullptr,
+                          CFileDialog::OFN_ALLOWMULTISELECT | CFileDialog::OFN_HIDEREADONLY,
+                          "Movie File(*.mp4)|*.mp4|Movie File(*.mov)|*.mov|All File(*.*)|*.*||", nullptr);
+    if (dialog.DoModal() != CFileDialog::IDOK)
+        return;
+    // In the dialog's order; nothing plays until the user asks.
+    for (POSITION position = dialog.GetStartPosition(); position;)
+        AddFile(dialog.GetNextPathName(position));
+}
 
 void CRovanaDlg::OnDropFiles(const std::vector<std::string>& files) {
     // Whatever their extension: the engine says so if one is not a movie.

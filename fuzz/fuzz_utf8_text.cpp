@@ -1,9 +1,8 @@
-// Arbitrary bytes as UTF-8 text, through the one decoder and the two places that read
-// with it. The decoder must agree with the table of well-formed byte sequences; the path
-// comparison must be symmetric and fold nothing but letters; a script call literal must
-// be plain, safe ASCII that can never end early or close a <script> element, and must
-// read back (as JavaScript reads \uXXXX escapes) as the same text, bad UTF-8 as U+FFFD.
-#include "PathCompare.h"
+// Arbitrary bytes as UTF-8 text, through the one decoder and the script literal that
+// reads with it. The decoder must agree with the table of well-formed byte sequences; a
+// script call literal must be plain, safe ASCII that can never end early or close a
+// <script> element, and must read back (as JavaScript reads \uXXXX escapes) as the same
+// text, bad UTF-8 as U+FFFD.
 #include "ScriptLiteral.h"
 #include "ScriptLiteralReader.h"
 #include "Utf8.h"
@@ -67,27 +66,6 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-// Letters fold to letters of the same kind: two paths that compare equal hold the same
-// number of characters, the invalid bytes among them equal and in the same places.
-void CheckPathCompare(std::string_view a, std::string_view b) {
-    if (!PathsEqualIgnoringCase(a, a))
-        std::abort();
-    const bool equal = PathsEqualIgnoringCase(a, b);
-    if (equal != PathsEqualIgnoringCase(b, a))
-        std::abort();
-    if (!equal)
-        return;
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const Utf8Char x = DecodeUtf8(a, i);
-        const Utf8Char y = DecodeUtf8(b, j);
-        if (x.valid != y.valid || (!x.valid && x.value != y.value) || (x.value < 0x80) != (y.value < 0x80))
-            std::abort();
-    }
-    if (i != a.size() || j != b.size())
-        std::abort();
-}
-
 void CheckScriptLiteral(std::string_view text) {
     const std::optional<std::string> back = ReadScriptLiteral(QuoteScriptString(text));
     if (!back || (IsValidUtf8(text) && *back != text))
@@ -104,9 +82,6 @@ void CheckScriptLiteral(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckDecoder(text);
-    // Two paths to compare: the text before and after its first tab.
-    const std::size_t tab = text.find('\t');
-    CheckPathCompare(text.substr(0, tab), tab == std::string_view::npos ? text : text.substr(tab + 1));
     CheckScriptLiteral(text);
     return 0;
 }

@@ -1,6 +1,11 @@
 #include "PathCompare.h"
+#include "PlayList.h"
 #include "PlayListTitle.h"
+#include "TempDir.h"
+#include "VfatCard.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -32,36 +37,81 @@ TEST(PlayListTitle, TakesTheFileNameWithoutFolderAndExtension) {
     }
 }
 
-struct CompareCase {
-    const char* a;
-    const char* b;
-    bool equal;
+// A folder of real files, and the spellings of them a user may add.
+class SameFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = dir.Write("clips/a.mp4", "a");
+        upperA = dir.Write("clips/A.MP4", "another file"); // here names differ by case
+        std::filesystem::create_hard_link(a, folder() + "/hard.mp4");
+        std::filesystem::create_symlink(a, folder() + "/soft.mp4");
+        std::filesystem::create_symlink(folder() + "/gone.mp4", folder() + "/dangling.mp4");
+    }
+    std::string folder() const { return (dir.path() / "clips").string(); }
+
+    TempDir dir;
+    std::string a, upperA;
 };
 
-TEST(PathsEqualIgnoringCase, FoldsLettersOnly) {
-    const CompareCase cases[] = {
-        {"/clips/CLIP0001.MOV", "/CLIPS/clip0001.mov", true},
-        {"/fahrten/ÉTÉ/Ärger.mp4", "/Fahrten/été/ärger.MP4", true}, // Latin-1
-        {"/Łódź/Ŷ", "/łÓDŹ/ŷ", true},                               // Latin Extended-A
-        {"/ДОРОГА/ΟΔΟΣ", "/дорога/οδος", true},                     // Cyrillic, Greek
-        {"/ΟΔΟΣ", "/οδος", true},
-        {"/ΟΔΟΣ", "/οδοσ", true},
-        {"/Ÿ", "/ÿ", true},
-        {"/clip.mov", "/clip.mov ", false}, // lengths differ
-        {"/clip", "/clip2", false},
-        {"/a×b", "/a÷b", false},    // signs, not letters
-        {"/İ", "/i", false},        // no simple pair
-        {"/a\xff", "/a\xff", true}, // stray bytes match only themselves
-        {"/a\xff", "/a\xfe", false},
-        {"/a\xc3", "/a\xc3\xa9", false}, // cut sequence
-        {"/a\xc3\x89", "/a\xc3\xa9", true},
-        {"/a\xc0\x81", "/a\x01", false}, // overlong form is no character
+TEST_F(SameFileTest, PathsNameTheSameFileByteForByteOrByTheFileSystem) {
+    const std::string f = folder();
+    const struct {
+        std::string x, y;
+        bool same;
+    } cases[] = {
+        {a, a, true},
+        {a, f + "//a.mp4", true},
+        {a, f + "/./a.mp4", true},
+        {a, f + "/../clips/a.mp4", true},
+        {a, f + "/hard.mp4", true},                       // a hard link
+        {a, f + "/soft.mp4", true},                       // a symbolic link
+        {a, upperA, false},                               // two files whose names differ only in case
+        {a, f + "/A.mp4", false},                         // no such file: another spelling names nothing
+        {f + "/dangling.mp4", f + "/dangling.mp4", true}, // the same path, though it leads nowhere
+        {f + "/dangling.mp4", f + "/gone.mp4", false},
+        {f + "/gone.mp4", f + "/GONE.mp4", false},
+        {a, std::string(a + '\0' + "x"), false}, // a NUL cuts no path short
         {"", "", true},
     };
-    for (const CompareCase& c : cases) {
-        EXPECT_EQ(PathsEqualIgnoringCase(c.a, c.b), c.equal) << c.a << " | " << c.b;
-        EXPECT_EQ(PathsEqualIgnoringCase(c.b, c.a), c.equal) << c.b << " | " << c.a;
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathsNameSameFile(c.x, c.y), c.same) << c.x << " | " << c.y;
+        EXPECT_EQ(PathsNameSameFile(c.y, c.x), c.same) << c.y << " | " << c.x;
     }
+    EXPECT_FALSE(IdentifyFile(f + "/dangling.mp4"));
+    EXPECT_FALSE(IdentifyFile(std::string(a + '\0')));
+}
+
+TEST_F(SameFileTest, FindItemFindsTheFirstItemThatIsTheSameMovie) {
+    CPlayList list;
+    ASSERT_TRUE(list.AddItem(folder() + "/other.mp4"));
+    ASSERT_TRUE(list.AddItem(folder() + "//a.mp4"));
+    ASSERT_TRUE(list.AddItem(upperA));
+    ASSERT_TRUE(list.AddItem(a)); // AddItem itself never refuses a movie listed already
+    EXPECT_EQ(list.FindItem(a), 1);
+    EXPECT_EQ(list.FindItem(folder() + "/soft.mp4"), 1);
+    EXPECT_EQ(list.FindItem(folder() + "/hard.mp4"), 1);
+    EXPECT_EQ(list.FindItem(upperA), 2);
+    EXPECT_EQ(list.FindItem(folder() + "/other.mp4"), 0); // listed, though no file is there
+    EXPECT_EQ(list.FindItem(folder() + "/OTHER.mp4"), -1);
+    EXPECT_EQ(list.FindItem(folder() + "/a.MP4"), -1);
+
+    // A listed path whose file was deleted no longer names the file still reached by a link.
+    std::filesystem::remove(a);
+    EXPECT_EQ(list.FindItem(folder() + "/hard.mp4"), -1);
+    EXPECT_EQ(list.FindItem(a), 3); // the path itself is still listed
+}
+
+TEST_F(SameFileTest, ACardThatIgnoresCaseMakesTwoSpellingsOneFile) {
+    VfatCard card(dir.path());
+    if (!card.mounted())
+        GTEST_SKIP() << card.whyNot();
+    const std::string clip = (card.folder() / "AMBA0001.MOV").string();
+    std::ofstream(clip) << "movie";
+    CPlayList list;
+    ASSERT_TRUE(list.AddItem(clip));
+    EXPECT_EQ(list.FindItem((card.folder() / "amba0001.mov").string()), 0);
+    EXPECT_EQ(list.FindItem((card.folder() / "Amba0001.Mov").string()), 0);
+    EXPECT_EQ(list.FindItem((card.folder() / "AMBA0002.MOV").string()), -1);
 }
 
 } // namespace

@@ -84,14 +84,27 @@ TEST_F(PlayListTest, AddsRowsInOrderAndRefusesPathsWithoutTitle) {
     EXPECT_EQ(view->GetRowCount(), 5);
 }
 
-TEST_F(PlayListTest, FindsPathsWithoutRegardToCase) {
+TEST_F(PlayListTest, FindsPathsByteForByteWithoutFoldingCase) {
     ASSERT_TRUE(list.AddItem("/clips/CLIP0001.MOV"));
     EXPECT_EQ(view->rows.back().title, "CLIP0001");
     EXPECT_EQ(view->rows.back().number, 6);
-    EXPECT_EQ(list.FindItem("/CLIPS/clip0001.mov"), 5);
-    EXPECT_EQ(list.FindItem("/clips/c.mov"), 2);
+    EXPECT_EQ(list.FindItem("/clips/CLIP0001.MOV"), 5);
+    EXPECT_EQ(list.FindItem("/clips/C.MOV"), 2);
+    // Names that differ only in case are two files here.
+    EXPECT_EQ(list.FindItem("/CLIPS/clip0001.mov"), -1);
+    EXPECT_EQ(list.FindItem("/clips/c.mov"), -1);
     EXPECT_EQ(list.FindItem("/clips/CLIP0001"), -1);
     EXPECT_EQ(list.FindItem(""), -1);
+
+    // Removed items are no longer found; added again, they are found at their new place.
+    view->Select({2});
+    list.RemoveSelected();
+    EXPECT_EQ(list.FindItem("/clips/C.MOV"), -1);
+    EXPECT_EQ(list.FindItem("/clips/CLIP0001.MOV"), 4);
+    ASSERT_TRUE(list.AddItem("/clips/C.MOV"));
+    EXPECT_EQ(list.FindItem("/clips/C.MOV"), 5);
+    list.RemoveAll();
+    EXPECT_EQ(list.FindItem("/clips/A.MOV"), -1);
 }
 
 TEST_F(PlayListTest, GetItemPathTreatsNegativeIndicesAsTheFirst) {

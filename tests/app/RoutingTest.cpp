@@ -175,16 +175,7 @@ TEST_F(RoutingTest, TheListMenuSendsEachCommandToItsHandler) {
     };
     for (const auto& [text, handler] : entries) {
         dialog.reached.clear();
-        // Chooses the entry in the menu once it is up, as the user's click would.
-        QTimer::singleShot(0, [&, text = text] {
-            ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            for (QAction* action : menu->actions())
-                if (action->text() == text)
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        });
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &menuEvent);
+        ChooseFromContextMenu(list->viewport(), at, text);
         EXPECT_TRUE(WaitFor([&] { return dialog.Reached(handler); })) << handler;
     }
 }

@@ -3,7 +3,9 @@
 #include "RovanaDlg.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -55,4 +57,19 @@ private:
 inline bool ShowWindow(CRovanaDlg& dialog) {
     dialog.show();
     return QTest::qWaitForWindowExposed(&dialog);
+}
+
+// Opens the context menu of widget at the point (widget coordinates) and, once it is up,
+// chooses the entry whose text is entry with the mouse, as the user would.
+inline void ChooseFromContextMenu(QWidget* widget, QPoint at, const QString& entry) {
+    QTimer::singleShot(0, [entry] {
+        if (!WaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* action : menu->actions())
+            if (action->text() == entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
 }
