@@ -63,6 +63,7 @@ bool CPlayList::AddItem(std::string_view path) {
         }
         LinkAtTail(item);
         index = m_nCount++;
+        item->position = index;
     }
     if (ViewAlive()) {
         m_pList->InsertRow(m_pList->GetRowCount(), index + 1, item->title, item);
@@ -88,13 +89,10 @@ int CPlayList::FindItem(std::string_view path) const {
     if (matches.empty()) {
         return -1;
     }
-    int index = 0;
-    for (const PlayListItem* item = m_pHead; item; item = item->next, ++index) {
-        if (std::find(matches.begin(), matches.end(), item) != matches.end()) {
-            return index;
-        }
-    }
-    return -1;
+    const auto first = std::min_element(matches.begin(), matches.end(), [](const auto* x, const auto* y) {
+        return x->position < y->position;
+    });
+    return (*first)->position;
 }
 
 const char* CPlayList::GetItemPath(int index) const {
@@ -287,7 +285,7 @@ bool CPlayList::Unlink(const std::vector<PlayListItem*>& chain, const std::vecto
             continue;
         }
         LinkAtTail(item);
-        ++kept;
+        item->position = kept++;
     }
     m_nCount = kept;
     if (currentRemoved) {

@@ -14,4 +14,5 @@ struct PlayListItem {
     std::optional<FileIdentity> file; // the file the path named when it was added, if any
     PlayListItem* next = nullptr;
     PlayListItem* prev = nullptr;
+    int position = 0; // its index in the chain, kept up to date by the playlist
 };
