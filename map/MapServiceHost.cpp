@@ -49,7 +49,10 @@ const QByteArray& BasemapScript() {
 } // namespace
 
 CMapServiceHost::CMapServiceHost(QObject* parent) : m_online(new COnlineTiles(parent)) {
-    m_online->SetAddress(ToString(kOnlineTileAddress));
+    // ROVANA_ONLINE_TILES=0: the map never goes online (the tests, or a user who wants no
+    // network traffic); it shows the MBTiles file and the world map.
+    if (qEnvironmentVariable("ROVANA_ONLINE_TILES") != QLatin1String("0"))
+        m_online->SetAddress(ToString(kOnlineTileAddress));
 }
 
 bool CMapServiceHost::SetOnlineTileAddress(const QString& address) {

@@ -16,14 +16,15 @@ class QWebEngineUrlRequestJob;
 //   /mapfiles/marker*.png the start (S), end (E) and plain marker pins
 //   /tiles/Z/X/Y          the map's tiles: from an MBTiles file (ROVANA_MBTILES, else
 //                         Skin/map.mbtiles beside the program), else from the online tile
-//                         server; where neither has one, the world map shows through.
+//                         server (unless ROVANA_ONLINE_TILES=0); where neither has one, the
+//                         world map shows through.
 class CMapServiceHost final {
 public:
     // parent owns the network side.
     explicit CMapServiceHost(QObject* parent);
 
     // Where online tiles come from (see COnlineTiles::SetAddress); kOnlineTileAddress unless
-    // changed. Empty: no online tiles.
+    // changed or ROVANA_ONLINE_TILES is 0. Empty: no online tiles.
     bool SetOnlineTileAddress(const QString& address);
 
     // Answers a request for `path` on this host.

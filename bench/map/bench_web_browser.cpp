@@ -132,6 +132,8 @@ BENCHMARK(BM_MoveTo)->Arg(3600)->Arg(86400)->MinTime(2.0)->UseRealTime()->Unit(b
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // No online tiles: the pages load as they do with no network.
+    qputenv("ROVANA_ONLINE_TILES", "0");
     PrepareBrowserEngine();
     QApplication app(argc, argv);
     QTemporaryDir dir;

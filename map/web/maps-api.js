@@ -473,6 +473,16 @@
         return map instanceof Map ? map._leaflet : null;
     }
 
+    // An overlay's setMap: a map of this API, or nothing to take it off its map.
+    function takeMap(overlay, className, map) {
+        if (map && !leafletMapOf(map)) {
+            fail('google.maps.' + className + '.setMap', 'not a map');
+            return false;
+        }
+        overlay._map = map || null;
+        return true;
+    }
+
     // ---- Marker ----------------------------------------------------------------------------
 
     var Marker = defineClass('Marker', function (options) {
@@ -487,10 +497,8 @@
             this.setMap(options.map);
     }, {
         setMap: function (map) {
-            if (map && !leafletMapOf(map))
-                return fail('google.maps.Marker.setMap', 'not a map');
-            this._map = map || null;
-            this._sync();
+            if (takeMap(this, 'Marker', map))
+                this._sync();
         },
         getMap: function () { return this._map || undefined; },
         setPosition: function (position) {
@@ -647,9 +655,8 @@
             this.setMap(options.map);
     }, {
         setMap: function (map) {
-            if (map && !leafletMapOf(map))
-                return fail('google.maps.Polyline.setMap', 'not a map');
-            this._map = map || null;
+            if (!takeMap(this, 'Polyline', map))
+                return;
             var leafletMap = leafletMapOf(map);
             if (!leafletMap)
                 this._leaflet.remove();
