@@ -123,7 +123,7 @@ BENCHMARK(BM_LoadMapPage)
     ->Arg(180)
     ->Arg(3600)
     ->Arg(86400)
-    ->Iterations(8)
+    ->Iterations(16)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveTo)->Arg(3600)->Arg(86400)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -45,13 +45,14 @@
     }
     var nothing = absorber();
 
-    // A prototype that reports and absorbs the members a class does not have.
-    function reportingBase(className) {
+    // A prototype that reports and absorbs the members that the objects above it lack:
+    // their own and inherited members never reach it.
+    function reportingBase(prefix) {
         return new Proxy({}, {
             get: function (target, name, receiver) {
                 if (typeof name === 'symbol' || name in target || name === 'then' || name === 'toJSON')
                     return Reflect.get(target, name, receiver);
-                report('google.maps.' + className + '.' + name);
+                report(prefix + name);
                 return nothing;
             }
         });
@@ -79,7 +80,7 @@
                 fail('new google.maps.' + name, error);
             }
         };
-        Object.setPrototypeOf(constructor.prototype, reportingBase(name));
+        Object.setPrototypeOf(constructor.prototype, reportingBase('google.maps.' + name + '.'));
         Object.keys(methods).forEach(function (method) {
             constructor.prototype[method] = guarded('google.maps.' + name + '.' + method, methods[method]);
         });
@@ -404,9 +405,6 @@
         map.attributionControl.setPrefix('<a href="https://leafletjs.com">Leaflet</a>');
         map.createPane('rovanaBasemap').style.zIndex = 150; // under the tiles (200)
         map.attributionControl.addAttribution('Natural Earth');
-        L.tileLayer(config.tiles, {
-            maxZoom: MAX_ZOOM, maxNativeZoom: TILE_MAX_ZOOM, attribution: config.tileAttribution
-        }).addTo(map);
         var center = toLeaflet(options.center);
         var zoom = Number(options.zoom);
         // The service shows nothing until both are known; Leaflet waits for them the same way.
@@ -414,7 +412,16 @@
             map.setView(center, zoom, { animate: false });
         else if (center || options.zoom !== undefined)
             this._pending = { center: center, zoom: isFinite(zoom) ? zoom : undefined };
-        drawBasemap(map);
+        // The background comes in by itself after the page's own drawing, as tiles always
+        // do: the page is ready without waiting for any of it.
+        setTimeout(function () {
+            if (!map._container)
+                return;
+            drawBasemap(map);
+            L.tileLayer(config.tiles, {
+                maxZoom: MAX_ZOOM, maxNativeZoom: TILE_MAX_ZOOM, attribution: config.tileAttribution
+            }).addTo(map);
+        }, 0);
     }, {
         setCenter: function (position) {
             var latlng = requirePosition('google.maps.Map.setCenter', position);
@@ -701,18 +708,14 @@
 
     // ---- The namespace ---------------------------------------------------------------------
 
-    var maps = {
+    // Known names are the namespace's own (a page of a day's track looks LatLng up 86,400
+    // times); only a name it lacks reaches the reporting prototype behind it.
+    var maps = Object.create(reportingBase('google.maps.'));
+    Object.assign(maps, {
         LatLng: LatLng, Map: Map, MapTypeId: MapTypeId, Marker: Marker, MarkerImage: MarkerImage,
         Point: Point, Polyline: Polyline, Size: Size
-    };
-    var google = window.google && typeof window.google === 'object' ? window.google : {};
-    google.maps = new Proxy(maps, {
-        get: function (target, name, receiver) {
-            if (typeof name === 'symbol' || name in target || name === 'then' || name === 'toJSON')
-                return Reflect.get(target, name, receiver);
-            report('google.maps.' + name);
-            return nothing;
-        }
     });
+    var google = window.google && typeof window.google === 'object' ? window.google : {};
+    google.maps = maps;
     window.google = google;
 })(L, ROVANA_MAP_CONFIG);
