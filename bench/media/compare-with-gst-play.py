@@ -11,10 +11,10 @@ same sinks (ximagesink, autoaudiosink) and the video at its own size.
 
 1. Open to failure, for four broken kinds made from the first clip: its first 200 kB (a
    movie cut short by a power loss, its index missing), an empty file, 64 kB of random
-   bytes and a folder named like a movie. For each, N opens by the engine (OpenMovie, timed
-   inside its process) beside N verdicts of GStreamer's discoverer on the same file (the
-   library call gst-discoverer-1.0 makes, timed the same way in the same kind of process):
-   median and worst. The whole gst-discoverer-1.0 command's run is shown for scale.
+   bytes and a folder named like a movie. For each, N opens by the engine (OpenMovie) in turn
+   with N verdicts of GStreamer's discoverer on the same file (the library call
+   gst-discoverer-1.0 makes), both timed in one process: median and worst. The whole
+   gst-discoverer-1.0 command's run is shown for scale.
 2. Playback of each clip to its end, the engine (polling for the end every 500 ms, as the
    window does) and gst-play-1.0 one after the other: CPU seconds (user + system), maximum
    resident set, and video frames dropped (from the QoS messages each pipeline posts:
@@ -94,12 +94,13 @@ def summary(samples):
 
 
 def open_to_failure(probe, broken, runs):
-    print(f"\nOpen to failure, {runs} runs each (engine: OpenMovie; discoverer: the same library call as "
-          "gst-discoverer-1.0, both timed in their process)")
+    print(f"\nOpen to failure, {runs} runs each, in turn in one process (engine: OpenMovie; discoverer: the "
+          "library call gst-discoverer-1.0 makes)")
     verdicts = []
     for kind, path in broken.items():
-        ours = [ms / 1000 for ms in values(run_probe(probe, "open", path, runs), "open_ms")]
-        theirs = [ms / 1000 for ms in values(run_probe(probe, "discover", path, runs), "discover_ms")]
+        both = run_probe(probe, "open-and-discover", path, runs)
+        ours = [ms / 1000 for ms in values(both, "open_ms")]
+        theirs = [ms / 1000 for ms in values(both, "discover_ms")]
         tool = []
         for _ in range(runs):
             start = time.monotonic()

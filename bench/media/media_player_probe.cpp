@@ -4,9 +4,10 @@
 //   first-frame FILE        time from OpenMovie to the first frame on screen
 //   play FILE SECONDS       plays for a while; the script reads the CPU time from outside
 //   play-to-end FILE        plays to the end, polling for it every 500 ms as the window does
-//   open FILE COUNT         opens (and closes) COUNT times: the time of each OpenMovie
-//   discover FILE COUNT     the same file through GStreamer's discoverer COUNT times, the
-//                           library call gst-discoverer-1.0 makes, timed the same way
+//   open-and-discover FILE COUNT
+//                           COUNT times in turn: the time of an OpenMovie (then closed), and
+//                           of a verdict on the same file by GStreamer's discoverer (the
+//                           library call gst-discoverer-1.0 makes), timed the same way
 //   cycles FILE COUNT       opens and closes COUNT times; resident set after 10 and after COUNT
 // The video area is 1920x1080 unless ROVANA_BENCH_RECT=WxH says otherwise. Output is
 // "key value" lines.
@@ -50,34 +51,42 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What gst-discoverer-1.0 does with a file, in this process: the time to its verdict. The
-// first run includes making the discoverer, as the engine's first open includes its first
-// graph.
-int Discover(const std::string& file, int count) {
-    GError* error = nullptr;
-    const auto made = std::chrono::steady_clock::now();
-    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
-    const double makingMs = MillisecondsSince(made);
-    if (!discoverer) {
-        std::fprintf(stderr, "no discoverer: %s\n", error ? error->message : "?");
-        g_clear_error(&error);
-        return 1;
-    }
-    gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
-    for (int i = 0; i < count; ++i) {
+// What gst-discoverer-1.0 does with a file, in this process: the library call the command
+// makes. Making the discoverer counts towards its first verdict, as the engine's first open
+// includes its first graph.
+class Discoverer {
+public:
+    Discoverer() {
         const auto start = std::chrono::steady_clock::now();
-        GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, &error);
-        const double ms = MillisecondsSince(start) + (i == 0 ? makingMs : 0.0);
-        const int result = info ? static_cast<int>(gst_discoverer_info_get_result(info)) : -1;
-        std::printf("discover_ms %.2f\nresult %d\n", ms, result);
+        GError* error = nullptr;
+        m_discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
+        g_clear_error(&error);
+        m_makingMs = MillisecondsSince(start);
+    }
+    ~Discoverer() {
+        if (m_discoverer)
+            g_object_unref(m_discoverer);
+    }
+    // The time to its verdict on the file, in milliseconds; negative when it has none.
+    double Verdict(const std::string& file) {
+        if (!m_discoverer)
+            return -1;
+        gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
+        GError* error = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        GstDiscovererInfo* info = gst_discoverer_discover_uri(m_discoverer, uri, &error);
+        const double ms = MillisecondsSince(start) + std::exchange(m_makingMs, 0.0);
         if (info)
             gst_discoverer_info_unref(info);
         g_clear_error(&error);
+        g_free(uri);
+        return ms;
     }
-    g_free(uri);
-    g_object_unref(discoverer);
-    return 0;
-}
+
+private:
+    GstDiscoverer* m_discoverer = nullptr;
+    double m_makingMs = 0;
+};
 
 VideoRect BenchRect() {
     int width = 1920;
@@ -91,7 +100,7 @@ VideoRect BenchRect() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s first-frame|play|play-to-end|open|discover|cycles FILE [N]\n",
+        std::fprintf(stderr, "usage: %s first-frame|play|play-to-end|open-and-discover|cycles FILE [N]\n",
                      argv[0]);
         return 2;
     }
@@ -101,9 +110,6 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const std::string file = argv[2];
     const int count = argc > 3 ? std::atoi(argv[3]) : 10;
-
-    if (mode == "discover")
-        return Discover(file, count);
 
     const VideoRect rect = BenchRect();
     QWidget owner;
@@ -147,12 +153,20 @@ int main(int argc, char** argv) {
                 loop.exec();
             std::printf("opened %d\nended %d\nplayed_ms %.0f\n", opened, ended, MillisecondsSince(start));
             status = opened && ended ? 0 : 1;
-        } else if (mode == "open") {
+        } else if (mode == "open-and-discover") {
+            // Turn about, each going first every other time (the discoverer the first time,
+            // loading the plugins both use), so whatever else the machine does falls on both
+            // alike.
+            Discoverer discoverer;
             for (int i = 0; i < count; ++i) {
+                double discoverMs = i % 2 == 0 ? discoverer.Verdict(file) : 0.0;
                 const auto start = std::chrono::steady_clock::now();
                 const bool opened = player->OpenMovie(file, AsWindowHandle(&owner), rect);
-                std::printf("open_ms %.2f\nopened %d\n", MillisecondsSince(start), opened);
+                const double openMs = MillisecondsSince(start);
                 player->CloseMovie();
+                if (i % 2 == 1)
+                    discoverMs = discoverer.Verdict(file);
+                std::printf("open_ms %.2f\nopened %d\ndiscover_ms %.2f\n", openMs, opened, discoverMs);
             }
         } else if (mode == "cycles") {
             long after10 = 0;
