@@ -131,8 +131,7 @@ TEST_F(PlayListCommandsTest, AnotherSpellingOnACaseInsensitiveCardIsTheSameMovie
     VfatCard card(dir.path());
     if (!card.mounted())
         GTEST_SKIP() << card.whyNot();
-    const std::string clip = (card.folder() / "AMBA0001.MOV").string();
-    std::ofstream(clip) << "movie";
+    const std::string clip = card.Write("AMBA0001.MOV");
     Drop({clip});
     Drop({(card.folder() / "amba0001.mov").string()});
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{clip}));

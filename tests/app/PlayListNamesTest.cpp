@@ -105,8 +105,7 @@ TEST_F(SameFileTest, ACardThatIgnoresCaseMakesTwoSpellingsOneFile) {
     VfatCard card(dir.path());
     if (!card.mounted())
         GTEST_SKIP() << card.whyNot();
-    const std::string clip = (card.folder() / "AMBA0001.MOV").string();
-    std::ofstream(clip) << "movie";
+    const std::string clip = card.Write("AMBA0001.MOV");
     CPlayList list;
     ASSERT_TRUE(list.AddItem(clip));
     EXPECT_EQ(list.FindItem((card.folder() / "amba0001.mov").string()), 0);

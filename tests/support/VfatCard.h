@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -44,6 +45,12 @@ public:
     bool mounted() const { return m_mounted; }
     const std::string& whyNot() const { return m_whyNot; }
     const std::filesystem::path& folder() const { return m_folder; }
+    // Writes a small file on the card; returns its path.
+    std::string Write(const std::string& name) const {
+        const std::string path = (m_folder / name).string();
+        std::ofstream(path) << "movie";
+        return path;
+    }
 
 private:
     std::filesystem::path m_image;
