@@ -405,6 +405,7 @@
         map.attributionControl.setPrefix('<a href="https://leafletjs.com">Leaflet</a>');
         map.createPane('rovanaBasemap').style.zIndex = 150; // under the tiles (200)
         map.attributionControl.addAttribution('Natural Earth');
+        keepControlsInView(map);
         var center = toLeaflet(options.center);
         var zoom = Number(options.zoom);
         // The service shows nothing until both are known; Leaflet waits for them the same way.
@@ -474,6 +475,21 @@
             }
         }
     });
+
+    // A map larger than the window that shows it (a fixed-size map in a smaller view) keeps
+    // its corner controls, the tile credits among them, inside what can be seen.
+    function keepControlsInView(map) {
+        var place = function () {
+            var box = map.getContainer().getBoundingClientRect();
+            var right = Math.max(0, Math.ceil(box.right - window.innerWidth)) + 'px';
+            var bottom = Math.max(0, Math.ceil(box.bottom - window.innerHeight)) + 'px';
+            var corners = map._controlCorners;
+            corners.topright.style.right = corners.bottomright.style.right = right;
+            corners.bottomleft.style.bottom = corners.bottomright.style.bottom = bottom;
+        };
+        place();
+        window.addEventListener('resize', place);
+    }
 
     // The Leaflet map behind a map of this API, or null.
     function leafletMapOf(map) {

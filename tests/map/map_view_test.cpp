@@ -279,6 +279,19 @@ TEST_F(MapView, TrackOverTheOfflineWorldMap) {
     EXPECT_GE(overLand + overWater, samples * 3 / 4);
 }
 
+// In a view smaller than the page's map box (as in the player's window), the tile credits
+// move into what can be seen.
+TEST_F(MapView, CreditsStayInAViewSmallerThanTheMap) {
+    m_browser.resize(300, 330);
+    ASSERT_TRUE(LoadAndWait(WritePage(TrackOfFixes({{22.5, 114.0}}))));
+    const QJsonValue box =
+        Json("(function (r) { return [r.right, r.bottom, window.innerWidth, window.innerHeight]; })"
+             "(document.querySelector('.leaflet-control-attribution').getBoundingClientRect())");
+    EXPECT_LE(box[0].toDouble(), box[2].toDouble());
+    EXPECT_LE(box[1].toDouble(), box[3].toDouble());
+    EXPECT_EQ(box[3].toInt(), 330);
+}
+
 // Tiles from an MBTiles file the user gave: shown where the file has them (and, past its
 // deepest zoom, scaled up from it); elsewhere the world map shows through.
 TEST_F(MapView, TilesFromAnMbTilesFile) {
