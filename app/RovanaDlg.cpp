@@ -219,8 +219,7 @@ void CRovanaDlg::SetUpReadouts() {
 
 void CRovanaDlg::PlayStartupMovies() {
     for (const std::string& path : m_startupMovies)
-        if (m_playList.FindItem(path) == -1)
-            m_playList.AddItem(path);
+        AddFile(path);
     m_startupMovies.clear();
     // As if the user pressed Play with no row selected: the first movie plays.
     m_playback->OpenAndPlay(m_playList.SelectItem(-1));
