@@ -33,8 +33,8 @@ TEST(BitmapFileTest, IsTheFileHeaderThenTheFrameByteForByte) {
     for (const DibSpec& spec : DibTable()) {
         SCOPED_TRACE(spec.Name());
         const TestDib dib(spec);
-        const std::string path = (dir.path() / (spec.Name() + ".bmp")).string();
-        ASSERT_EQ(WriteBitmapFile(path, dib.bytes.data(), dib.bytes.size()), 0);
+        const std::string path = WriteTestBitmap(dir.path(), spec, dib);
+        ASSERT_FALSE(path.empty());
         const std::string file = ReadFileBytes(path);
         ASSERT_EQ(file.size(), 14 + dib.bytes.size());
         EXPECT_EQ(file.substr(0, 2), "BM");

@@ -18,8 +18,8 @@ TEST(BitmapReadbackTest, QtReadsBackEveryPixel) {
     for (const DibSpec& spec : DibTable()) {
         SCOPED_TRACE(spec.Name());
         const TestDib dib(spec);
-        const std::string path = (dir.path() / (spec.Name() + ".bmp")).string();
-        ASSERT_EQ(WriteBitmapFile(path, dib.bytes.data(), dib.bytes.size()), 0);
+        const std::string path = WriteTestBitmap(dir.path(), spec, dib);
+        ASSERT_FALSE(path.empty());
         const QImage image(QString::fromStdString(path), "BMP");
         ASSERT_EQ(image.size(), QSize(spec.width, spec.height));
         int wrong = 0;
@@ -41,8 +41,8 @@ TEST(BitmapReadbackTest, ImageMagickReadsItAsTheSameBitmap) {
     for (const DibSpec& spec : DibTable()) {
         SCOPED_TRACE(spec.Name());
         const TestDib dib(spec);
-        const std::string path = (dir.path() / (spec.Name() + ".bmp")).string();
-        ASSERT_EQ(WriteBitmapFile(path, dib.bytes.data(), dib.bytes.size()), 0);
+        const std::string path = WriteTestBitmap(dir.path(), spec, dib);
+        ASSERT_FALSE(path.empty());
         // BMP3: the bitmap file of the 40-byte info header. %k counts the distinct colours, so
         // every pixel is decoded.
         QProcess process;

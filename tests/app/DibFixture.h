@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BitmapFile.h"
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,4 +94,11 @@ inline const std::vector<DibSpec>& DibTable() {
         {13, 7, 1}, {13, 7, 4}, {13, 7, 8}, {31, 9, 8, 16}, {15, 10, 24}, {17, 5, 32}, {640, 480, 32},
     };
     return table;
+}
+
+// Writes a test frame as a bitmap file in folder, named after its spec, and gives its path;
+// empty when the writer failed.
+inline std::string WriteTestBitmap(const std::filesystem::path& folder, const DibSpec& spec, const TestDib& dib) {
+    const std::string path = (folder / (spec.Name() + ".bmp")).string();
+    return WriteBitmapFile(path, dib.bytes.data(), dib.bytes.size()) == 0 ? path : std::string();
 }
