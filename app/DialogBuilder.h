@@ -11,8 +11,8 @@
 // each at its rectangle, shown or hidden and enabled as its row says. Each carries its
 // control id in the property "controlId".
 struct DialogControls {
-    std::map<int, QWidget*> byId;      // controls with an id of their own
-    std::vector<QWidget*> inOrder;     // every control, in template order
+    std::map<int, QWidget*> byId;  // controls with an id of their own
+    std::vector<QWidget*> inOrder; // every control, in template order
     QWidget* Item(int id) const {
         auto it = byId.find(id);
         return it == byId.end() ? nullptr : it->second;

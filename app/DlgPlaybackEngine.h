@@ -12,7 +12,9 @@ public:
     CDlgPlaybackEngine(CMoviePlayer& player, WindowHandle owner, std::function<VideoRect()> videoRect)
         : m_player(player), m_owner(owner), m_videoRect(std::move(videoRect)) {}
 
-    bool OpenMovie(const std::string& path) override { return m_player.OpenMovie(path, m_owner, m_videoRect()); }
+    bool OpenMovie(const std::string& path) override {
+        return m_player.OpenMovie(path, m_owner, m_videoRect());
+    }
     void CloseMovie() override { m_player.CloseMovie(); }
     void Play() override { m_player.Play(); }
     void Pause() override { m_player.Pause(); }

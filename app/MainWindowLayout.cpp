@@ -3,10 +3,10 @@
 namespace {
 
 constexpr MovedControl kMoved[] = {
-    {1007, {30, 580, 58, 61}},  {1056, {85, 580, 58, 61}},  {1002, {140, 580, 58, 61}},
-    {1011, {195, 580, 58, 61}}, {1014, {250, 580, 59, 61}}, {1015, {360, 590, 35, 36}},
+    {1007, {30, 580, 58, 61}},   {1056, {85, 580, 58, 61}},  {1002, {140, 580, 58, 61}},
+    {1011, {195, 580, 58, 61}},  {1014, {250, 580, 59, 61}}, {1015, {360, 590, 35, 36}},
     {1012, {400, 590, 250, 36}}, {1001, {715, 580, 64, 61}}, {1018, {776, 580, 64, 61}},
-    {1017, {837, 580, 63, 61}}, {1016, {898, 580, 64, 61}},
+    {1017, {837, 580, 63, 61}},  {1016, {898, 580, 64, 61}},
 };
 
 // The slider keeps its template height; the list keeps its left, top and width and ends
@@ -26,9 +26,9 @@ constexpr ButtonImages kImages[] = {
 };
 
 constexpr ButtonTip kTips[] = {
-    {1001, "Open File"},     {1002, "Play"},          {1011, "Pause"},        {1009, "Load Record DB"},
-    {1010, "Backward Play"}, {1013, "Fast Forward"},  {1008, "Fast Backward"}, {1014, "Next Item"},
-    {1007, "Previous Item"}, {1018, "File Save"},     {1017, "Snapshot"},     {1016, "Print Image"},
+    {1001, "Open File"},     {1002, "Play"},         {1011, "Pause"},         {1009, "Load Record DB"},
+    {1010, "Backward Play"}, {1013, "Fast Forward"}, {1008, "Fast Backward"}, {1014, "Next Item"},
+    {1007, "Previous Item"}, {1018, "File Save"},    {1017, "Snapshot"},      {1016, "Print Image"},
     {1015, "Mute"},          {1056, "Stop"},
 };
 

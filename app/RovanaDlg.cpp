@@ -25,8 +25,9 @@
 #include <QStyle>
 
 CRovanaDlg::CRovanaDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       m_player(CreateDesktopMoviePlayer()), m_hIcon(WindowIcon()) {
     setAcceptDrops(true);
     setWindowTitle(QString()); // the player's caption stays empty

@@ -51,10 +51,7 @@ struct MessageMapEntry {
 // row. Built from dialog template 102; every button click, slider move, list notification,
 // timer tick, key and drop is routed through one message table to a member handler. The
 // playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
-class CRovanaDlg : public QDialog,
-                   public IPlaybackWidgets,
-                   public IControlTextPort,
-                   public IWindowTimers {
+class CRovanaDlg : public QDialog, public IPlaybackWidgets, public IControlTextPort, public IWindowTimers {
     Q_OBJECT
 
 public:
@@ -168,20 +165,20 @@ private:
     std::unique_ptr<CMoviePlayer> m_player;
     QList<QIcon> m_imageList;
     CPlayList m_playList;
-    QComboBox* m_comboMapType = nullptr;     // 1060
-    QLabel* m_staticDebug = nullptr;         // 1054
-    QSpinBox* m_spinZoom = nullptr;          // 1053
-    QLabel* m_staticZoom = nullptr;          // 1048
-    CTipSlider* m_sliderZoom = nullptr;      // 1049
-    CTipSlider* m_sliderProgress = nullptr;  // 1039
-    QGroupBox* m_groupBox = nullptr;         // 1038
-    std::map<int, QLabel*> m_readouts;       // 1037 ... 1030
-    CMeter m_meter;                          // on static 1026
+    QComboBox* m_comboMapType = nullptr;      // 1060
+    QLabel* m_staticDebug = nullptr;          // 1054
+    QSpinBox* m_spinZoom = nullptr;           // 1053
+    QLabel* m_staticZoom = nullptr;           // 1048
+    CTipSlider* m_sliderZoom = nullptr;       // 1049
+    CTipSlider* m_sliderProgress = nullptr;   // 1039
+    QGroupBox* m_groupBox = nullptr;          // 1038
+    std::map<int, QLabel*> m_readouts;        // 1037 ... 1030
+    CMeter m_meter;                           // on static 1026
     CSkinButton* m_btnLoadRecordDb = nullptr; // 1009
-    CPlayListCtrl* m_listFiles = nullptr;    // 1025
-    std::map<int, CSkinButton*> m_buttons;   // 1021, 1020, 1018, 1016, 1017, 1015, then the transport row
-    CTipSlider* m_sliderVolume = nullptr;    // 1012
-    CWebBrowser2* m_browser = nullptr;       // 1003
+    CPlayListCtrl* m_listFiles = nullptr;     // 1025
+    std::map<int, CSkinButton*> m_buttons;    // 1021, 1020, 1018, 1016, 1017, 1015, then the transport row
+    CTipSlider* m_sliderVolume = nullptr;     // 1012
+    CWebBrowser2* m_browser = nullptr;        // 1003
     QIcon m_hIcon;
 
     DialogControls m_controls;

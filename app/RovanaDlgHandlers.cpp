@@ -1,10 +1,9 @@
 // The player window's handlers: each passes its event on to the logic that owns it.
-#include "RovanaDlg.h"
-
 #include "AboutBox.h"
 #include "MapZoomControls.h"
 #include "Menus.h"
 #include "PlayListCtrl.h"
+#include "RovanaDlg.h"
 #include "TipSlider.h"
 
 #include <QMenu>

@@ -1,11 +1,10 @@
 // The player window's message table, and Qt's events and signals turned into its messages.
-#include "RovanaDlg.h"
-
 #include "DroppedFiles.h"
 #include "MapZoomControls.h"
 #include "Menus.h"
 #include "PlayListCtrl.h"
 #include "PlayListDrawDelegate.h"
+#include "RovanaDlg.h"
 #include "SkinButton.h"
 #include "TipSlider.h"
 
@@ -43,7 +42,8 @@ std::span<const MessageMapEntry> CRovanaDlg::MessageMap() {
         {M::Command, 0, 1011, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
         {M::HScroll, 0, 1012, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(1012); }},
         {M::HScroll, 0, 1039, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(1039); }},
-        {M::Notify, NM_CUSTOMDRAW, 1025, "OnCustomDrawList", [](D& d, MessageArgs& a) { d.OnCustomDrawList(a); }},
+        {M::Notify, NM_CUSTOMDRAW, 1025, "OnCustomDrawList",
+         [](D& d, MessageArgs& a) { d.OnCustomDrawList(a); }},
         {M::Notify, NM_DBLCLK, 1025, "OnDblClkList", [](D& d, MessageArgs& a) { d.OnDblClkList(a); }},
         {M::Command, 0, 1010, "OnBackwardPlay", [](D& d, MessageArgs&) { d.OnBackwardPlay(); }},
         {M::Command, 0, 1013, "OnFastForward", [](D& d, MessageArgs&) { d.OnFastForward(); }},
@@ -60,13 +60,16 @@ std::span<const MessageMapEntry> CRovanaDlg::MessageMap() {
         {M::Command, 0, MenuCommand::kPause, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
         {M::Command, 0, MenuCommand::kStop, "OnMenuStop", [](D& d, MessageArgs&) { d.OnMenuStop(); }},
         {M::Command, 0, MenuCommand::kDelete, "OnMenuDelete", [](D& d, MessageArgs&) { d.OnMenuDelete(); }},
-        {M::Command, 0, MenuCommand::kSelectAll, "OnMenuSelectAll", [](D& d, MessageArgs&) { d.OnMenuSelectAll(); }},
-        {M::LButtonDblClk, 0, 0, "OnLButtonDblClk", [](D& d, MessageArgs& a) { d.OnLButtonDblClk(a.flags, a.point); }},
+        {M::Command, 0, MenuCommand::kSelectAll, "OnMenuSelectAll",
+         [](D& d, MessageArgs&) { d.OnMenuSelectAll(); }},
+        {M::LButtonDblClk, 0, 0, "OnLButtonDblClk",
+         [](D& d, MessageArgs& a) { d.OnLButtonDblClk(a.flags, a.point); }},
         {M::Notify, NM_RELEASEDCAPTURE, ZoomControl::kSlider, "OnZoomSliderReleased",
          [](D& d, MessageArgs& a) { d.OnZoomSliderReleased(a); }},
         {M::Notify, NM_CUSTOMDRAW, ZoomControl::kSlider, "OnZoomSliderDraw",
          [](D& d, MessageArgs& a) { d.OnZoomSliderDraw(a); }},
-        {M::Notify, UDN_DELTAPOS, ZoomControl::kSpin, "OnZoomDeltaPos", [](D& d, MessageArgs& a) { d.OnZoomDeltaPos(a); }},
+        {M::Notify, UDN_DELTAPOS, ZoomControl::kSpin, "OnZoomDeltaPos",
+         [](D& d, MessageArgs& a) { d.OnZoomDeltaPos(a); }},
         {M::Command, 0, 1056, "OnStop", [](D& d, MessageArgs&) { d.OnStop(); }},
     };
     return kMap;
@@ -207,7 +210,8 @@ void CRovanaDlg::changeEvent(QEvent* event) {
         MessageArgs args;
         args.command = SysCommand::SC_MAXIMIZE;
         QMetaObject::invokeMethod(
-            this, [this, args]() mutable { Dispatch(WindowMessage::SysCommand, 0, 0, args); }, Qt::QueuedConnection);
+            this, [this, args]() mutable { Dispatch(WindowMessage::SysCommand, 0, 0, args); },
+            Qt::QueuedConnection);
     }
     QDialog::changeEvent(event);
 }

@@ -1,9 +1,8 @@
 // The playlist's commands: adding movies, playing a row, the row menu and deletion.
-#include "RovanaDlg.h"
-
 #include "FECFileDialog.h"
 #include "Menus.h"
 #include "PlayListCtrl.h"
+#include "RovanaDlg.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -10,14 +10,14 @@ class QWidget;
 // The events the player window routes through its message table. Kinds and notification
 // codes keep the numbers the window's table was first written with.
 enum class WindowMessage {
-    SysCommand,    // the window menu's About entry, or a maximise request
+    SysCommand, // the window menu's About entry, or a maximise request
     Paint,
     QueryDragIcon,
-    Command,       // a button click or a menu command, by id
+    Command, // a button click or a menu command, by id
     Timer,
     Close,
-    HScroll,       // a horizontal slider moved, by id
-    Notify,        // a notification of a control, by code and id
+    HScroll, // a horizontal slider moved, by id
+    Notify,  // a notification of a control, by code and id
     DropFiles,
     LButtonDblClk,
 };
@@ -50,15 +50,15 @@ struct CustomDrawRequest {
 
 // What one event carries; each handler reads the fields its event fills.
 struct MessageArgs {
-    unsigned command = 0;  // SysCommand
-    int timerId = 0;       // Timer
-    int row = -1;          // list notifications: the row, -1 for none
-    int delta = 0;         // UDN_DELTAPOS
-    QPoint point;          // LButtonDblClk and NM_RCLICK: window coordinates / global position
-    unsigned flags = 0;    // LButtonDblClk
-    std::vector<std::string> files;       // DropFiles: local paths
+    unsigned command = 0;           // SysCommand
+    int timerId = 0;                // Timer
+    int row = -1;                   // list notifications: the row, -1 for none
+    int delta = 0;                  // UDN_DELTAPOS
+    QPoint point;                   // LButtonDblClk and NM_RCLICK: window coordinates / global position
+    unsigned flags = 0;             // LButtonDblClk
+    std::vector<std::string> files; // DropFiles: local paths
     CustomDrawRequest* customDraw = nullptr; // NM_CUSTOMDRAW
-    long long result = 0;  // the notification's result
+    long long result = 0;                    // the notification's result
 };
 
 // The RGB(r, g, b) colour value, laid out 0x00BBGGRR.

@@ -107,7 +107,8 @@ bool CallScriptFunction(const std::string& name, const std::string& arg1, const 
     return CallScriptFunction(name, std::vector<std::string>{arg1, arg2}, result, browser);
 }
 
-bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args, CWebBrowser2& browser) {
+bool PostScriptFunction(const std::string& name, const std::vector<std::string>& args,
+                        CWebBrowser2& browser) {
     CScriptObject script;
     return GetScriptObject(browser, script) && script.Post(name, args);
 }

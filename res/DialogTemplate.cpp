@@ -52,7 +52,8 @@ constexpr DialogControl kMainControls[] = {
 constexpr DialogControl kAboutControls[] = {
     {IDC_STATIC, K::Icon, 11, 14, 21, 20, S::kNone, "", true},
     {IDC_STATIC, K::Static, 44, 10, 190, 12, S::kNone, "Rovana " ROVANA_VERSION_TEXT, true},
-    {IDC_STATIC, K::Static, 44, 24, 190, 18, S::kNone, "A dash camera's movies beside their GPS track.", true},
+    {IDC_STATIC, K::Static, 44, 24, 190, 18, S::kNone, "A dash camera's movies beside their GPS track.",
+     true},
     {IDC_STATIC, K::Static, 44, 46, 190, 52, S::kNone,
      "Built on Qt 6 (LGPL 3), Qt WebEngine 6 with Chromium (LGPL 3; BSD and others), "
      "GStreamer 1.22 and its plugins (LGPL 2.1), Leaflet (BSD 2-Clause) and "

@@ -22,18 +22,18 @@ enum class ControlKind {
 namespace ControlStyle {
 inline constexpr unsigned kNone = 0;
 inline constexpr unsigned kDisabled = 1u << 0;
-inline constexpr unsigned kCentre = 1u << 1;       // statics: centred text
-inline constexpr unsigned kTooltips = 1u << 2;     // sliders: a tip follows the thumb
-inline constexpr unsigned kNoTicks = 1u << 3;      // sliders
-inline constexpr unsigned kReport = 1u << 4;       // list views: report view
+inline constexpr unsigned kCentre = 1u << 1;        // statics: centred text
+inline constexpr unsigned kTooltips = 1u << 2;      // sliders: a tip follows the thumb
+inline constexpr unsigned kNoTicks = 1u << 3;       // sliders
+inline constexpr unsigned kReport = 1u << 4;        // list views: report view
 inline constexpr unsigned kShowSelAlways = 1u << 5; // list views: selection kept visible
-inline constexpr unsigned kMultiSelect = 1u << 6;  // list views
-inline constexpr unsigned kDropDownList = 1u << 7; // combo boxes
-inline constexpr unsigned kDefault = 1u << 8;      // push buttons: the default button
+inline constexpr unsigned kMultiSelect = 1u << 6;   // list views
+inline constexpr unsigned kDropDownList = 1u << 7;  // combo boxes
+inline constexpr unsigned kDefault = 1u << 8;       // push buttons: the default button
 } // namespace ControlStyle
 
 inline constexpr int IDC_STATIC = -1; // a control without an id of its own
-inline constexpr int kDialogOk = 1; // the OK button's id
+inline constexpr int kDialogOk = 1;   // the OK button's id
 
 struct DialogControl {
     int id;

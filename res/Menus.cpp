@@ -3,8 +3,10 @@
 namespace {
 
 constexpr MenuEntry kPlayListEntries[] = {
-    {"&Play", MenuCommand::kPlay},     {"&Pause", MenuCommand::kPause},
-    {"&Stop", MenuCommand::kStop},     {"&Delete", MenuCommand::kDelete},
+    {"&Play", MenuCommand::kPlay},
+    {"&Pause", MenuCommand::kPause},
+    {"&Stop", MenuCommand::kStop},
+    {"&Delete", MenuCommand::kDelete},
     {"Select &All", MenuCommand::kSelectAll},
 };
 

@@ -48,7 +48,8 @@ int main(int argc, char* argv[]) {
         QTest::qWait(5);
     }
     std::sort(costs.begin(), costs.end());
-    std::printf("ticks %zu median_ms %.3f worst_ms %.3f\n", costs.size(), costs[costs.size() / 2], costs.back());
+    std::printf("ticks %zu median_ms %.3f worst_ms %.3f\n", costs.size(), costs[costs.size() / 2],
+                costs.back());
     dialog.Playback().OnClose();
     return 0;
 }

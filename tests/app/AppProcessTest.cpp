@@ -9,10 +9,9 @@
 #include <QProcess>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -32,28 +31,33 @@ void CopySkin(const fs::path& folder) {
 const SkinCase kCases[] = {
     {"the skin as built", [](const fs::path& f) { CopySkin(f); }},
     {"no Skin folder", [](const fs::path&) {}},
-    {"binary garbage", [](const fs::path& f) {
+    {"binary garbage",
+     [](const fs::path& f) {
          CopySkin(f);
          std::string garbage;
          for (int i = 0; i < 4096; ++i)
              garbage += char((i * 7919) & 0xFF);
          std::ofstream(f / "Skin/skin.smf", std::ios::binary) << garbage;
      }},
-    {"an empty skin", [](const fs::path& f) {
+    {"an empty skin",
+     [](const fs::path& f) {
          CopySkin(f);
          std::ofstream(f / "Skin/skin.smf", std::ios::trunc);
      }},
-    {"a folder named skin.smf", [](const fs::path& f) {
+    {"a folder named skin.smf",
+     [](const fs::path& f) {
          CopySkin(f);
          fs::remove(f / "Skin/skin.smf");
          fs::create_directory(f / "Skin/skin.smf");
      }},
-    {"a FIFO named skin.smf", [](const fs::path& f) {
+    {"a FIFO named skin.smf",
+     [](const fs::path& f) {
          CopySkin(f);
          fs::remove(f / "Skin/skin.smf");
          mkfifo((f / "Skin/skin.smf").c_str(), 0600);
      }},
-    {"no start page and no marker", [](const fs::path& f) {
+    {"no start page and no marker",
+     [](const fs::path& f) {
          CopySkin(f);
          fs::remove(f / "Skin/LOGO.html");
          fs::remove(f / "Skin/position.png");
@@ -88,13 +92,12 @@ TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
     EXPECT_EQ(rovana.exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 } // namespace

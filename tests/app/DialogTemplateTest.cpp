@@ -10,10 +10,10 @@ TEST(DialogTemplate, UnitsToPixelsRoundEachEdge) {
         int x, y, cx, cy;
         PixelRect pixels;
     } cases[] = {
-        {454, 21, 209, 213, {681, 34, 314, 346}}, // the browser
+        {454, 21, 209, 213, {681, 34, 314, 346}},   // the browser
         {455, 242, 206, 137, {683, 393, 309, 223}}, // the playlist as laid out
-        {12, 359, 419, 15, {18, 583, 629, 25}},   // the progress slider as laid out
-        {0, 0, 697, 609, {0, 0, 1046, 990}},      // the whole template
+        {12, 359, 419, 15, {18, 583, 629, 25}},     // the progress slider as laid out
+        {0, 0, 697, 609, {0, 0, 1046, 990}},        // the whole template
     };
     for (const auto& c : cases)
         EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.cx, c.cy), c.pixels) << c.x << "," << c.y;

@@ -98,7 +98,8 @@ inline const std::vector<DibSpec>& DibTable() {
 
 // Writes a test frame as a bitmap file in folder, named after its spec, and gives its path;
 // empty when the writer failed.
-inline std::string WriteTestBitmap(const std::filesystem::path& folder, const DibSpec& spec, const TestDib& dib) {
+inline std::string WriteTestBitmap(const std::filesystem::path& folder, const DibSpec& spec,
+                                   const TestDib& dib) {
     const std::string path = (folder / (spec.Name() + ".bmp")).string();
     return WriteBitmapFile(path, dib.bytes.data(), dib.bytes.size()) == 0 ? path : std::string();
 }

@@ -19,8 +19,8 @@ class FakeEngine final : public IPlaybackEngine {
 public:
     explicit FakeEngine(CallLog& log) : m_log(log) {}
 
-    std::set<std::string> openable;   // paths OpenMovie accepts
-    std::int64_t duration = 0;        // of every movie it opens
+    std::set<std::string> openable; // paths OpenMovie accepts
+    std::int64_t duration = 0;      // of every movie it opens
     std::int64_t position = 0;
     bool open = false, playing = false, ended = false, fullScreen = false;
 
@@ -45,7 +45,9 @@ public:
         return end;
     }
     std::int64_t GetPosition() override { return position; }
-    void SetPosition(std::int32_t ms) override { Log("SetPosition(" + std::to_string(ms) + ")"), position = ms; }
+    void SetPosition(std::int32_t ms) override {
+        Log("SetPosition(" + std::to_string(ms) + ")"), position = ms;
+    }
     std::int64_t GetDuration() override { return open ? duration : 0; }
     void SetRate(double rate) override { Log("SetRate(" + std::to_string(rate).substr(0, 3) + ")"); }
     void SetVolume(std::int32_t level) override { Log("SetVolume(" + std::to_string(level) + ")"); }

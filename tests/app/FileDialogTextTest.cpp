@@ -19,8 +19,8 @@ std::vector<std::string> AllPaths(std::string_view folder, std::string_view text
 
 TEST(FileDialogFilter, EitherCasePatternsMatchAMovieWhateverTheCaseOfItsName) {
     EXPECT_EQ(ToQtNameFilters("Movie File(*.mp4)|*.mp4|Movie File(*.mov)|*.mov|All File(*.*)|*.*||", true),
-              (std::vector<std::string>{"Movie File(*.mp4) (*.[mM][pP]4)", "Movie File(*.mov) (*.[mM][oO][vV])",
-                                        "All File(*.*) (*)"}));
+              (std::vector<std::string>{"Movie File(*.mp4) (*.[mM][pP]4)",
+                                        "Movie File(*.mov) (*.[mM][oO][vV])", "All File(*.*) (*)"}));
     EXPECT_EQ(ToQtNameFilters("Clips|*.mp4; *.MOV;|Empty||ignored|*|", true),
               (std::vector<std::string>{"Clips (*.[mM][pP]4 *.[mM][oO][vV])"}));
     EXPECT_EQ(ToQtNamePattern("CLIP?.[mM]*", true), "[cC][lL][iI][pP]?.[mM]*");

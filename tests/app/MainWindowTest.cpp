@@ -14,13 +14,12 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -30,10 +29,10 @@ namespace {
 // Where each moved control must be, in client pixels: the transport row, and the progress
 // slider and the playlist placed clear of it.
 const std::map<int, QRect> kExpectedMoved = {
-    {1007, {30, 580, 58, 61}},   {1056, {85, 580, 58, 61}},   {1002, {140, 580, 58, 61}},
-    {1011, {195, 580, 58, 61}},  {1014, {250, 580, 59, 61}},  {1015, {360, 590, 35, 36}},
-    {1012, {400, 590, 250, 36}}, {1001, {715, 580, 64, 61}},  {1018, {776, 580, 64, 61}},
-    {1017, {837, 580, 63, 61}},  {1016, {898, 580, 64, 61}},  {1039, {40, 518, 580, 24}},
+    {1007, {30, 580, 58, 61}},    {1056, {85, 580, 58, 61}},  {1002, {140, 580, 58, 61}},
+    {1011, {195, 580, 58, 61}},   {1014, {250, 580, 59, 61}}, {1015, {360, 590, 35, 36}},
+    {1012, {400, 590, 250, 36}},  {1001, {715, 580, 64, 61}}, {1018, {776, 580, 64, 61}},
+    {1017, {837, 580, 63, 61}},   {1016, {898, 580, 64, 61}}, {1039, {40, 518, 580, 24}},
     {1025, {683, 393, 309, 179}},
 };
 
@@ -82,7 +81,8 @@ TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {
         ASSERT_NE(control, nullptr) << row.id;
         EXPECT_EQ(control->isVisible(), row.visible) << row.id;
         const auto moved = kExpectedMoved.find(row.id);
-        EXPECT_EQ(control->geometry(), moved != kExpectedMoved.end() ? moved->second : TemplateRect(row)) << row.id;
+        EXPECT_EQ(control->geometry(), moved != kExpectedMoved.end() ? moved->second : TemplateRect(row))
+            << row.id;
         // Rows the 700-pixel window leaves below its bottom edge are not on screen.
         if (control->isVisible() && dialog.rect().intersects(control->geometry()))
             visible.push_back(control);
@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {
     for (std::size_t a = 0; a < visible.size(); ++a)
         for (std::size_t b = a + 1; b < visible.size(); ++b) {
             const QRect overlap = visible[a]->geometry() & visible[b]->geometry();
-            const bool buttons = qobject_cast<CSkinButton*>(visible[a]) && qobject_cast<CSkinButton*>(visible[b]);
+            const bool buttons =
+                qobject_cast<CSkinButton*>(visible[a]) && qobject_cast<CSkinButton*>(visible[b]);
             if (!overlap.isEmpty()) {
                 EXPECT_TRUE(buttons && overlap.width() <= kSeam)
                     << ControlIdOf(visible[a]) << " covers " << ControlIdOf(visible[b]);
@@ -104,7 +105,8 @@ TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {
 TEST_F(MainWindowTest, ShowsTheStartPageAndTheEmptyPlayListWithItsColumns) {
     auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
     ASSERT_TRUE(WaitFor([&] { return browser->GetReadyState() == CWebBrowser2::kComplete; }));
-    EXPECT_TRUE(browser->url().toLocalFile().endsWith("/Skin/LOGO.html")) << browser->url().toString().toStdString();
+    EXPECT_TRUE(browser->url().toLocalFile().endsWith("/Skin/LOGO.html"))
+        << browser->url().toString().toStdString();
 
     auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
     ASSERT_EQ(list->rows()->columnCount(), 3);
@@ -121,7 +123,8 @@ TEST_F(MainWindowTest, ShowsTheStartPageAndTheEmptyPlayListWithItsColumns) {
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeNeverCloseIt) {
-    for (QWidget* target : {static_cast<QWidget*>(&dialog), dialog.GetDlgItem(1025), dialog.GetDlgItem(1002)}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(&dialog), dialog.GetDlgItem(1025), dialog.GetDlgItem(1002)}) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(target, key);
@@ -133,7 +136,8 @@ TEST_F(MainWindowTest, EnterAndEscapeNeverCloseIt) {
 
 TEST_F(MainWindowTest, TheSkinAndTheButtonArtworkAreWhereTheyBelong) {
     ASSERT_TRUE(WaitFor([&] {
-        return qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003))->GetReadyState() == CWebBrowser2::kComplete;
+        return qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003))->GetReadyState() ==
+               CWebBrowser2::kComplete;
     }));
     QTest::qWait(200);
     const QImage shot = dialog.screen()->grabWindow(dialog.winId()).toImage();

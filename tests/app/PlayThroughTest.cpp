@@ -14,10 +14,9 @@
 #include <QProcess>
 #include <QScreen>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -53,8 +52,9 @@ QVariant Evaluate(CWebBrowser2& browser, const QString& expression) {
 
 // Where the page's car marker stands, as "latitude,longitude"; empty before the map is up.
 QString CarMarker(CWebBrowser2& browser) {
-    return Evaluate(browser, "(function(){ try { var p = marker_curr.getPosition();"
-                             " return p.lat().toFixed(6) + ',' + p.lng().toFixed(6); } catch (e) { return ''; } })()")
+    return Evaluate(browser,
+                    "(function(){ try { var p = marker_curr.getPosition();"
+                    " return p.lat().toFixed(6) + ',' + p.lng().toFixed(6); } catch (e) { return ''; } })()")
         .toString();
 }
 
@@ -157,7 +157,8 @@ TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     ASSERT_EQ(progress->maximum(), 12);
     QTest::mousePress(progress, Qt::LeftButton, {}, QPoint(4, progress->height() / 2));
     QTest::mouseMove(progress, QPoint(progress->width() * 3 / 4, progress->height() / 2));
-    QTest::mouseRelease(progress, Qt::LeftButton, {}, QPoint(progress->width() * 3 / 4, progress->height() / 2));
+    QTest::mouseRelease(progress, Qt::LeftButton, {},
+                        QPoint(progress->width() * 3 / 4, progress->height() / 2));
     EXPECT_TRUE(WaitFor([&] { return player.GetPosition() >= 7000; }));
     EXPECT_TRUE(WaitFor([&] { return !progress->TipText().isEmpty() && progress->TipText() != "0"; }));
 

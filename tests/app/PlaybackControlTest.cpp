@@ -1,12 +1,12 @@
 // The play loop and the transport commands against stand-ins for the engine, the timers and
 // the controls, with the real playlist, GPS log reader and track display.
-#include "FakePlaybackPorts.h"
 #include "PlaybackControl.h"
+
+#include "FakePlaybackPorts.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -59,16 +59,17 @@ protected:
     FakeWidgets widgets;
     CPlayList playList;
     CGpsTrack track;
-    CTrackPosition trackPosition{track, PlayClock{[this] { return engine.GetPosition(); },
-                                                  [this] { return engine.GetDuration(); }},
-                                 widgets, widgets, pagePath};
+    CTrackPosition trackPosition{
+        track, PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
+        widgets, widgets, pagePath};
     CPlaybackControl control{
         {engine, playList, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
 };
 
 TEST_F(PlaybackTest, OpenAndPlayStartsTheMovieWithItsTrackAndThePlayTimer) {
     EXPECT_TRUE(control.OpenAndPlay(card.Movie(1).c_str()));
-    EXPECT_EQ(log, (CallLog{"OpenMovie(" + card.Movie(1) + ")", "SetVolume(100)", "Play", "SetTimer(100,500)"}));
+    EXPECT_EQ(log,
+              (CallLog{"OpenMovie(" + card.Movie(1) + ")", "SetVolume(100)", "Play", "SetTimer(100,500)"}));
     EXPECT_EQ(widgets.sliders[1039].maximum, 30);
     EXPECT_EQ(widgets.sliders[1039].ticFreq, 0);
     EXPECT_EQ(track.count, 10);
@@ -162,24 +163,47 @@ TEST_F(PlaybackTest, TransportCommandsMakeTheirCallsInOrder) {
         CallLog calls;
     } cases[] = {
         {"play while playing pauses", true, true, &CPlaybackControl::OnPlay, {"KillTimer(101)", "Pause"}},
-        {"play while paused resumes at 1x", true, false, &CPlaybackControl::OnPlay,
+        {"play while paused resumes at 1x",
+         true,
+         false,
+         &CPlaybackControl::OnPlay,
          {"KillTimer(101)", "SetRate(1.0)", "Play"}},
         {"pause", true, true, &CPlaybackControl::OnPause, {"KillTimer(101)", "Pause"}},
         {"pause without a movie", false, false, &CPlaybackControl::OnPause, {"KillTimer(101)"}},
-        {"backward play", true, true, &CPlaybackControl::OnBackwardPlay,
+        {"backward play",
+         true,
+         true,
+         &CPlaybackControl::OnBackwardPlay,
          {"KillTimer(101)", "Pause", "SetRate(1.0)", "SetTimer(101,100)"}},
-        {"fast backward", true, true, &CPlaybackControl::OnFastBackward,
+        {"fast backward",
+         true,
+         true,
+         &CPlaybackControl::OnFastBackward,
          {"KillTimer(101)", "Pause", "SetRate(2.0)", "SetTimer(101,100)"}},
         {"backward without a movie", false, false, &CPlaybackControl::OnFastBackward, {}},
-        {"fast forward", true, false, &CPlaybackControl::OnFastForward,
+        {"fast forward",
+         true,
+         false,
+         &CPlaybackControl::OnFastForward,
          {"KillTimer(101)", "Pause", "SetRate(2.0)", "Play"}},
         {"fast forward without a movie", false, false, &CPlaybackControl::OnFastForward, {}},
-        {"back to the start", true, true, &CPlaybackControl::OnPreviousItem, {"KillTimer(101)", "SetPosition(0)"}},
-        {"back to the start without a movie", false, false, &CPlaybackControl::OnPreviousItem, {"KillTimer(101)"}},
+        {"back to the start",
+         true,
+         true,
+         &CPlaybackControl::OnPreviousItem,
+         {"KillTimer(101)", "SetPosition(0)"}},
+        {"back to the start without a movie",
+         false,
+         false,
+         &CPlaybackControl::OnPreviousItem,
+         {"KillTimer(101)"}},
         {"stop", true, true, &CPlaybackControl::OnStop, {"Stop", "CloseMovie"}},
         {"menu stop while playing", true, true, &CPlaybackControl::OnMenuStop, {"Stop", "SetRate(1.0)"}},
         {"menu stop while paused", true, false, &CPlaybackControl::OnMenuStop, {}},
-        {"escape with a movie", true, true, &CPlaybackControl::OnEscape,
+        {"escape with a movie",
+         true,
+         true,
+         &CPlaybackControl::OnEscape,
          {"KillTimer(100)", "KillTimer(101)", "Stop", "CloseMovie"}},
         {"escape without a movie", false, false, &CPlaybackControl::OnEscape, {}},
     };
@@ -209,7 +233,8 @@ TEST_F(PlaybackTest, PlayWithNoSelectedRowPlaysTheFirstItem) {
 
     // With nothing listed, Play only stops the play timer.
     CPlayList empty;
-    CPlaybackControl onEmpty{{engine, empty, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
+    CPlaybackControl onEmpty{
+        {engine, empty, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
     engine.open = engine.playing = false;
     log.clear();
     onEmpty.OnPlay();

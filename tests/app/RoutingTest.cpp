@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -38,7 +37,9 @@ public:
 
 protected:
     void Note(const std::string& name) { reached.push_back(name); }
-    void OnSysCommand(unsigned command, long long) override { Note("OnSysCommand:" + std::to_string(command)); }
+    void OnSysCommand(unsigned command, long long) override {
+        Note("OnSysCommand:" + std::to_string(command));
+    }
     void OnPaint() override { Note("OnPaint"); }
     QIcon OnQueryDragIcon() override {
         Note("OnQueryDragIcon");
@@ -91,9 +92,9 @@ protected:
 
 TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {
     const std::vector<std::pair<int, std::string>> buttons = {
-        {1001, "OnOpenFile"},     {1002, "OnPlay"},         {1011, "OnPause"},      {1010, "OnBackwardPlay"},
-        {1013, "OnFastForward"},  {1008, "OnFastBackward"}, {1014, "OnNextItem"},   {1007, "OnPreviousItem"},
-        {1018, "OnFileSave"},     {1015, "OnMute"},         {1017, "OnSnapshot"},   {1016, "OnPrintImage"},
+        {1001, "OnOpenFile"},    {1002, "OnPlay"},         {1011, "OnPause"},    {1010, "OnBackwardPlay"},
+        {1013, "OnFastForward"}, {1008, "OnFastBackward"}, {1014, "OnNextItem"}, {1007, "OnPreviousItem"},
+        {1018, "OnFileSave"},    {1015, "OnMute"},         {1017, "OnSnapshot"}, {1016, "OnPrintImage"},
         {1056, "OnStop"},
     };
     for (const auto& [id, handler] : buttons) {
@@ -122,9 +123,11 @@ TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
     QTest::qWait(50);
     const QRect row = list->visualRect(list->rows()->index(0, 1));
     // Through the window system layer, which makes the second press a double-click.
-    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(&dialog, row.center()));
+    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
+                       list->viewport()->mapTo(&dialog, row.center()));
     EXPECT_TRUE(dialog.Reached("OnDblClkList:0")) << ::testing::PrintToString(dialog.reached);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
+                                list->viewport()->mapToGlobal(row.center()));
     QApplication::sendEvent(list->viewport(), &menuEvent);
     EXPECT_TRUE(dialog.Reached("OnRClickList"));
 
@@ -170,8 +173,11 @@ TEST_F(RoutingTest, TheListMenuSendsEachCommandToItsHandler) {
     auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
     const QPoint at = list->visualRect(list->rows()->index(0, 1)).center();
     const std::vector<std::pair<QString, std::string>> entries = {
-        {"&Play", "OnMenuPlay"}, {"&Pause", "OnPause"}, {"&Stop", "OnMenuStop"},
-        {"&Delete", "OnMenuDelete"}, {"Select &All", "OnMenuSelectAll"},
+        {"&Play", "OnMenuPlay"},
+        {"&Pause", "OnPause"},
+        {"&Stop", "OnMenuStop"},
+        {"&Delete", "OnMenuDelete"},
+        {"Select &All", "OnMenuSelectAll"},
     };
     for (const auto& [text, handler] : entries) {
         dialog.reached.clear();
@@ -190,8 +196,9 @@ TEST_F(RoutingTest, EveryRowOfTheTableIsReachable) {
     EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, 1049, args));
     EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::UDN_DELTAPOS, 1053, args));
     EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, 1025, args));
-    EXPECT_EQ(dialog.Handled(), (std::vector<std::string>{"OnQueryDragIcon", "OnZoomSliderReleased", "OnZoomSliderDraw",
-                                                        "OnZoomDeltaPos", "OnCustomDrawList"}));
+    EXPECT_EQ(dialog.Handled(),
+              (std::vector<std::string>{"OnQueryDragIcon", "OnZoomSliderReleased", "OnZoomSliderDraw",
+                                        "OnZoomDeltaPos", "OnCustomDrawList"}));
     // Nothing else is taken: a command no row names goes nowhere.
     EXPECT_FALSE(dialog.Dispatch(WindowMessage::Command, 0, 1009, args));
     EXPECT_EQ(CRovanaDlg::MessageMap().size(), 33u);

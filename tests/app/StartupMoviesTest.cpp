@@ -1,10 +1,10 @@
 // The movies named on the command line.
 #include "StartupMovies.h"
+
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +27,8 @@ TEST(StartupMovies, FilesFoldersAndCardsInOrderMissingPathsReported) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* errors = open_memstream(&text, &size);
-    const auto movies = CollectStartupMovies({"single.avi", "missing.MOV", card, "clips", card + "/DCIM"}, errors);
+    const auto movies =
+        CollectStartupMovies({"single.avi", "missing.MOV", card, "clips", card + "/DCIM"}, errors);
     std::fclose(errors);
     ASSERT_EQ(chdir(here.c_str()), 0);
 

@@ -1,18 +1,17 @@
 #include "X11Client.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <xcb/xcb.h>
 
 struct X11Client::Impl {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
 
     xcb_atom_t Atom(const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
@@ -39,7 +38,8 @@ bool X11Client::IsConnected() const {
 unsigned X11Client::FindWindowByClass(const std::string& className) {
     if (!IsConnected())
         return 0;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m->connection, xcb_query_tree(m->connection, m->root), nullptr);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(m->connection, xcb_query_tree(m->connection, m->root), nullptr);
     if (!tree)
         return 0;
     unsigned found = 0;
@@ -53,7 +53,8 @@ unsigned X11Client::FindWindowByClass(const std::string& className) {
             continue;
         xcb_get_property_reply_t* property = xcb_get_property_reply(
             m->connection,
-            xcb_get_property(m->connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+            xcb_get_property(m->connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+            nullptr);
         if (property) {
             // WM_CLASS holds two strings, instance and class, each ending in a zero.
             const char* text = static_cast<const char*>(xcb_get_property_value(property));
