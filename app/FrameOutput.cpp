@@ -1,34 +1,10 @@
 #include "FrameOutput.h"
 
 #include "BitmapFile.h"
-#include "FileDialogFilter.h"
 
 #include <QByteArray>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QStringList>
-
-QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request) {
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    // Shows each filter's text as written, its patterns hidden.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    QStringList filters;
-    for (const std::string& filter : ToQtNameFilters(request.filter))
-        filters << QString::fromStdString(filter);
-    dialog.setNameFilters(filters);
-    if (!request.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.proposedName.isEmpty())
-        dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 QImage PackedDibToImage(const std::uint8_t* dib, std::size_t size) {
     BitmapFileHeader header;

@@ -2,26 +2,13 @@
 
 #include <QImage>
 #include <QSize>
-#include <QString>
 
 #include <cstddef>
 #include <cstdint>
 
 class QPrinter;
-class QWidget;
 
-// The window side of Snapshot, Print Image and File Save: Qt's own save dialog (not the
-// desktop's native one, so it behaves alike everywhere) and the printed frame.
-
-struct SaveDialogRequest {
-    const char* filter;            // classic "text|patterns|...||" form
-    QString proposedName;          // empty for none
-    QString defaultSuffix;         // added to a name typed without one; empty for none
-    bool confirmOverwrite = false; // ask before an existing file is chosen
-};
-
-// Runs the save dialog modally; the chosen path, or an empty string when cancelled.
-QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request);
+// The window side of Snapshot and Print Image: the captured frame as an image, and printed.
 
 // A captured packed bitmap as an image, read by Qt's own bitmap reader behind the same file
 // header that a snapshot file gets; null when the buffer is no bitmap.

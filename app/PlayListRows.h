@@ -41,6 +41,7 @@ public:
     void setRowNumbers(int firstRow, const std::vector<int>& numbers);
     // Icons for the state images 0, 1, 2; a state without an icon shows none.
     void setStateIcons(const QList<QIcon>& icons);
+    const QList<QIcon>& stateIcons() const { return m_stateIcons; }
 
 private:
     struct Row {

@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
-#include <QStyle>
 
 CRovanaDlg::CRovanaDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -98,9 +97,9 @@ bool CRovanaDlg::OnInitDialog() {
     // 3. The video area.
     m_rcVideo = QRect(QPoint(40, 120), QPoint(620 - 1, 480 - 1));
 
-    // 4. The playlist rows' state images: none for idle, play and pause.
-    m_imageList = {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay),
-                   style()->standardIcon(QStyle::SP_MediaPause)};
+    // 4. The playlist rows' state images: those the list view draws (none for idle, play
+    // and pause).
+    m_imageList = m_listFiles->rows()->stateIcons();
 
     // 5. The skin's dialog scheme, and the meter.
     SkinDressWindow(this, "Dialog");
@@ -155,10 +154,7 @@ bool CRovanaDlg::OnInitDialog() {
 }
 
 void CRovanaDlg::SetUpList() {
-    QPalette palette = m_listFiles->palette();
-    palette.setColor(QPalette::Base, QColor(48, 48, 48));
-    m_listFiles->setPalette(palette);
-    m_listFiles->setAutoFillBackground(true);
+    // A style sheet of its own: the skin's sheet on the window would win over a palette.
     m_listFiles->setStyleSheet("QTreeView { background-color: rgb(48, 48, 48); }");
     m_listFiles->rows()->setStateIcons(m_imageList);
     m_listFiles->setContextMenuPolicy(Qt::CustomContextMenu);

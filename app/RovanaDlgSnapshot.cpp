@@ -1,38 +1,30 @@
 // Taking the movie out of the player: snapshot, print and save a copy.
 #include "BitmapFile.h"
 #include "ChineseLocale.h"
+#include "FileDialog.h"
 #include "FrameOutput.h"
 #include "MovieCopy.h"
 #include "RovanaDlg.h"
 #include "SnapshotTexts.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-
-namespace {
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 void CRovanaDlg::OnSnapshot() {
     std::int32_t size = 0;
     const std::unique_ptr<std::uint8_t[]> frame = m_player->CaptureFrame(&size);
     if (!frame || size <= 0)
         return;
-    SaveDialogRequest request{kSnapshotFilter.In(IsChineseLocale()),
-                              QString::fromStdString(TakeSnapshotName(m_nSnapshotCounter)),
-                              QString::fromLatin1(kSnapshotSuffix), true};
-    const QString path = AskSaveFileName(this, request);
-    if (path.isEmpty())
+    const std::string proposed = TakeSnapshotName(m_nSnapshotCounter);
+    CFileDialog dialog(false, kSnapshotSuffix, proposed.c_str(),
+                       CFileDialog::OFN_HIDEREADONLY | CFileDialog::OFN_OVERWRITEPROMPT,
+                       kSnapshotFilter.In(IsChineseLocale()), this);
+    if (dialog.DoModal() != CFileDialog::IDOK)
         return;
     // A file that cannot be made and one whose writing fails part way are the same failure
     // to the user: no snapshot came of it.
-    if (WriteBitmapFile(LocalPath(path), frame.get(), std::size_t(size)) != 0)
+    if (WriteBitmapFile(dialog.GetPathName(), frame.get(), std::size_t(size)) != 0)
         QMessageBox::critical(this, QString::fromUtf8(kSnapshotFailedCaption),
                               QString::fromUtf8(kOutputFileFailed.In(IsChineseLocale())));
 }
@@ -62,9 +54,9 @@ void CRovanaDlg::OnFileSave() {
         return;
     const char* current = m_playList.GetCurrentPath();
     const std::string source = current ? current : "";
-    const QString chosen = AskSaveFileName(nullptr, {kMovieCopyFilter, QString(), QString(), false});
-    if (chosen.isEmpty())
+    CFileDialog dialog(false, nullptr, nullptr, CFileDialog::OFN_HIDEREADONLY, kMovieCopyFilter, nullptr);
+    if (dialog.DoModal() != CFileDialog::IDOK)
         return;
     // Never replaces a file; a copy that fails is as silent as one that works.
-    CopyMovieFile(source, MovieCopyTarget(LocalPath(chosen)));
+    CopyMovieFile(source, MovieCopyTarget(dialog.GetPathName()));
 }
