@@ -13,7 +13,9 @@
 
 #include <functional>
 
-// Waits on a condition, keeping the event loop running, for up to timeoutMs.
+// Waits on a condition, keeping the event loop running, for up to timeoutMs. Not
+// QTest::qWaitFor: that one sleeps between its checks without running the event loop, and
+// the player's timers and the browser's loads then stall.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
