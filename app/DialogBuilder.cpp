@@ -70,8 +70,6 @@ DialogControls CreateDialogControls(const DialogTemplate& dialog, QWidget* paren
         widget->setObjectName(row.id == IDC_STATIC ? QString("static") : QString("id%1").arg(row.id));
         widget->setEnabled(!(row.styles & ControlStyle::kDisabled));
         widget->setVisible(row.visible);
-        if (!row.visible)
-            widget->setHidden(true);
         if (row.id != IDC_STATIC)
             controls.byId[row.id] = widget;
         controls.inOrder.push_back(widget);
