@@ -22,12 +22,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DROVANA_FUZZ=ON -DROVANA_TESTS=OFF -DROVANA_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 
-# A private X server for the window tests; the tests find it through DISPLAY.
+# A private X server for the window tests; the tests find it through DISPLAY. -noreset:
+# otherwise the server resets whenever its last client leaves, and a test that connects
+# during the reset is refused ("could not connect to display").
 export XDG_RUNTIME_DIR=$(mktemp -d /tmp/rovana-xdg.XXXXXX)
 chmod 700 "$XDG_RUNTIME_DIR"
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 print_dir=$(mktemp -d /tmp/rovana-print.XXXXXX)
 trap 'kill $xvfb_pid 2>/dev/null || true; "$root/scripts/pdf-print-queue.sh" stop "$print_dir"; rm -rf "$XDG_RUNTIME_DIR" "$print_dir"' EXIT
