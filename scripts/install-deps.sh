@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
   cups printer-driver-cups-pdf poppler-utils
+  # a second reader of the snapshot bitmaps
+  imagemagick
   # a case-insensitive FAT card image for the playlist tests, where the kernel mounts one
   dosfstools
   # fonts so that text renders the same on a bare machine
