@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -168,4 +170,8 @@ void PrepareBrowserEngine() {
     // The video is a native child window: without this the web view beside it turns black.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The page is drawn in software. A GL surface in the window makes every repaint of any
+    // control (the slider and readouts each tick) compose the whole window through GL, which
+    // without a graphics card (llvmpipe) costs more than drawing the small map itself.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
