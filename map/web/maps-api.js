@@ -461,7 +461,16 @@
         _setView: function (center, zoom) {
             var map = this._leaflet;
             if (map._loaded) {
-                map.setView(center || map.getCenter(), zoom === undefined ? map.getZoom() : zoom, { animate: false });
+                center = center || map.getCenter();
+                zoom = zoom === undefined ? map.getZoom() : zoom;
+                // The play timer asks twice a second, the camera logs once: a view asked for
+                // again, and not moved since, is not redrawn.
+                var last = this._lastView;
+                if (last && last.center.equals(center, 0) && last.zoom === zoom &&
+                    last.topLeft.equals(map.getPixelBounds().min))
+                    return;
+                map.setView(center, zoom, { animate: false });
+                this._lastView = { center: L.latLng(center), zoom: zoom, topLeft: map.getPixelBounds().min };
                 return;
             }
             var pending = this._pending || (this._pending = {});
@@ -537,7 +546,7 @@
             if (this._leaflet) {
                 this._leaflet.options.title = this._title || '';
                 var element = this._leaflet.getElement();
-                if (element)
+                if (element && element.title !== (this._title || ''))
                     element.title = this._title || '';
             }
         },
@@ -562,7 +571,7 @@
             if (!this._leaflet)
                 this._leaflet = L.marker(latlng, { icon: leafletIcon(this._icon), title: this._title || '', alt: '',
                                                    keyboard: false });
-            else
+            else if (!this._leaflet.getLatLng().equals(latlng, 0))
                 this._leaflet.setLatLng(latlng);
             if (this._leaflet._map !== map)
                 this._leaflet.addTo(map);

@@ -243,11 +243,19 @@ TEST_F(MapView, PageOfARealTrack) {
     ASSERT_TRUE(CallScriptFunction("moveTo", lat, lng, nullptr, m_browser));
     markerAt("marker_curr", record, ("(" + std::string(lat) + " , " + std::string(lng) + ")").c_str(),
              "/Skin/position.png", {32, 39}, {16, 25});
-    const QPoint centre = PixelOf(track.records[record].latitude, track.records[record].longitude);
-    const QJsonValue box = Json("(function (r) { return [r.left + r.width / 2, r.top + r.height / 2]; })("
-                                "map._leaflet.getContainer().getBoundingClientRect())");
-    EXPECT_NEAR(centre.x(), box[0].toDouble(), 1.0);
-    EXPECT_NEAR(centre.y(), box[1].toDouble(), 1.0);
+    const auto expectCentredOnTheCar = [&] {
+        const QPoint centre = PixelOf(track.records[record].latitude, track.records[record].longitude);
+        const QJsonValue box = Json("(function (r) { return [r.left + r.width / 2, r.top + r.height / 2]; })("
+                                    "map._leaflet.getContainer().getBoundingClientRect())");
+        EXPECT_NEAR(centre.x(), box[0].toDouble(), 1.0);
+        EXPECT_NEAR(centre.y(), box[1].toDouble(), 1.0);
+    };
+    expectCentredOnTheCar();
+
+    // The same fix again, after the user dragged the map away, centres it again.
+    Eval("map._leaflet.panBy([40, 30], { animate: false })");
+    ASSERT_TRUE(CallScriptFunction("moveTo", lat, lng, nullptr, m_browser));
+    expectCentredOnTheCar();
 }
 
 // What the user sees: the red line over the world map's land and water. The page opens close
