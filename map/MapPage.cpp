@@ -2,8 +2,8 @@
 
 #include "FileReplacement.h"
 #include "FixedNumber.h"
+#include "MapPageFolder.h"
 #include "MapService.h"
-#include "ProgramFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -148,7 +148,7 @@ void EmitMapPage(const CGpsTrack& track, const PageOut& out) {
 } // namespace
 
 std::string GetMapPagePath() {
-    return GetProgramFolder() + "/" + std::string(kMapPageName);
+    return GetMapPageFolder() + "/" + std::string(kMapPageName);
 }
 
 std::string BuildMapPage(const CGpsTrack& track) {

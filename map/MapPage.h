@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The map page's path: the program folder + "/Google-earth.html". The page lies there
-// so that its relative "Skin/position.png" finds the skin folder beside the program.
+// The map page's path: GetMapPageFolder() + "/Google-earth.html", beside the program
+// unless the user cannot write there.
 std::string GetMapPagePath();
 
 // The page for a track: the whole track as a red polyline with start, end and car

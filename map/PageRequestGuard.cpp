@@ -8,7 +8,8 @@
 
 namespace {
 
-// A file in the page's folder or in the Skin folder beside the page, links resolved.
+// A file in the page's folder or in the Skin folder beside the page, links resolved (a page
+// in the user's cache folder reaches the program's skin through a link named Skin).
 bool IsBesidePage(const QUrl& file, const QUrl& page) {
     if (!page.isLocalFile())
         return false;
@@ -17,7 +18,9 @@ bool IsBesidePage(const QUrl& file, const QUrl& page) {
     if (pageFolder.isEmpty() || canonical.isEmpty())
         return false;
     const QString folder = QFileInfo(canonical).absolutePath();
-    return folder == pageFolder || folder == QDir(pageFolder).filePath(QStringLiteral("Skin"));
+    const QString skinFolder =
+        QFileInfo(QDir(pageFolder).filePath(QStringLiteral("Skin"))).canonicalFilePath();
+    return folder == pageFolder || (!skinFolder.isEmpty() && folder == skinFolder);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The rovana program itself: started, found on the X server as a desktop would find it,
 // and closed by the close request a window manager sends. Whatever the state of its skin
 // folder, the window opens and the program ends with status 0.
+#include "DemoCard.h"
+#include "ReadOnlyFolder.h"
 #include "TempDir.h"
 #include "X11Client.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <filesystem>
@@ -90,6 +93,48 @@ TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
     ASSERT_TRUE(rovana.waitForFinished(30000));
     EXPECT_EQ(rovana.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(rovana.exitCode(), 0);
+}
+
+// Installed for all users, the program's folder is not the user's to write: the map page of
+// the playing movie lies in the user's cache folder instead, reaches the program's skin
+// through a link there, and goes when the window closes.
+TEST(InstalledAppProcessTest, WritesTheMapPageInTheUsersCacheFolder) {
+    TempDir dir;
+    const fs::path program = dir.path() / "lib" / "rovana";
+    fs::create_directories(program);
+    fs::copy_file(fs::path(ROVANA_BIN_DIR) / "rovana", program / "rovana");
+    CopySkin(program);
+    const std::string card = MakeDemoCard(dir, 2);
+    ASSERT_FALSE(card.empty());
+    ReadOnlyFolder installed(program, true);
+    ASSERT_TRUE(installed.ready());
+
+    QProcess rovana;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
+    environment.remove("XDG_CACHE_HOME");
+    rovana.setProcessEnvironment(environment);
+    rovana.setProcessChannelMode(QProcess::ForwardedChannels);
+    rovana.start(QString::fromStdString((program / "rovana").string()), {QString::fromStdString(card)});
+    ASSERT_TRUE(rovana.waitForStarted());
+
+    const fs::path cache = dir.path() / "home" / ".cache" / "rovana";
+    QDeadlineTimer deadline(60000);
+    while (!fs::exists(cache / "Google-earth.html") && !deadline.hasExpired() &&
+           rovana.state() == QProcess::Running)
+        QThread::msleep(50);
+    EXPECT_TRUE(fs::exists(cache / "Google-earth.html"));
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(cache / "Skin", ec), program / "Skin");
+
+    X11Client x;
+    ASSERT_TRUE(x.IsConnected());
+    const unsigned window = x.FindWindowByClass("rovana");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(x.RequestClose(window));
+    ASSERT_TRUE(rovana.waitForFinished(30000));
+    EXPECT_EQ(rovana.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(cache / "Google-earth.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases), [](const auto& info) {

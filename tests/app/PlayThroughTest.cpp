@@ -1,5 +1,6 @@
 // The whole player on a demo card: the real engine plays real clips in the window, the real
 // browser loads each movie's map page, and the user's clicks, drags and keys drive it.
+#include "DemoCard.h"
 #include "MapPage.h"
 #include "PlayListCtrl.h"
 #include "PlayListRows.h"
@@ -20,18 +21,6 @@
 #include <set>
 
 namespace {
-
-// A card of three clips of clipSeconds each, made by the same script a new user runs.
-std::string MakeDemoCard(const TempDir& dir, int clipSeconds) {
-    const std::string card = (dir.path() / "card").string();
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start("bash", {ROVANA_SOURCE_DIR "/scripts/make-demo-card.sh", QString::fromStdString(card),
-                          QString::number(clipSeconds)});
-    if (!script.waitForFinished(180000) || script.exitCode() != 0)
-        return {};
-    return card;
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

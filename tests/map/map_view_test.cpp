@@ -2,6 +2,7 @@
 #include "BrowserFixture.h"
 #include "GpsLog.h"
 #include "MapPage.h"
+#include "MapPageFolder.h"
 #include "RovanaScheme.h"
 #include "TrackOfFixes.h"
 
@@ -440,6 +441,17 @@ function initialize() {
           "google.maps.Animation", "the Map option \"streetViewControl\"", "the Marker option \"draggable\"",
           "the Polyline option \"geodesic\"", "google.maps.Map.setCenter failed"})
         EXPECT_TRUE(console.contains(what)) << what << " not in:\n" << console.toStdString();
+}
+
+// A page in the user's cache folder (the player installed for all users) shows the car
+// marker from the program's skin, through the link named Skin beside it.
+TEST_F(MapView, PageInTheUsersCacheFindsTheSkinThroughItsLink) {
+    const std::string folder = PathOf("cache/rovana");
+    ASSERT_TRUE(PrepareMapPageFolder(folder, PathOf("Skin")));
+    const std::string page = folder + "/Google-earth.html";
+    ASSERT_TRUE(WriteMapPage(TrackOfFixes({{22.5, 114.0}, {22.6, 114.1}}), page));
+    ASSERT_TRUE(LoadAndWait(page));
+    EXPECT_TRUE(WaitFor("marker_curr._leaflet.getElement().naturalWidth === 32"));
 }
 
 // The page gets its own file and the images it names beside it: no other file, by no road.

@@ -4,13 +4,19 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-// A folder where no file can be made: a read-only tmpfs mounted there when the test runs as
-// root (root writes through any permission bits), else a folder without write permission.
+// A folder where no file can be made: when the test runs as root (root writes through any
+// permission bits) a read-only tmpfs mounted there, or with keepContents the folder itself
+// bound read-only over itself; else a folder without write permission.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    explicit ReadOnlyFolder(std::filesystem::path folder, bool keepContents = false)
+        : m_folder(std::move(folder)) {
         std::filesystem::create_directories(m_folder);
-        if (geteuid() == 0)
+        if (geteuid() == 0 && keepContents) {
+            m_mounted = ::mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            if (m_mounted)
+                ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        } else if (geteuid() == 0)
             m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
         else
             std::filesystem::permissions(m_folder, std::filesystem::perms::owner_read |
@@ -26,8 +32,8 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     const std::filesystem::path& folder() const { return m_folder; }
-    // False when running as root and the mount was refused: nothing stops root writing.
-    bool ready() const { return m_mounted || geteuid() != 0; }
+    // False when files can be made there after all (as root, when a mount was refused).
+    bool ready() const { return ::access(m_folder.c_str(), W_OK) != 0; }
 
 private:
     std::filesystem::path m_folder;
