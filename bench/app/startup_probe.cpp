@@ -73,7 +73,12 @@ void Report() {
 
 int main(int argc, char* argv[]) {
     const bool minimal = argc > 1 && std::strcmp(argv[1], "minimal") == 0;
-    PrepareBrowserEngine();
+    // The bare view is Qt's as it comes (GL scene graph and all); only the sandbox, which
+    // refuses to start for root, is off in both.
+    if (minimal)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    else
+        PrepareBrowserEngine();
     QApplication app(argc, argv);
     if (minimal) {
         QWebEngineView view;
