@@ -85,6 +85,16 @@ echo $! >"$dir/cupsd.pid"
 export CUPS_SERVER=$socket
 for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
 lpstat -r >/dev/null 2>&1 || { echo "pdf-print-queue: the scheduler did not start" >&2; cat "$dir/log/"* >&2; exit 1; }
-lpadmin -p "$queue" -v "cups-pdf:/$backend" -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
-lpadmin -d "$queue"
+# A scheduler that has just started may not take the queue at once; lpadmin's own notice
+# that drivers are deprecated is shown only when the queue cannot be made.
+for _ in $(seq 50); do
+  lpadmin_said=$(lpadmin -p "$queue" -v "cups-pdf:/$backend" -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1) &&
+    lpadmin -d "$queue" 2>/dev/null && break
+  sleep 0.2
+done
+lpstat -d 2>/dev/null | grep -q "$queue" || {
+  echo "pdf-print-queue: the PDF printer could not be added: $lpadmin_said" >&2
+  cat "$dir/log/"* >&2
+  exit 1
+}
 echo "export CUPS_SERVER='$socket' ROVANA_PDF_PRINTER='$queue' ROVANA_PDF_OUTPUT='$dir/pdf'"

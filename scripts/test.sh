@@ -5,6 +5,8 @@
 #  3. the whole suite, window tests included, under a private Xvfb (build/).
 # Exits non-zero on any failure.
 set -euo pipefail
+# Whatever stops the run says where, even a step whose own output is quiet.
+trap 'echo "test.sh: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/install-deps.sh
