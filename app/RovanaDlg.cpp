@@ -145,9 +145,11 @@ bool CRovanaDlg::OnInitDialog() {
     m_engine = std::make_unique<CDlgPlaybackEngine>(*m_player, AsWindowHandle(this),
                                                     [this] { return AsVideoRect(m_rcVideo); });
     PlayClock clock{[this] { return m_player->GetPosition(); }, [this] { return m_player->GetDuration(); }};
-    m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, *this, *m_browser, GetMapPagePath());
+    // Found once: where the page goes may take a look at the file system, and both must agree.
+    const std::string mapPagePath = GetMapPagePath();
+    m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, *this, *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
-        *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, GetMapPagePath()});
+        *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, mapPagePath});
 
     qApp->installEventFilter(this);
     return true;
