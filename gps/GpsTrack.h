@@ -4,19 +4,36 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 // One fix of the camera's GPS log: one record per non-empty log line.
 struct GpsRecord {
     int32_t dateCode;    // ((2000 + YY) * 16 + MM) * 32 + DD; 1024000 when the date is unreadable
     int32_t timeSeconds; // seconds since the first record (may go negative past midnight)
-    int32_t readout;     // value for the six-digit readout; the log carries none, so 0
-    int32_t channel1;    // chart channels; the log carries none, so 0
-    int32_t channel2;
-    int32_t channel3;
+    // The camera's text log carries none of the next four, so they stay 0 for it. Sources
+    // that know more fill them; CGpsTrack::knows says which are meaningful.
+    int32_t readout;  // the six-digit readout: speed in whole km/h, rounded
+    int32_t channel1; // speed in 0.01 km/h
+    int32_t channel2; // altitude above mean sea level in cm
+    int32_t channel3; // course over ground in 0.01 degrees, 0 = north, clockwise
     double longitude; // degrees, east positive
     double latitude;  // degrees, north positive
     double angle2;    // whole degrees 0..60
     double angle1;    // whole degrees 0..60
+};
+
+// What a track's source told beyond the positions (bits of CGpsTrack::knows).
+enum GpsKnows : std::uint32_t {
+    kKnowsSpeed = 1u << 0,        // readout and channel1
+    kKnowsAltitude = 1u << 1,     // channel2
+    kKnowsCourse = 1u << 2,       // channel3
+    kKnowsAcceleration = 1u << 3, // CGpsTrack::acceleration
+    kKnowsDateTime = 1u << 4,     // CGpsTrack::firstFixUnixSeconds
+};
+
+// The G-sensor's reading at a fix, in g, along the camera's own axes.
+struct GpsAcceleration {
+    float x = 0, y = 0, z = 0;
 };
 
 // The track of the movie that is open. The record array holds 1024 zero-filled spare
@@ -32,11 +49,17 @@ struct CGpsTrack {
     std::size_t capacity = 0; // records allocated, count + 1024 spares
     int negativeAngle1 = 0;   // the angle readouts show a minus sign when set
     int negativeAngle2 = 0;
+    std::uint32_t knows = 0;               // GpsKnows bits
+    std::int64_t firstFixUnixSeconds = 0;  // UTC date and time of record 0, with kKnowsDateTime
+    std::vector<GpsAcceleration> acceleration; // one per record, with kKnowsAcceleration
 
     void Clear() {
         records.reset();
         count = 0;
         capacity = 0;
+        knows = 0;
+        firstFixUnixSeconds = 0;
+        acceleration.clear();
     }
     bool IsEmpty() const { return count == 0; }
 };
