@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -180,6 +181,26 @@ int32_t SecondsOfDay(int hours, int minutes, int seconds) {
     return hours * 3600 + minutes * 60 + seconds;
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's days_from_civil).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+// The date code and time of day of a record as seconds since 1970, when both are a real
+// date and time (an unreadable date gives a code whose month is 0).
+std::optional<std::int64_t> LogDateTimeSeconds(int32_t dateCode, int32_t secondsOfDay) {
+    const int day = dateCode % 32, month = (dateCode / 32) % 16, year = dateCode / 512;
+    if (dateCode <= 0 || day < 1 || day > 31 || month < 1 || month > 12 || secondsOfDay < 0 ||
+        secondsOfDay >= 86400)
+        return std::nullopt;
+    return DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + secondsOfDay;
+}
+
 struct Angles {
     double value1, value2;
     int negative1, negative2;
@@ -319,6 +340,15 @@ GpsLogStatus ParseText(CGpsTrack& track, std::string_view text, LogText* releasa
         }
     }
     track.count = int(filled);
+
+    // The camera's clock at the first fix, for joining clips into a drive: the log gives
+    // the date and the time of day as the camera kept them, with no time zone.
+    if (filled > 0) {
+        if (const auto when = LogDateTimeSeconds(records[0].dateCode, records[0].timeSeconds)) {
+            track.firstFixUnixSeconds = *when;
+            track.knows |= kKnowsDateTime;
+        }
+    }
 
     // Times count from the first fix; a log that runs past midnight goes negative there.
     const int32_t first = records[0].timeSeconds;
