@@ -1,6 +1,6 @@
 #include "PlaybackControl.h"
 
-#include "GpsLog.h"
+#include "gps/GpsSource.h"
 
 #include <cstdio>
 
@@ -38,7 +38,7 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
     m.widgets.SetSliderTicFreq(kProgressSlider, seconds / 100);
     m.engine.SetVolume(m.widgets.GetSliderPos(kVolumeSlider));
 
-    LoadGpsLog(m.track, LocateGpsLog(path));
+    LoadMovieGps(m.track, path);
     m.engine.Play();
     m.trackPosition.ShowTrackPosition(0);
     m.timers.SetTimer(TIMER_PLAY, TIMER_PLAY_MS);

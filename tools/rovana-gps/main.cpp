@@ -2,6 +2,8 @@
 #include "GpsLog.h"
 #include "MapPage.h"
 #include "TrackText.h"
+#include "tools/rovana-gps/Commands.h"
+#include "tools/rovana-gps/TrackInput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,70 +19,28 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rovana-gps locate MOVIE\n"
-    "       rovana-gps track LOG\n"
+    "       rovana-gps track MOVIE|LOG\n"
     "       rovana-gps page LOG OUT.html\n"
+    "       rovana-gps export [--format gpx|geojson|kml|csv] [-o OUT] MOVIE|LOG...\n"
     "\n"
-    "  locate  print the path of the GPS log that belongs to MOVIE (the camera keeps it in\n"
-    "          GPS/ two folders above the movie, else beside it; the path is printed even\n"
-    "          when no log is there)\n"
-    "  track   print the track read from LOG, one record a line, its fields separated by tabs:\n"
+    "  locate  print where MOVIE's track comes from: the path of the camera's GPS log (in\n"
+    "          GPS/ two folders above the movie, else beside it; printed even when no\n"
+    "          source is there), or the path of another source, a tab and its kind\n"
+    "          (freeGPS, gps0, GPMF inside the movie; NMEA, .gps NMEA, GPX beside it)\n"
+    "  track   print the track read from a movie's sources, a GPS log, an .nmea, .gps or\n"
+    "          .gpx file, one record a line, its fields separated by tabs:\n"
     "          dateCode timeSeconds readout channel1 channel2 channel3 longitude latitude\n"
     "          angle2 angle1 (integers in decimal, coordinates and angles as %.17g)\n"
     "  page    write the map page for LOG to OUT.html; an old OUT.html is replaced only by\n"
-    "          a complete page\n";
+    "          a complete page\n"
+    "  export  write the tracks of the inputs, in order, as one trip to OUT (replaced only\n"
+    "          by a complete file) or to standard output: GPX 1.1 (the default), GeoJSON,\n"
+    "          KML, or CSV with time,latitude,longitude,speed_kmh,altitude_m,heading_deg\n";
 
-void Complain(const char* path, const std::string& reason) {
-    std::fprintf(stderr, "rovana-gps: %s: %s\n", path, reason.c_str());
-}
-
-// The player leaves the track empty for a log it cannot read; here the user wants to know why.
-bool LoadOrExplain(CGpsTrack& track, const char* path) {
-    const GpsLogStatus status = LoadGpsLog(track, path);
-    switch (status.outcome) {
-    case GpsLogStatus::kLoaded:
-        return true;
-    case GpsLogStatus::kCannotOpen:
-        Complain(path, std::strerror(status.error));
-        break;
-    case GpsLogStatus::kNotAFile:
-        Complain(path, "not a regular file");
-        break;
-    case GpsLogStatus::kTooLarge:
-        Complain(path, "too large: " + std::to_string(status.bytes) + " bytes, the limit is 2 GiB");
-        break;
-    case GpsLogStatus::kTooManyLines:
-        Complain(path, "too many lines: the limit is " + std::to_string(kMaxLogLines));
-        break;
-    case GpsLogStatus::kOutOfMemory:
-        Complain(path, "out of memory");
-        break;
-    case GpsLogStatus::kReadFailed:
-        Complain(path, std::string("reading: ") + std::strerror(status.error));
-        break;
-    }
-    return false;
-}
-
-int Locate(const char* moviePath) {
-    if (*moviePath == '\0') {
-        std::fputs("rovana-gps: locate needs a movie's path\n", stderr);
-        return 1;
-    }
-    // The camera's folders are found from the movie's own path: a relative one would
-    // lose the folders above the current one.
-    std::error_code ec;
-    const std::filesystem::path movie = std::filesystem::absolute(moviePath, ec).lexically_normal();
-    if (ec) {
-        Complain(moviePath, ec.message());
-        return 1;
-    }
-    std::printf("%s\n", LocateGpsLog(movie.string()).c_str());
-    return 0;
-}
-
-int PrintTrack(const char* logPath) {
+int PrintTrack(const char* path) {
     CGpsTrack track;
-    if (!LoadOrExplain(track, logPath))
+    GpsSource source;
+    if (!LoadTrackInput(track, path, source))
         return 1;
     // Written a large block at a time: a log of a million lines prints in well under a second.
     constexpr std::size_t kBlock = std::size_t(1) << 20;
@@ -125,7 +85,8 @@ int WritePage(const char* logPath, const char* outPath) {
         return 1;
     }
     CGpsTrack track;
-    if (!LoadOrExplain(track, logPath))
+    GpsSource source;
+    if (!LoadTrackInput(track, logPath, source))
         return 1;
     if (track.count == 0) {
         Complain(logPath, "the log holds no line, so there is no track to map");
@@ -147,7 +108,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (command == "locate" && argc == 3)
-        return Locate(argv[2]);
+        return LocateCommand(argv[2]);
+    if (command == "export" && argc > 2)
+        return ExportCommand(argc - 2, argv + 2);
     if (command == "track" && argc == 3)
         return PrintTrack(argv[2]);
     if (command == "page" && argc == 4)

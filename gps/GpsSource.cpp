@@ -1,0 +1,111 @@
+#include "gps/GpsSource.h"
+
+#include "gps/GpsLog.h"
+#include "gps/mp4/Bytes.h"
+#include "gps/mp4/FreeGps.h"
+#include "gps/mp4/Gpmf.h"
+#include "gps/mp4/Gps0Track.h"
+#include "gps/sidecar/GpxFile.h"
+#include "gps/sidecar/NmeaLog.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+// A sidecar is text the camera writes beside a movie: anything larger is not one.
+constexpr std::size_t kMaxSidecarBytes = std::size_t(256) << 20;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string Extension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return Lower(path.substr(dot));
+}
+
+bool Fill(CGpsTrack& track, const std::vector<GpsFix>& fixes) { return FillTrackFromFixes(track, fixes); }
+
+} // namespace
+
+const char* GpsSourceName(GpsSourceKind kind) {
+    switch (kind) {
+    case GpsSourceKind::kTextLog: return "text log";
+    case GpsSourceKind::kFreeGps: return "freeGPS";
+    case GpsSourceKind::kGps0: return "gps0";
+    case GpsSourceKind::kGpmf: return "GPMF";
+    case GpsSourceKind::kNmea: return "NMEA";
+    case GpsSourceKind::kGpsNmea: return ".gps NMEA";
+    case GpsSourceKind::kGpx: return "GPX";
+    case GpsSourceKind::kNone: break;
+    }
+    return "none";
+}
+
+GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath) {
+    track.Clear();
+    const CFileBytes bytes(moviePath);
+    if (!bytes.IsOpen())
+        return {};
+    const std::optional<Mp4Box> moov = FindBox(bytes, 0, bytes.Size(), FourCc("moov"));
+    if (moov && Fill(track, ReadFreeGps(bytes, *moov)))
+        return {GpsSourceKind::kFreeGps, moviePath};
+    if (Fill(track, ReadGps0(bytes)))
+        return {GpsSourceKind::kGps0, moviePath};
+    if (moov && Fill(track, ReadGpmf(bytes, *moov)))
+        return {GpsSourceKind::kGpmf, moviePath};
+    track.Clear();
+    return {};
+}
+
+GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path) {
+    track.Clear();
+    const std::string extension = Extension(path);
+    GpsSourceKind kind = GpsSourceKind::kNone;
+    if (extension == ".nmea")
+        kind = GpsSourceKind::kNmea;
+    else if (extension == ".gps")
+        kind = GpsSourceKind::kGpsNmea;
+    else if (extension == ".gpx")
+        kind = GpsSourceKind::kGpx;
+    else
+        return {};
+    const CFileBytes file(path);
+    if (!file.IsOpen() || file.Size() > kMaxSidecarBytes)
+        return {};
+    const std::string text = file.ReadString(0, std::size_t(file.Size()));
+    const std::vector<GpsFix> fixes = kind == GpsSourceKind::kGpx ? ParseGpx(text) : ParseNmea(text);
+    if (!Fill(track, fixes))
+        return {};
+    return {kind, path};
+}
+
+GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
+    const std::string log = LocateGpsLog(moviePath);
+    track.Clear();
+    // A movie whose name has none of the extensions the camera uses names itself as its
+    // log: reading the movie as text would only make a track of noise.
+    if (log != moviePath)
+        LoadGpsLog(track, log);
+    if (!track.IsEmpty())
+        return {GpsSourceKind::kTextLog, log};
+    if (GpsSource embedded = LoadEmbeddedGps(track, moviePath); embedded.kind != GpsSourceKind::kNone)
+        return embedded;
+    // The sidecar has the movie's name with another extension.
+    const std::size_t slash = moviePath.rfind('/');
+    const std::size_t dot = moviePath.rfind('.');
+    const std::string base =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? moviePath.substr(0, dot) : moviePath;
+    for (const char* extension : {".nmea", ".NMEA", ".gps", ".GPS", ".gpx", ".GPX"}) {
+        if (GpsSource sidecar = LoadSidecarGps(track, base + extension); sidecar.kind != GpsSourceKind::kNone)
+            return sidecar;
+    }
+    track.Clear();
+    return {};
+}

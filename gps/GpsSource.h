@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gps/GpsTrack.h"
+
+#include <string>
+
+// Where a movie's track came from.
+enum class GpsSourceKind {
+    kNone,     // no source gave a fix
+    kTextLog,  // the camera's text log (GPS/GPSnnnn.txt two folders up, or beside the movie)
+    kFreeGps,  // Novatek freeGPS blocks inside the movie
+    kGps0,     // the gps0 (and gsen) atoms at the movie's end
+    kGpmf,     // GoPro's GPMF metadata track
+    kNmea,     // an .nmea file beside the movie
+    kGpsNmea,  // a .gps file (NMEA with bracketed times) beside the movie
+    kGpx,      // a .gpx file beside the movie
+};
+
+struct GpsSource {
+    GpsSourceKind kind = GpsSourceKind::kNone;
+    std::string path; // the file the track was read from (the movie itself when embedded)
+};
+
+// A short name of the kind for people: "text log", "freeGPS", "gps0", "GPMF", "NMEA",
+// ".gps NMEA", "GPX", "none".
+const char* GpsSourceName(GpsSourceKind kind);
+
+// Empties the track, then fills it from the first of the movie's sources that gives a
+// fix: the camera's text log exactly as LoadGpsLog reads it; else the GPS embedded in
+// the movie (freeGPS, gps0, GPMF); else a file beside the movie with its base name and
+// the extension .nmea, .gps or .gpx, in either case. Never fails: without a source the
+// track stays empty and the kind is kNone.
+GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath);
+
+// The GPS embedded in a movie file alone, read with positioned reads of the few boxes it
+// lies in, into the track (emptied first).
+GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath);
+
+// A sidecar file read by its extension (.nmea, .gps, .gpx in either case); kNone for any
+// other extension or a file without a fix.
+GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path);

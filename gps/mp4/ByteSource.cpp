@@ -1,0 +1,60 @@
+#include "gps/mp4/ByteSource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string CByteSource::ReadString(std::uint64_t offset, std::size_t n) const {
+    if (n > Size() || offset > Size() - n)
+        return {};
+    std::string bytes(n, '\0');
+    if (!ReadAt(offset, bytes.data(), n))
+        return {};
+    return bytes;
+}
+
+CFileBytes::CFileBytes(const std::string& path) {
+    // Non-blocking, so that a FIFO named like a movie cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = std::uint64_t(info.st_size);
+}
+
+CFileBytes::~CFileBytes() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CFileBytes::ReadAt(std::uint64_t offset, void* out, std::size_t n) const {
+    if (m_fd < 0 || n > m_size || offset > m_size - n)
+        return false;
+    auto* p = static_cast<char*>(out);
+    while (n > 0) {
+        const ssize_t got = ::pread(m_fd, p, n, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false; // an error, or the file shrank under us
+        p += got;
+        n -= std::size_t(got);
+        offset += std::uint64_t(got);
+    }
+    return true;
+}
+
+bool CMemoryBytes::ReadAt(std::uint64_t offset, void* out, std::size_t n) const {
+    if (n > m_bytes.size() || offset > m_bytes.size() - n)
+        return false;
+    if (n > 0)
+        std::memcpy(out, m_bytes.data() + offset, n);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gps/TrackFixes.h"
+#include "gps/mp4/BoxWalker.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Novatek's "freeGPS" blocks: a `gps ` box in `moov` lists (offset, size) pairs, each
+// pointing to a `free` atom whose payload begins "GPS " and holds one fix.
+
+// The classic block is at least this long: its fix ends at byte 92.
+inline constexpr std::size_t kFreeGpsMinBlock = 92;
+// A `gps ` box lists at most this many blocks (a day of one a second, and more).
+inline constexpr std::uint32_t kMaxFreeGpsBlocks = 1u << 20;
+
+// What one block holds, when its layout is the classic one beyond doubt: nullopt for any
+// other layout; a fix with NaN latitude for a void ('V') record.
+std::optional<GpsFix> ParseFreeGpsBlock(std::string_view block);
+
+// The fixes of the blocks that the `gps ` box inside moov lists, in its order. Only the
+// first kFreeGpsMinBlock bytes of each block are read; a pair pointing outside the file, or
+// at anything but a freeGPS atom, gives nothing. Empty when the box is missing.
+std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov);

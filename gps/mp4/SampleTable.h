@@ -1,0 +1,24 @@
+#pragma once
+
+#include "gps/mp4/BoxWalker.h"
+
+#include <cstdint>
+#include <vector>
+
+// Where the samples of one track lie in the file.
+struct Mp4Sample {
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// A track holds at most this many samples here (timed metadata comes once a second).
+inline constexpr std::uint32_t kMaxTrackSamples = 1u << 20;
+
+// The samples of the track whose sample table (stbl) is given, from its stsz, stsc and
+// stco or co64 boxes. Entries that the boxes claim but do not hold are not read; an empty
+// list for a table that does not add up.
+std::vector<Mp4Sample> ReadSampleTable(const CByteSource& bytes, const Mp4Box& stbl);
+
+// The first track of moov whose sample description is of the given format (e.g. 'gpmd'),
+// as its stbl box.
+std::optional<Mp4Box> FindTrackOfFormat(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t format);

@@ -1,0 +1,110 @@
+#include "tools/rovana-gps/Commands.h"
+#include "tools/rovana-gps/TrackInput.h"
+
+#include "gps/export/TrackExport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kExportUsage =
+    "usage: rovana-gps export [--format gpx|geojson|kml|csv] [-o OUT] MOVIE|LOG...\n";
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "rovana-gps: export: %s\n%s", problem, kExportUsage);
+    return 2;
+}
+
+bool SameFile(const char* a, const char* b) {
+    struct stat sa {}, sb {};
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The name a clip goes by in the export: its file name.
+std::string PartName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// The text log holds (0, 0) until the receiver has a fix: a log of only that has no GPS.
+bool HasPosition(const CGpsTrack& track) {
+    for (int i = 0; i < track.count; ++i)
+        if (track.records[i].latitude != 0 || track.records[i].longitude != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int ExportCommand(int argc, char* argv[]) {
+    ExportFormat format = ExportFormat::Gpx;
+    const char* outPath = nullptr;
+    std::vector<const char*> inputs;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--format" || arg == "-f")) {
+            if (++i == argc || !ParseExportFormat(argv[i], format))
+                return Usage("the format is one of gpx, geojson, kml, csv");
+        } else if (options && arg.starts_with("--format=")) {
+            if (!ParseExportFormat(std::string(arg.substr(9)), format))
+                return Usage("the format is one of gpx, geojson, kml, csv");
+        } else if (options && arg == "-o") {
+            if (++i == argc || *argv[i] == '\0')
+                return Usage("-o needs a file name");
+            outPath = argv[i];
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return Usage(("unknown option " + std::string(arg)).c_str());
+        } else {
+            inputs.push_back(argv[i]);
+        }
+    }
+    if (inputs.empty())
+        return Usage("no movie or log given");
+    for (const char* input : inputs)
+        if (outPath && SameFile(input, outPath)) {
+            Complain(outPath, "that is one of the inputs; the export would replace it");
+            return 1;
+        }
+
+    // Tracks are kept whole until the end: one trip's fixes are a few megabytes.
+    std::vector<std::unique_ptr<CGpsTrack>> tracks;
+    std::vector<ExportPart> parts;
+    for (const char* input : inputs) {
+        auto track = std::make_unique<CGpsTrack>();
+        GpsSource source;
+        LoadTrackInput(*track, input, source);
+        if (!HasPosition(*track)) {
+            std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", input);
+            continue;
+        }
+        parts.push_back({PartName(input), track.get()});
+        tracks.push_back(std::move(track));
+    }
+    if (parts.empty())
+        return 1;
+
+    if (outPath) {
+        std::string error;
+        if (!WriteTrackExport(parts, format, outPath, error)) {
+            Complain(outPath, "cannot write the export: " + error);
+            return 1;
+        }
+        return 0;
+    }
+    const std::string text = TrackExportText(parts, format);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "rovana-gps: writing the export: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}

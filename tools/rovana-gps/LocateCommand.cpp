@@ -1,0 +1,31 @@
+#include "tools/rovana-gps/Commands.h"
+#include "tools/rovana-gps/TrackInput.h"
+
+#include "gps/GpsLog.h"
+#include "gps/GpsSource.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+int LocateCommand(const char* moviePath) {
+    if (*moviePath == '\0') {
+        std::fputs("rovana-gps: locate needs a movie's path\n", stderr);
+        return 1;
+    }
+    // The camera's folders are found from the movie's own path: a relative one would
+    // lose the folders above the current one.
+    std::error_code ec;
+    const std::filesystem::path movie = std::filesystem::absolute(moviePath, ec).lexically_normal();
+    if (ec) {
+        Complain(moviePath, ec.message());
+        return 1;
+    }
+    CGpsTrack track;
+    const GpsSource source = LoadMovieGps(track, movie.string());
+    if (source.kind == GpsSourceKind::kNone || source.kind == GpsSourceKind::kTextLog)
+        std::printf("%s\n", LocateGpsLog(movie.string()).c_str());
+    else
+        std::printf("%s\t%s\n", source.path.c_str(), GpsSourceName(source.kind));
+    return 0;
+}

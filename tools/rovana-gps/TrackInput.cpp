@@ -1,0 +1,87 @@
+#include "tools/rovana-gps/TrackInput.h"
+
+#include "gps/GpsLog.h"
+#include "gps/mp4/ByteSource.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// An ISO base media file (MP4, MOV) begins with one of these boxes.
+bool IsMovie(const char* path) {
+    const CFileBytes file(path);
+    char head[8];
+    if (!file.IsOpen() || !file.ReadAt(0, head, sizeof head))
+        return false;
+    const std::string_view type(head + 4, 4);
+    return type == "ftyp" || type == "moov" || type == "mdat" || type == "wide" || type == "free" || type == "skip";
+}
+
+bool IsSidecar(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash))
+        return false;
+    std::string extension(dot);
+    for (char& c : extension)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == ".nmea" || extension == ".gps" || extension == ".gpx";
+}
+
+// The player leaves the track empty for a log it cannot read; here the user wants to know why.
+bool LoadLogOrExplain(CGpsTrack& track, const char* path) {
+    const GpsLogStatus status = LoadGpsLog(track, path);
+    switch (status.outcome) {
+    case GpsLogStatus::kLoaded:
+        return true;
+    case GpsLogStatus::kCannotOpen:
+        Complain(path, std::strerror(status.error));
+        break;
+    case GpsLogStatus::kNotAFile:
+        Complain(path, "not a regular file");
+        break;
+    case GpsLogStatus::kTooLarge:
+        Complain(path, "too large: " + std::to_string(status.bytes) + " bytes, the limit is 2 GiB");
+        break;
+    case GpsLogStatus::kTooManyLines:
+        Complain(path, "too many lines: the limit is " + std::to_string(kMaxLogLines));
+        break;
+    case GpsLogStatus::kOutOfMemory:
+        Complain(path, "out of memory");
+        break;
+    case GpsLogStatus::kReadFailed:
+        Complain(path, std::string("reading: ") + std::strerror(status.error));
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+void Complain(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "rovana-gps: %s: %s\n", path, reason.c_str());
+}
+
+bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source) {
+    source = {};
+    if (IsMovie(path)) {
+        source = LoadMovieGps(track, path);
+        return true;
+    }
+    if (IsSidecar(path)) {
+        const CFileBytes file(path);
+        if (!file.IsOpen()) {
+            Complain(path, "cannot be read as a file");
+            return false;
+        }
+        source = LoadSidecarGps(track, path);
+        return true;
+    }
+    if (!LoadLogOrExplain(track, path))
+        return false;
+    if (!track.IsEmpty())
+        source = {GpsSourceKind::kTextLog, path};
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "gps/GpsSource.h"
+#include "gps/GpsTrack.h"
+
+// Reads the track of whatever the user named: a movie (by its boxes) gives the track the
+// player would show for it, from the first of its sources that has one; an .nmea, .gps or
+// .gpx file is read as such; anything else is read as the camera's text log. False, with
+// the reason on stderr, when the file cannot be read; true with an empty track when it
+// holds no fix.
+bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source);
+
+// Prints "rovana-gps: PATH: REASON" on stderr.
+void Complain(const char* path, const std::string& reason);
