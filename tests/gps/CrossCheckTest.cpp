@@ -1,0 +1,144 @@
+// The readers against independent ones from Debian: exiftool for the GPS inside movies,
+// gpsbabel for NMEA and GPX. Both must find the same fixes at the same times.
+#include "Mp4Fixture.h"
+#include "TempDir.h"
+
+#include "gps/GpsSource.h"
+#include "gps/TrackSpeed.h"
+#include "gps/sidecar/GpxFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+using namespace fixture;
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+struct PeerFix {
+    double latitude, longitude;
+};
+
+// Lines of "time,latitude,longitude" where time reads as ISO 8601 once its date's colons
+// are dashes; keyed by UTC seconds.
+std::map<std::int64_t, PeerFix> ParsePeer(const std::string& text, int timeField, int latField, int lonField,
+                                          bool slashDates = false) {
+    std::map<std::int64_t, PeerFix> fixes;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string f; std::getline(split, f, ',');)
+            fields.push_back(f);
+        if (int(fields.size()) <= std::max({timeField, latField, lonField}))
+            continue;
+        std::string when = fields[std::size_t(timeField)];
+        if (slashDates) // gpsbabel: "2015/02/01" and "10:20:30" in two fields
+            when += "T" + fields[std::size_t(timeField) + 1];
+        for (std::size_t i = 0; i < when.size() && i < 10; ++i)
+            if (when[i] == ':' || when[i] == '/')
+                when[i] = '-';
+        if (when.size() > 10 && when[10] == ' ')
+            when[10] = 'T';
+        const double seconds = ParseIsoTime(when);
+        if (!std::isfinite(seconds))
+            continue;
+        fixes[std::int64_t(std::floor(seconds))] = {std::stod(fields[std::size_t(latField)]),
+                                                    std::stod(fields[std::size_t(lonField)])};
+    }
+    return fixes;
+}
+
+void ExpectSameFixes(const CGpsTrack& track, const std::map<std::int64_t, PeerFix>& peer, double tolerance) {
+    ASSERT_FALSE(peer.empty()) << "the other reader found nothing";
+    EXPECT_EQ(std::size_t(track.count), peer.size());
+    for (int i = 0; i < track.count; ++i) {
+        const auto when = FixUnixSeconds(track, i);
+        ASSERT_TRUE(when);
+        const auto found = peer.find(*when);
+        ASSERT_NE(found, peer.end()) << "no fix at " << *when << " in the other reader";
+        EXPECT_NEAR(track.records[i].latitude, found->second.latitude, tolerance);
+        EXPECT_NEAR(track.records[i].longitude, found->second.longitude, tolerance);
+    }
+}
+
+struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+};
+
+} // namespace
+
+TEST(CrossCheckTest, EmbeddedGpsAgreesWithExiftool) {
+    const auto drive = SampleDrive(8);
+    const auto southWest = SampleDrive(5, -33.05, -70.99995);
+    const std::vector<Case> cases = {
+        {"freeGPS 32 KB", "a.MP4", FreeGpsMovie(drive, 0x8000)},
+        {"freeGPS smallest, full years", "a.MP4", FreeGpsMovie(drive, 92, true)},
+        {"freeGPS south and west", "a.MP4", FreeGpsMovie(southWest, 128)},
+        {"freeGPS with void records", "a.MP4", FreeGpsMovie(drive, 0x8000, false, {1, 2})},
+        {"gps0", "a.MOV", Gps0Movie(drive, std::string(drive.size() * 3, '\x01'))},
+        {"gps0 south and west", "a.MOV", Gps0Movie(southWest)},
+        {"GPMF", "a.MP4", GpmfMovie(drive)},
+        {"GPMF south and west", "a.MP4", GpmfMovie(southWest)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Write(c.file, c.bytes);
+        CGpsTrack track;
+        ASSERT_NE(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kNone);
+        const std::string peer = RunTool("exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
+        // exiftool converts the same float32 DDDmm.mmmm values the same way.
+        ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
+    }
+}
+
+TEST(CrossCheckTest, NmeaAndGpxAgreeWithGpsbabel) {
+    const auto drive = SampleDrive(8);
+    // gpsbabel pairs a GGA with the RMC before it, so the NMEA here gives each second's GGA
+    // first; a sentence with a wrong checksum is skipped by both.
+    std::string nmea = NmeaOf(drive, true);
+    nmea += NmeaSentence("GPRMC,102100.00,A,2200.0000,N,11400.0000,E,1.0,0.0,010215,,,A");
+    nmea[nmea.size() - 1] = nmea.back() == '0' ? '1' : '0';
+    nmea += "\r\n";
+    const std::vector<Case> cases = {
+        {"NMEA", "a.nmea", nmea},
+        {"GPX", "a.gpx", GpxOf(SampleDrive(8, -33.05, -70.99995))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Write(c.file, c.bytes);
+        CGpsTrack track;
+        ASSERT_NE(LoadSidecarGps(track, path).kind, GpsSourceKind::kNone);
+        const std::string format = std::string(c.file).ends_with(".gpx") ? "gpx" : "nmea";
+        const std::string csv = RunTool("gpsbabel -t -i " + format + " -f '" + path + "' -o unicsv,utc=0 -F - 2>/dev/null");
+        // unicsv: No,Latitude,Longitude,...,Date,Time with the date and time last.
+        std::istringstream lines(csv);
+        std::string header;
+        std::getline(lines, header);
+        int fields = 0;
+        for (char ch : header)
+            fields += ch == ',';
+        ExpectSameFixes(track, ParsePeer(csv, fields - 1, 1, 2, true), 1e-6);
+    }
+}
