@@ -36,16 +36,27 @@ std::vector<double> TrackSpeedsKmh(const CGpsTrack& track) {
             speeds[i] = r[i].channel1 / 100.0;
         return speeds;
     }
+    // Only records with a position count: the text log holds (0, 0) until the receiver has
+    // its first fix, and a jump from there would read as thousands of km/h.
+    std::vector<int> placed;
+    placed.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (r[i].latitude != 0 || r[i].longitude != 0)
+            placed.push_back(i);
+    const int m = static_cast<int>(placed.size());
     // Cumulative distance along the track, so any window's path length is one subtraction.
-    std::vector<double> along(static_cast<std::size_t>(n), 0.0);
-    for (int i = 1; i < n; ++i)
-        along[i] = along[i - 1] + DistanceMetres(r[i - 1].latitude, r[i - 1].longitude, r[i].latitude, r[i].longitude);
-    for (int i = 0; i < n; ++i) {
-        const int first = std::max(0, i - kHalfWindow);
-        const int last = std::min(n - 1, i + kHalfWindow);
-        const double seconds = double(r[last].timeSeconds) - double(r[first].timeSeconds);
+    std::vector<double> along(static_cast<std::size_t>(m), 0.0);
+    for (int k = 1; k < m; ++k) {
+        const GpsRecord& a = r[placed[k - 1]];
+        const GpsRecord& b = r[placed[k]];
+        along[k] = along[k - 1] + DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude);
+    }
+    for (int k = 0; k < m; ++k) {
+        const int first = std::max(0, k - kHalfWindow);
+        const int last = std::min(m - 1, k + kHalfWindow);
+        const double seconds = double(r[placed[last]].timeSeconds) - double(r[placed[first]].timeSeconds);
         if (last > first && seconds > 0)
-            speeds[i] = (along[last] - along[first]) / seconds * 3.6;
+            speeds[placed[k]] = (along[last] - along[first]) / seconds * 3.6;
     }
     return speeds;
 }

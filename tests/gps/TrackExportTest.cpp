@@ -1,0 +1,108 @@
+// The export of one or more clips' tracks as one trip.
+#include "TempDir.h"
+
+#include "gps/TrackFixes.h"
+#include "gps/export/TrackExport.h"
+#include "gps/GpsLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+GpsFix Fix(double seconds, double latitude, double longitude, double speed = NAN, double altitude = NAN,
+           double course = NAN) {
+    GpsFix f;
+    f.seconds = seconds;
+    f.dated = true;
+    f.latitude = latitude;
+    f.longitude = longitude;
+    f.speedKmh = speed;
+    f.altitudeMetres = altitude;
+    f.courseDegrees = course;
+    return f;
+}
+
+CGpsTrack TrackOf(const std::vector<GpsFix>& fixes) {
+    CGpsTrack track;
+    FillTrackFromFixes(track, fixes);
+    return track;
+}
+
+const double t0 = 1422786030; // 2015-02-01T10:20:30Z
+
+} // namespace
+
+TEST(TrackExportTest, CsvHasOneRowPerFixWithEmptyUnknowns) {
+    const CGpsTrack full = TrackOf({Fix(t0, 22.5, 114.05, 40.5, 12.25, 90), Fix(t0 + 1, -22.50000005, -114.1, 41, 13, 359.5)});
+    CGpsTrack log;
+    ParseGpsLog(log, "01.02.15 10:20:30 A 0.000000,N,0.000000,E\n"
+                     "01.02.15 10:20:31 A 22.533333,N,114.050000,E\n"
+                     "xx.02.15 10:20:33 A 22.533433,N,114.050000,E\n");
+    const std::string csv = TrackExportText({{"a", &full}, {"b", &log}}, ExportFormat::Csv);
+    EXPECT_EQ(csv, "time,latitude,longitude,speed_kmh,altitude_m,heading_deg\n"
+                   "2015-02-01T10:20:30Z,22.5000000,114.0500000,40.50,12.25,90.00\n"
+                   "2015-02-01T10:20:31Z,-22.5000001,-114.1000000,41.00,13.00,359.50\n"
+                   // The log: no fix yet on its first line; a speed derived from 11.1 m in 2 s; no
+                   // altitude or course.
+                   "2015-02-01T10:20:31Z,22.5333330,114.0500000,20.02,,\n"
+                   "2015-02-01T10:20:33Z,22.5334330,114.0500000,20.02,,\n");
+}
+
+TEST(TrackExportTest, ARepeatedBoundaryFixAppearsOnce) {
+    const CGpsTrack a = TrackOf({Fix(t0, 1, 1), Fix(t0 + 1, 1, 1.001), Fix(t0 + 2, 1, 1.002)});
+    // The camera repeats the last two fixes of the clip before.
+    const CGpsTrack b = TrackOf({Fix(t0 + 1, 1, 1.001), Fix(t0 + 2, 1, 1.002), Fix(t0 + 3, 1, 1.003)});
+    const CGpsTrack c = TrackOf({Fix(t0 + 3, 1, 1.003), Fix(t0 + 4, 1, 1.004)});
+    EXPECT_EQ(CountExportedFixes({{"a", &a}, {"b", &b}, {"c", &c}}), 5u);
+    // A stop at a clip boundary at another time is no repeat.
+    const CGpsTrack stopped = TrackOf({Fix(t0 + 5, 1, 1.002), Fix(t0 + 6, 1, 1.002)});
+    EXPECT_EQ(CountExportedFixes({{"a", &a}, {"s", &stopped}}), 5u);
+}
+
+TEST(TrackExportTest, EachFormatHasOnePartPerClip) {
+    const CGpsTrack a = TrackOf({Fix(t0, 1, 2, NAN, 100), Fix(t0 + 1, 1.5, 2.5, NAN, 101)});
+    const CGpsTrack b = TrackOf({Fix(t0 + 2, 3, 4)});
+    const std::vector<ExportPart> parts{{"a & <b>.MP4", &a}, {"c\"d.MP4", &b}};
+    const std::string gpx = TrackExportText(parts, ExportFormat::Gpx);
+    EXPECT_NE(gpx.find("<gpx version=\"1.1\""), std::string::npos);
+    EXPECT_NE(gpx.find("<trkpt lat=\"1.0000000\" lon=\"2.0000000\"><ele>100.00</ele><time>2015-02-01T10:20:30Z</time></trkpt>"),
+              std::string::npos);
+    EXPECT_NE(gpx.find("<name>a &amp; &lt;b&gt;.MP4</name>"), std::string::npos);
+    EXPECT_EQ(std::count(gpx.begin(), gpx.end(), '\n') > 0, true);
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(gpx, "<trkseg>"), 2u);
+    const std::string json = TrackExportText(parts, ExportFormat::GeoJson);
+    EXPECT_NE(json.find("\"coordinates\":[[2.0000000,1.0000000,100.00],[2.5000000,1.5000000,101.00]]"), std::string::npos);
+    EXPECT_NE(json.find("\"name\":\"c\\\"d.MP4\""), std::string::npos);
+    EXPECT_EQ(count(json, "\"LineString\""), 1u); // the one-fix clip is a point
+    EXPECT_EQ(count(json, "\"Point\""), 1u);
+    const std::string kml = TrackExportText(parts, ExportFormat::Kml);
+    EXPECT_EQ(count(kml, "<Placemark>"), 2u);
+    EXPECT_NE(kml.find("2.0000000,1.0000000,100.00\n2.5000000,1.5000000,101.00\n"), std::string::npos);
+}
+
+TEST(TrackExportTest, TheFileIsReplacedWholeOrNotAtAll) {
+    TempDir dir;
+    const CGpsTrack a = TrackOf({Fix(t0, 1, 2), Fix(t0 + 1, 1.5, 2.5)});
+    const std::string out = dir.Write("trip.gpx", "old");
+    std::string error;
+    ASSERT_TRUE(WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, out, error)) << error;
+    EXPECT_EQ(ReadFileBytes(out), TrackExportText({{"a", &a}}, ExportFormat::Gpx));
+    // A folder is never written into; a missing folder is an error; nothing is left behind.
+    std::filesystem::create_directories(dir.path() / "folder.gpx");
+    EXPECT_FALSE(WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "folder.gpx").string(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "none/x.gpx").string(), error));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}
