@@ -110,6 +110,45 @@ fails "locate without a movie" "needs a movie" "$tool" locate ""
 fails "an unknown command" "usage" "$tool" bogus
 fails "no command" "usage" "$tool"
 
+# Movies whose track lies elsewhere: an NMEA file and a GPX file beside them, and one
+# without any GPS. The movie is a real one, made by ffmpeg.
+cam="$dir/cam"
+mkdir -p "$cam"
+ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=1 -c:v mpeg4 -f mp4 "$cam/FILE0001.MOV"
+cp "$cam/FILE0001.MOV" "$cam/FILE0002.MOV"
+cp "$cam/FILE0001.MOV" "$cam/FILE0003.MOV"
+printf '%s\r\n' '$GPRMC,102030.00,A,2232.0000,N,11403.0000,E,21.598,0.00,010215,,,A*58' \
+  '$GPGGA,102030.00,2232.0000,N,11403.0000,E,1,08,0.9,12.5,M,0.0,M,,*6D' \
+  '$GPRMC,102031.00,A,2231.9940,N,11402.9922,E,22.138,7.00,010215,,,A*55' > "$cam/FILE0001.nmea"
+printf '%s\n' '<gpx><trk><trkseg>' '<trkpt lat="22.5331" lon="114.0498"><time>2015-02-01T10:20:31Z</time></trkpt>' \
+  '<trkpt lat="22.5330" lon="114.0497"><time>2015-02-01T10:20:32Z</time></trkpt>' '</trkseg></trk></gpx>' > "$cam/FILE0002.GPX"
+
+check "locate names a sidecar and its kind" test "$("$tool" locate "$cam/FILE0001.MOV")" = "$(printf '%s\tNMEA' "$cam/FILE0001.nmea")"
+check "locate names the log's place when there is no GPS" test "$("$tool" locate "$cam/FILE0003.MOV")" = "$cam/FILE0003.txt"
+check "track reads a movie's sidecar" test "$("$tool" track "$cam/FILE0001.MOV" | wc -l)" = 2
+check "track reads a GPX file" test "$("$tool" track "$cam/FILE0002.GPX" | wc -l)" = 2
+# NMEA with speed and course (altitude only in one second, so none); GPX with a derived speed.
+expected_csv=$(printf '%s\n' 'time,latitude,longitude,speed_kmh,altitude_m,heading_deg' \
+  '2015-02-01T10:20:30Z,22.5333333,114.0500000,40.00,,0.00' \
+  '2015-02-01T10:20:31Z,22.5332333,114.0498700,41.00,,7.00' \
+  '2015-02-01T10:20:31Z,22.5331000,114.0498000,54.49,,' \
+  '2015-02-01T10:20:32Z,22.5330000,114.0497000,54.49,,')
+check "export writes CSV of two clips as one trip" \
+  test "$("$tool" export --format csv "$cam/FILE0001.MOV" "$cam/FILE0002.MOV")" = "$expected_csv"
+check "export -o writes GPX with a segment per clip" "$tool" export -o "$dir/trip.gpx" "$cam/FILE0001.MOV" "$cam/FILE0002.GPX"
+check "the GPX has two segments" test "$(grep -c '<trkseg>' "$dir/trip.gpx")" = 2
+"$tool" export --format=geojson -o "$dir/trip.json" "$cam/FILE0001.MOV" "$cam/FILE0003.MOV" 2> "$dir/err"
+check "export of a clip with GPS and one without succeeds" test $? = 0
+check "and says which had none" grep -qxF "rovana-gps: no GPS found in $cam/FILE0003.MOV" "$dir/err"
+check "the GeoJSON is a FeatureCollection" grep -q '"type":"FeatureCollection"' "$dir/trip.json"
+fails "export of clips without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" export "$cam/FILE0003.MOV" "$dir/empty.txt"
+check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
+fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"
+fails "export over one of its inputs" "one of the inputs" "$tool" export -o "$cam/FILE0001.nmea" "$cam/FILE0001.MOV" "$cam/FILE0001.nmea"
+fails "export into a folder" "cannot write the export" "$tool" export -o "$dir/folder.html" "$cam/FILE0001.MOV"
+fails "export on a full disk" "$full_disk_error" "${on_full_disk[@]}" "$tool" export -o "$full/page.html" "$dir/long.txt"
+check "the movies and their sidecars are as they were" test "$(ls "$cam" | wc -l)" = 5
+
 check "the log is as it was" cmp -s "$log" "$dir/log.before"
 check "the old page on the full disk is as it was" test "$(cat "$full/page.html")" = "$old_page"
 check "no scrap is left beside the pages" test -z "$(find "$dir" "$full" -name '*.tmp')"
