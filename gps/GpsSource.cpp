@@ -48,20 +48,28 @@ const char* GpsSourceName(GpsSourceKind kind) {
     return "none";
 }
 
+GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track) {
+    track.Clear();
+    const std::optional<Mp4Box> moov = FindBox(bytes, 0, bytes.Size(), FourCc("moov"));
+    if (moov && Fill(track, ReadFreeGps(bytes, *moov)))
+        return GpsSourceKind::kFreeGps;
+    if (Fill(track, ReadGps0(bytes)))
+        return GpsSourceKind::kGps0;
+    if (moov && Fill(track, ReadGpmf(bytes, *moov)))
+        return GpsSourceKind::kGpmf;
+    track.Clear();
+    return GpsSourceKind::kNone;
+}
+
 GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath) {
     track.Clear();
     const CFileBytes bytes(moviePath);
     if (!bytes.IsOpen())
         return {};
-    const std::optional<Mp4Box> moov = FindBox(bytes, 0, bytes.Size(), FourCc("moov"));
-    if (moov && Fill(track, ReadFreeGps(bytes, *moov)))
-        return {GpsSourceKind::kFreeGps, moviePath};
-    if (Fill(track, ReadGps0(bytes)))
-        return {GpsSourceKind::kGps0, moviePath};
-    if (moov && Fill(track, ReadGpmf(bytes, *moov)))
-        return {GpsSourceKind::kGpmf, moviePath};
-    track.Clear();
-    return {};
+    const GpsSourceKind kind = ReadEmbeddedGps(bytes, track);
+    if (kind == GpsSourceKind::kNone)
+        return {};
+    return {kind, moviePath};
 }
 
 GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path) {

@@ -36,6 +36,11 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath);
 // lies in, into the track (emptied first).
 GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath);
 
+class CByteSource;
+
+// The same over bytes at hand; the kind of what was found, kNone with an empty track.
+GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track);
+
 // A sidecar file read by its extension (.nmea, .gps, .gpx in either case); kNone for any
 // other extension or a file without a fix.
 GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path);

@@ -1,0 +1,16 @@
+// Arbitrary bytes as a GPX file.
+#include "FuzzTrackCheck.h"
+
+#include "gps/sidecar/GpxFile.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckFixes(ParseGpx(text));
+    const double t = ParseIsoTime(text.substr(0, 40));
+    if (!std::isnan(t) && !std::isfinite(t))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Arbitrary bytes as a movie: the box walker and every embedded reader over it must stay
+// within the bytes, finish, and give only sound tracks.
+#include "FuzzTrackCheck.h"
+
+#include "gps/GpsSource.h"
+#include "gps/mp4/BoxWalker.h"
+#include "gps/mp4/ByteSource.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+// Visits every box down to a few levels, as any reader of the file would.
+void Walk(const CByteSource& bytes, std::uint64_t begin, std::uint64_t end, int depth) {
+    ForEachBox(bytes, begin, end, [&](const Mp4Box& box) {
+        if (box.End() > end || box.PayloadOffset() > box.End())
+            std::abort();
+        if (depth < 4)
+            Walk(bytes, box.PayloadOffset(), box.End(), depth + 1);
+        return true;
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const CMemoryBytes bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    Walk(bytes, 0, bytes.Size(), 0);
+    CGpsTrack track;
+    ReadEmbeddedGps(bytes, track);
+    CheckTrack(track);
+    return 0;
+}
