@@ -19,6 +19,8 @@ PACKAGES=(
   cups printer-driver-cups-pdf poppler-utils
   # a second reader of the snapshot bitmaps
   imagemagick
+  # second readers of the GPS inside movies (exiftool) and of NMEA and GPX files (gpsbabel)
+  libimage-exiftool-perl gpsbabel
   # a case-insensitive FAT card image for the playlist tests, where the kernel mounts one
   dosfstools
   # fonts so that text renders the same on a bare machine
