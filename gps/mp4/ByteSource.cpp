@@ -51,6 +51,11 @@ bool CFileBytes::ReadAt(std::uint64_t offset, void* out, std::size_t n) const {
     return true;
 }
 
+void CFileBytes::Prefetch(std::uint64_t offset, std::size_t n) const {
+    if (m_fd >= 0 && offset < m_size)
+        ::posix_fadvise(m_fd, off_t(offset), off_t(n), POSIX_FADV_WILLNEED);
+}
+
 bool CMemoryBytes::ReadAt(std::uint64_t offset, void* out, std::size_t n) const {
     if (n > m_bytes.size() || offset > m_bytes.size() - n)
         return false;

@@ -16,6 +16,10 @@ public:
 
     // Reads n bytes at offset into a string, or an empty one when they are not all there.
     std::string ReadString(std::uint64_t offset, std::size_t n) const;
+
+    // Says that the bytes will be read soon, so that the system can fetch many scattered
+    // pieces from the disk at once instead of one after the other.
+    virtual void Prefetch(std::uint64_t, std::size_t) const {}
 };
 
 // A movie file read with positioned reads (pread), so no read ever depends on where an
@@ -31,6 +35,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     std::uint64_t Size() const override { return m_size; }
     bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override;
+    void Prefetch(std::uint64_t offset, std::size_t n) const override;
 
 private:
     int m_fd = -1;

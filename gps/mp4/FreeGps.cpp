@@ -80,6 +80,10 @@ std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov) {
     if (pairs.size() != count * 8)
         return fixes;
     fixes.reserve(std::size_t(count));
+    // The blocks lie scattered through the movie: asking for all of them first lets a disk
+    // fetch them together, several times faster than one read waiting for the next.
+    for (std::uint64_t i = 0; i < count; ++i)
+        bytes.Prefetch(U32Be(pairs.data() + i * 8), kFreeGpsMinBlock);
     char block[kFreeGpsMinBlock];
     std::uint64_t previousOffset = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
