@@ -1,7 +1,7 @@
 #include "gps/export/TrackExport.h"
 
-#include "gps/TrackFixes.h"
 #include "gps/TrackSpeed.h"
+#include "gps/export/DecimalText.h"
 #include "FileReplacement.h"
 #include "Utf8.h"
 
@@ -28,11 +28,13 @@ bool SameFix(const ExportFix& a, const ExportFix& b) {
 // A camera repeats the last fix or two of a clip at the start of the next one.
 constexpr std::size_t kRepeatedAtBoundary = 2;
 
-std::vector<ExportFix> PartFixes(const CGpsTrack& track) {
+std::vector<ExportFix> PartFixes(const CGpsTrack& track, bool withSpeed) {
     std::vector<ExportFix> fixes;
     if (!track.records || track.count <= 0)
         return fixes;
-    const std::vector<double> speeds = TrackSpeedsKmh(track);
+    // Only the CSV has speeds; deriving them costs more than writing the rest.
+    const std::vector<double> speeds =
+        withSpeed ? TrackSpeedsKmh(track) : std::vector<double>(std::size_t(track.count), NAN);
     fixes.reserve(std::size_t(track.count));
     for (int i = 0; i < track.count; ++i) {
         const GpsRecord& r = track.records[i];
@@ -52,13 +54,13 @@ struct Segment {
     bool hasAltitude;
 };
 
-std::vector<Segment> Collect(const std::vector<ExportPart>& parts) {
+std::vector<Segment> Collect(const std::vector<ExportPart>& parts, bool withSpeed) {
     std::vector<Segment> segments;
     const std::vector<ExportFix>* previous = nullptr;
     for (const ExportPart& part : parts) {
         if (!part.track)
             continue;
-        std::vector<ExportFix> fixes = PartFixes(*part.track);
+        std::vector<ExportFix> fixes = PartFixes(*part.track, withSpeed);
         if (previous && !previous->empty()) {
             std::size_t skip = 0;
             const std::size_t tail = std::min(previous->size(), kRepeatedAtBoundary);
@@ -87,20 +89,13 @@ public:
         return *this;
     }
     Text& Fixed(double value, int decimals) {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-        m_text.append(buffer, result.ptr);
+        char buffer[kDecimalTextMax];
+        m_text.append(buffer, WriteDecimal(value, decimals, buffer));
         return *this;
     }
     Text& Time(std::int64_t unixSeconds) {
-        const std::int32_t code = DateCodeOfUtcSeconds(double(unixSeconds));
-        std::int64_t secondOfDay = unixSeconds % 86400;
-        if (secondOfDay < 0)
-            secondOfDay += 86400;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", code / 512, code / 32 % 16, code % 32,
-                      int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60));
-        m_text.append(buffer);
+        char buffer[32];
+        m_text.append(buffer, WriteIsoUtc(unixSeconds, buffer));
         return *this;
     }
     // Text for XML content or a quoted attribute; bytes that are not UTF-8 become U+FFFD.
@@ -245,18 +240,19 @@ void WriteCsv(Text& out, const std::vector<Segment>& segments) {
 
 std::size_t CountExportedFixes(const std::vector<ExportPart>& parts) {
     std::size_t count = 0;
-    for (const Segment& segment : Collect(parts))
+    for (const Segment& segment : Collect(parts, false))
         count += segment.fixes.size();
     return count;
 }
 
 std::string TrackExportText(const std::vector<ExportPart>& parts, ExportFormat format) {
-    const std::vector<Segment> segments = Collect(parts);
+    const std::vector<Segment> segments = Collect(parts, format == ExportFormat::Csv);
     Text out;
     std::size_t fixes = 0;
     for (const Segment& segment : segments)
         fixes += segment.fixes.size();
-    out.Reserve(256 + fixes * 96);
+    // A GPX point with height and time takes about 110 bytes; the other formats less.
+    out.Reserve(256 + fixes * 128);
     switch (format) {
     case ExportFormat::Gpx: WriteGpx(out, segments); break;
     case ExportFormat::GeoJson: WriteGeoJson(out, segments); break;

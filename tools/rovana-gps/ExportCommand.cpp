@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,9 +23,9 @@ int Usage(const char* problem) {
     return 2;
 }
 
-bool SameFile(const char* a, const char* b) {
-    struct stat sa {}, sb {};
-    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+bool IsFile(const char* path, const struct stat& file) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino;
 }
 
 // The name a clip goes by in the export: its file name.
@@ -39,6 +40,19 @@ bool HasPosition(const CGpsTrack& track) {
         if (track.records[i].latitude != 0 || track.records[i].longitude != 0)
             return true;
     return false;
+}
+
+// Gives back a loaded track's spare records: a day's trip keeps a thousand tracks at once,
+// and their spares would cost more memory, and more time to clear, than all the fixes.
+void DropSpareRecords(CGpsTrack& track) {
+    if (track.count <= 0 || !track.records)
+        return;
+    const std::size_t bytes = std::size_t(track.count) * sizeof(GpsRecord);
+    if (void* kept = std::realloc(track.records.get(), bytes)) {
+        (void)track.records.release();
+        track.records.reset(static_cast<GpsRecord*>(kept));
+        track.capacity = std::size_t(track.count);
+    }
 }
 
 } // namespace
@@ -70,11 +84,13 @@ int ExportCommand(int argc, char* argv[]) {
     }
     if (inputs.empty())
         return Usage("no movie or log given");
-    for (const char* input : inputs)
-        if (outPath && SameFile(input, outPath)) {
-            Complain(outPath, "that is one of the inputs; the export would replace it");
-            return 1;
-        }
+    struct stat out {};
+    if (outPath && ::stat(outPath, &out) == 0)
+        for (const char* input : inputs)
+            if (IsFile(input, out)) {
+                Complain(outPath, "that is one of the inputs; the export would replace it");
+                return 1;
+            }
 
     // Tracks are kept whole until the end: one trip's fixes are a few megabytes.
     std::vector<std::unique_ptr<CGpsTrack>> tracks;
@@ -87,6 +103,7 @@ int ExportCommand(int argc, char* argv[]) {
             std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", input);
             continue;
         }
+        DropSpareRecords(*track);
         parts.push_back({PartName(input), track.get()});
         tracks.push_back(std::move(track));
     }

@@ -66,7 +66,10 @@ void Complain(const char* path, const std::string& reason) {
 
 bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source) {
     source = {};
-    if (IsMovie(path)) {
+    // The camera's logs end in .txt: a day's trip is a thousand of them, not worth a look inside.
+    const std::size_t length = std::strlen(path);
+    const bool textLog = length > 4 && std::strcmp(path + length - 4, ".txt") == 0;
+    if (!textLog && IsMovie(path)) {
         source = LoadMovieGps(track, path);
         return true;
     }
