@@ -2,6 +2,7 @@
 
 #include "AngleReading.h"
 #include "LogNumber.h"
+#include "gps/TrackFixes.h"
 
 #include <cerrno>
 #include <cmath>
@@ -179,16 +180,6 @@ int32_t DateCode(int day, int month, int year) {
 
 int32_t SecondsOfDay(int hours, int minutes, int seconds) {
     return hours * 3600 + minutes * 60 + seconds;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's days_from_civil).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
 }
 
 // The date code and time of day of a record as seconds since 1970, when both are a real

@@ -6,16 +6,6 @@ namespace {
 
 constexpr std::uint32_t kMeasured = kKnowsSpeed | kKnowsAltitude | kKnowsCourse | kKnowsAcceleration | kKnowsDateTime;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (the civil-from-days inverse).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
 bool IsPlace(const GpsFix& fix) {
     return std::isfinite(fix.latitude) && std::isfinite(fix.longitude) && std::fabs(fix.latitude) <= 90 &&
            std::fabs(fix.longitude) <= 180 && !(fix.latitude == 0 && fix.longitude == 0);
@@ -24,6 +14,15 @@ bool IsPlace(const GpsFix& fix) {
 std::int32_t Hundredths(double value) { return std::int32_t(std::lround(value * 100)); }
 
 } // namespace
+
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
 
 double DegreesFromDegreeMinutes(double value) {
     if (!std::isfinite(value))

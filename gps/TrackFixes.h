@@ -35,6 +35,9 @@ bool FillTrackFromFixes(CGpsTrack& track, const std::vector<GpsFix>& fixes);
 // minutes); NaN when the minutes are 60 or more or the value is not finite.
 double DegreesFromDegreeMinutes(double value);
 
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's days_from_civil).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
+
 // Seconds since 1970 of a UTC date and time; NaN for a date or time out of range.
 double UtcSeconds(int year, int month, int day, int hour, int minute, double second);
 

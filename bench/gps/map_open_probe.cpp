@@ -1,0 +1,39 @@
+// Opening one movie in the real window until its map page has loaded, for
+// bench/gps/compare-map-open.py:
+//   map_open_probe MOVIE
+// prints "ready SECONDS": seconds from the start of main to the map page of the movie's
+// track loaded in the browser.
+#include "RovanaDlg.h"
+#include "WebBrowser2.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: map_open_probe MOVIE\n");
+        return 2;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    PrepareBrowserEngine();
+    QApplication app(argc, argv);
+    CRovanaDlg dialog;
+    dialog.SetStartupMovies({argv[1]});
+    dialog.show();
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    QDeadlineTimer deadline(60000);
+    while (!(browser->url().fileName() == "Google-earth.html" && browser->GetReadyState() == CWebBrowser2::kComplete)) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "the map page did not come up\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::printf("ready %.4f\n", clock.nsecsElapsed() / 1e9);
+    dialog.Playback().OnClose();
+    return 0;
+}
