@@ -6,6 +6,7 @@
 
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
+#include "gps/mp4/FreeGps.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,36 @@ TEST(EmbeddedGpsTest, AMovieNamedWithoutTheCamerasExtensionIsNotReadAsItsOwnLog)
     const std::string movie = dir.Write("clip.avi", "01.02.15 10:20:30 A 22.533333,N,114.050000,E\n");
     CGpsTrack track;
     EXPECT_EQ(LoadMovieGps(track, movie).kind, GpsSourceKind::kNone);
+}
+
+TEST(EmbeddedGpsTest, OtherMakersBlockLayoutsAreRefusedNotGuessed) {
+    const TruthFix fix = SampleDrive(1)[0];
+    const std::string classic = FreeGpsBlock(fix, 128);
+    ASSERT_TRUE(ParseFreeGpsBlock(classic));
+    auto with = [&classic](std::size_t at, std::string_view bytes) {
+        std::string block = classic;
+        block.replace(at, bytes.size(), bytes);
+        return block;
+    };
+    struct Case {
+        const char* name;
+        std::string block;
+    };
+    const std::vector<Case> cases = {
+        {"XOR-obfuscated text", with(18, std::string_view("\xaa\xaa\xf2\xe1\xf0\xee\x54\x54", 8))},
+        {"status and hemispheres at 40", with(37, std::string_view("\0\0\0ANE", 6))},
+        {"status and hemispheres at 24", with(21, std::string_view("\0\0\0ANE", 6))},
+        {"an encrypted position after a zero float", with(76, std::string_view("\0\0\0\0", 4))},
+        {"status at 64, where the month is", with(64, "ANE")},
+        {"a text date at 52", with(52, "20150201102030")},
+        {"a header length of 0xac", with(12, std::string_view("\xac\0\0\0", 4))},
+        {"a year that is neither since 2000 nor in full", with(60, U32Le(1999))},
+        {"minutes of 60 or more", with(76, F32Le(2260.5f))},
+        {"an unknown status", with(72, "X")},
+        {"too short", classic.substr(0, 91)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ParseFreeGpsBlock(c.block));
+    }
 }
