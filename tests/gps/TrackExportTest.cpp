@@ -4,10 +4,14 @@
 #include "gps/TrackFixes.h"
 #include "gps/export/TrackExport.h"
 #include "gps/GpsLog.h"
+#include "gps/export/DecimalText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -105,4 +109,27 @@ TEST(TrackExportTest, TheFileIsReplacedWholeOrNotAtAll) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {
+    std::mt19937_64 random(19);
+    std::uniform_real_distribution<double> degrees(-180, 180);
+    char mine[kDecimalTextMax], theirs[kDecimalTextMax];
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 114.05, 22.533333, 1e-9, 2147483647.5,
+                                  5e9, -1e300, 0.00000005, 0.00000015};
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(degrees(random));
+    for (double v : values)
+        for (int decimals : {0, 2, 7}) {
+            const std::size_t n = WriteDecimal(v, decimals, mine);
+            std::snprintf(theirs, sizeof theirs, "%.*f", decimals, v);
+            ASSERT_EQ(std::string(mine, n), theirs) << v << " with " << decimals;
+        }
+    for (std::int64_t t : {std::int64_t(0), std::int64_t(951782400), std::int64_t(1422786030), std::int64_t(4102444799)}) {
+        const std::time_t when = t;
+        std::tm utc{};
+        gmtime_r(&when, &utc);
+        std::strftime(theirs, sizeof theirs, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        EXPECT_EQ(std::string(mine, WriteIsoUtc(t, mine)), theirs);
+    }
 }
