@@ -2,7 +2,6 @@
 // and as a
 // movie with those atoms.
 #include "FuzzTrackCheck.h"
-
 #include "gps/mp4/Gps0Track.h"
 
 #include <cstdint>

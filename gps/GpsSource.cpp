@@ -30,20 +30,30 @@ std::string Extension(const std::string& path) {
     return Lower(path.substr(dot));
 }
 
-bool Fill(CGpsTrack& track, const std::vector<GpsFix>& fixes) { return FillTrackFromFixes(track, fixes); }
+bool Fill(CGpsTrack& track, const std::vector<GpsFix>& fixes) {
+    return FillTrackFromFixes(track, fixes);
+}
 
 } // namespace
 
 const char* GpsSourceName(GpsSourceKind kind) {
     switch (kind) {
-    case GpsSourceKind::kTextLog: return "text log";
-    case GpsSourceKind::kFreeGps: return "freeGPS";
-    case GpsSourceKind::kGps0: return "gps0";
-    case GpsSourceKind::kGpmf: return "GPMF";
-    case GpsSourceKind::kNmea: return "NMEA";
-    case GpsSourceKind::kGpsNmea: return ".gps NMEA";
-    case GpsSourceKind::kGpx: return "GPX";
-    case GpsSourceKind::kNone: break;
+    case GpsSourceKind::kTextLog:
+        return "text log";
+    case GpsSourceKind::kFreeGps:
+        return "freeGPS";
+    case GpsSourceKind::kGps0:
+        return "gps0";
+    case GpsSourceKind::kGpmf:
+        return "GPMF";
+    case GpsSourceKind::kNmea:
+        return "NMEA";
+    case GpsSourceKind::kGpsNmea:
+        return ".gps NMEA";
+    case GpsSourceKind::kGpx:
+        return "GPX";
+    case GpsSourceKind::kNone:
+        break;
     }
     return "none";
 }
@@ -108,8 +118,9 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
     // The sidecar has the movie's name with another extension.
     const std::size_t slash = moviePath.rfind('/');
     const std::size_t dot = moviePath.rfind('.');
-    const std::string base =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? moviePath.substr(0, dot) : moviePath;
+    const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? moviePath.substr(0, dot)
+                                 : moviePath;
     for (const char* extension : {".nmea", ".NMEA", ".gps", ".GPS", ".gpx", ".GPX"}) {
         if (GpsSource sidecar = LoadSidecarGps(track, base + extension); sidecar.kind != GpsSourceKind::kNone)
             return sidecar;

@@ -6,14 +6,14 @@
 
 // Where a movie's track came from.
 enum class GpsSourceKind {
-    kNone,     // no source gave a fix
-    kTextLog,  // the camera's text log (GPS/GPSnnnn.txt two folders up, or beside the movie)
-    kFreeGps,  // Novatek freeGPS blocks inside the movie
-    kGps0,     // the gps0 (and gsen) atoms at the movie's end
-    kGpmf,     // GoPro's GPMF metadata track
-    kNmea,     // an .nmea file beside the movie
-    kGpsNmea,  // a .gps file (NMEA with bracketed times) beside the movie
-    kGpx,      // a .gpx file beside the movie
+    kNone,    // no source gave a fix
+    kTextLog, // the camera's text log (GPS/GPSnnnn.txt two folders up, or beside the movie)
+    kFreeGps, // Novatek freeGPS blocks inside the movie
+    kGps0,    // the gps0 (and gsen) atoms at the movie's end
+    kGpmf,    // GoPro's GPMF metadata track
+    kNmea,    // an .nmea file beside the movie
+    kGpsNmea, // a .gps file (NMEA with bracketed times) beside the movie
+    kGpx,     // a .gpx file beside the movie
 };
 
 struct GpsSource {

@@ -4,14 +4,17 @@
 
 namespace {
 
-constexpr std::uint32_t kMeasured = kKnowsSpeed | kKnowsAltitude | kKnowsCourse | kKnowsAcceleration | kKnowsDateTime;
+constexpr std::uint32_t kMeasured =
+    kKnowsSpeed | kKnowsAltitude | kKnowsCourse | kKnowsAcceleration | kKnowsDateTime;
 
 bool IsPlace(const GpsFix& fix) {
     return std::isfinite(fix.latitude) && std::isfinite(fix.longitude) && std::fabs(fix.latitude) <= 90 &&
            std::fabs(fix.longitude) <= 180 && !(fix.latitude == 0 && fix.longitude == 0);
 }
 
-std::int32_t Hundredths(double value) { return std::int32_t(std::lround(value * 100)); }
+std::int32_t Hundredths(double value) {
+    return std::int32_t(std::lround(value * 100));
+}
 
 } // namespace
 
@@ -37,10 +40,11 @@ double DegreesFromDegreeMinutes(double value) {
 }
 
 double UtcSeconds(int year, int month, int day, int hour, int minute, double second) {
-    if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || !(second >= 0 && second < 61))
+    if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || !(second >= 0 && second < 61))
         return NAN;
-    return double(DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60) + second;
+    return double(DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60) +
+           second;
 }
 
 std::int32_t DateCodeOfUtcSeconds(double seconds) {

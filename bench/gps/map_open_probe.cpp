@@ -26,7 +26,8 @@ int main(int argc, char* argv[]) {
     dialog.show();
     auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
     QDeadlineTimer deadline(60000);
-    while (!(browser->url().fileName() == "Google-earth.html" && browser->GetReadyState() == CWebBrowser2::kComplete)) {
+    while (!(browser->url().fileName() == "Google-earth.html" &&
+             browser->GetReadyState() == CWebBrowser2::kComplete)) {
         if (deadline.hasExpired()) {
             std::fprintf(stderr, "the map page did not come up\n");
             return 1;

@@ -4,13 +4,14 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr std::uint64_t kPowers[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr std::uint64_t kPowers[10] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
 // "00" to "99": two digits per division halve the work of writing a number.
 constexpr auto kDigitPairs = [] {
@@ -50,12 +51,14 @@ std::size_t WriteDecimal(double value, int decimals, char* out) {
     // Coordinates, speeds and heights are far below 2^31: for them the scaled value is
     // computed exactly in 128 bits; anything else takes the standard library's way.
     if (!std::isfinite(value) || std::fabs(value) >= 2147483648.0 || decimals < 0 || decimals > 9)
-        return std::size_t(std::to_chars(out, out + kDecimalTextMax, value, std::chars_format::fixed, decimals).ptr - out);
+        return std::size_t(
+            std::to_chars(out, out + kDecimalTextMax, value, std::chars_format::fixed, decimals).ptr - out);
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const bool negative = bits >> 63;
     const int biased = int((bits >> 52) & 0x7ff);
-    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (biased ? std::uint64_t(1) << 52 : 0);
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t(1) << 52) - 1)) | (biased ? std::uint64_t(1) << 52 : 0);
     const int exponent = biased ? biased - 1075 : -1074;
     // value * 10^decimals = mantissa * 10^decimals * 2^exponent; mantissa * 10^9 < 2^83.
     const unsigned __int128 scaled = (unsigned __int128)mantissa * kPowers[decimals];

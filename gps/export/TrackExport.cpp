@@ -1,9 +1,9 @@
 #include "gps/export/TrackExport.h"
 
-#include "gps/TrackSpeed.h"
-#include "gps/export/DecimalText.h"
 #include "FileReplacement.h"
 #include "Utf8.h"
+#include "gps/TrackSpeed.h"
+#include "gps/export/DecimalText.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,7 +39,8 @@ std::vector<ExportFix> PartFixes(const CGpsTrack& track, bool withSpeed) {
     for (int i = 0; i < track.count; ++i) {
         const GpsRecord& r = track.records[i];
         // The text log holds (0, 0) until the receiver has its first fix.
-        if ((r.latitude == 0 && r.longitude == 0) || !std::isfinite(r.latitude) || !std::isfinite(r.longitude))
+        if ((r.latitude == 0 && r.longitude == 0) || !std::isfinite(r.latitude) ||
+            !std::isfinite(r.longitude))
             continue;
         fixes.push_back({r.latitude, r.longitude, FixUnixSeconds(track, i), speeds[std::size_t(i)],
                          (track.knows & kKnowsAltitude) ? r.channel2 / 100.0 : NAN,
@@ -197,7 +198,8 @@ void WriteKml(Text& out, const std::vector<Segment>& segments) {
            "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
     for (const Segment& segment : segments) {
         const bool line = segment.fixes.size() > 1;
-        out << "<Placemark><name>", out.Xml(*segment.name) << "</name>" << (line ? "<LineString>" : "<Point>");
+        out << "<Placemark><name>", out.Xml(*segment.name)
+                                        << "</name>" << (line ? "<LineString>" : "<Point>");
         if (segment.hasAltitude)
             out << "<altitudeMode>absolute</altitudeMode>";
         out << "<coordinates>\n";
@@ -254,10 +256,18 @@ std::string TrackExportText(const std::vector<ExportPart>& parts, ExportFormat f
     // A GPX point with height and time takes about 110 bytes; the other formats less.
     out.Reserve(256 + fixes * 128);
     switch (format) {
-    case ExportFormat::Gpx: WriteGpx(out, segments); break;
-    case ExportFormat::GeoJson: WriteGeoJson(out, segments); break;
-    case ExportFormat::Kml: WriteKml(out, segments); break;
-    case ExportFormat::Csv: WriteCsv(out, segments); break;
+    case ExportFormat::Gpx:
+        WriteGpx(out, segments);
+        break;
+    case ExportFormat::GeoJson:
+        WriteGeoJson(out, segments);
+        break;
+    case ExportFormat::Kml:
+        WriteKml(out, segments);
+        break;
+    case ExportFormat::Csv:
+        WriteCsv(out, segments);
+        break;
     }
     return out.Take();
 }

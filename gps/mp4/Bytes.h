@@ -10,7 +10,9 @@ inline std::uint32_t U32Be(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return std::uint32_t(u[0]) << 24 | std::uint32_t(u[1]) << 16 | std::uint32_t(u[2]) << 8 | u[3];
 }
-inline std::uint64_t U64Be(const char* p) { return std::uint64_t(U32Be(p)) << 32 | U32Be(p + 4); }
+inline std::uint64_t U64Be(const char* p) {
+    return std::uint64_t(U32Be(p)) << 32 | U32Be(p + 4);
+}
 inline std::uint16_t U16Be(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return std::uint16_t(u[0] << 8 | u[1]);

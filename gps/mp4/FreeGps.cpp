@@ -8,19 +8,22 @@ namespace {
 
 constexpr double kKnotsToKmh = 1.852;
 
-bool IsHemisphere(char c, char positive, char negative) { return c == positive || c == negative; }
+bool IsHemisphere(char c, char positive, char negative) {
+    return c == positive || c == negative;
+}
 
 // Other makers write blocks that begin like the classic one but hold their fix elsewhere,
 // obfuscated or as text. Each of these marks is certain to be absent from a classic block.
 bool LooksLikeAnotherLayout(std::string_view b) {
     // XOR-obfuscated text (a fixed 8-byte signature at 18), and a variant whose header
     // length field reads 0xac.
-    if (b.substr(18, 8) == std::string_view("\xaa\xaa\xf2\xe1\xf0\xee\x54\x54", 8) || U32Le(b.data() + 12) == 0xac)
+    if (b.substr(18, 8) == std::string_view("\xaa\xaa\xf2\xe1\xf0\xee\x54\x54", 8) ||
+        U32Le(b.data() + 12) == 0xac)
         return true;
     // Status and hemispheres at 40 or at 24 instead of 72.
     for (std::size_t at : {40u, 24u})
-        if (b[at - 3] == 0 && b[at - 2] == 0 && b[at - 1] == 0 && b[at] == 'A' && IsHemisphere(b[at + 1], 'N', 'S') &&
-            IsHemisphere(b[at + 2], 'E', 'W'))
+        if (b[at - 3] == 0 && b[at - 2] == 0 && b[at - 1] == 0 && b[at] == 'A' &&
+            IsHemisphere(b[at + 1], 'N', 'S') && IsHemisphere(b[at + 2], 'E', 'W'))
             return true;
     return false;
 }

@@ -16,7 +16,7 @@ constexpr std::uint64_t kMaxGpmfBytes = std::uint64_t(256) << 20;
 
 struct Item {
     std::uint32_t key;
-    char type;             // 0 for a container
+    char type; // 0 for a container
     std::size_t structSize;
     std::size_t repeat;
     std::string_view data; // structSize * repeat bytes
@@ -45,27 +45,44 @@ template <typename Visit> void ForEachItem(std::string_view data, Visit&& visit)
 std::optional<double> Number(const Item& item, std::size_t i) {
     std::size_t width = 0;
     switch (item.type) {
-    case 'l': case 'L': case 'f': width = 4; break;
-    case 's': case 'S': width = 2; break;
-    case 'b': case 'B': width = 1; break;
-    default: return std::nullopt;
+    case 'l':
+    case 'L':
+    case 'f':
+        width = 4;
+        break;
+    case 's':
+    case 'S':
+        width = 2;
+        break;
+    case 'b':
+    case 'B':
+        width = 1;
+        break;
+    default:
+        return std::nullopt;
     }
     if ((i + 1) * width > item.data.size())
         return std::nullopt;
     const char* p = item.data.data() + i * width;
     switch (item.type) {
-    case 'l': return double(std::int32_t(U32Be(p)));
-    case 'L': return double(U32Be(p));
+    case 'l':
+        return double(std::int32_t(U32Be(p)));
+    case 'L':
+        return double(U32Be(p));
     case 'f': {
         const std::uint32_t bits = U32Be(p);
         float value;
         std::memcpy(&value, &bits, sizeof value);
         return double(value);
     }
-    case 's': return double(std::int16_t(U16Be(p)));
-    case 'S': return double(U16Be(p));
-    case 'b': return double(static_cast<signed char>(*p));
-    default: return double(std::uint8_t(*p));
+    case 's':
+        return double(std::int16_t(U16Be(p)));
+    case 'S':
+        return double(U16Be(p));
+    case 'b':
+        return double(static_cast<signed char>(*p));
+    default:
+        return double(std::uint8_t(*p));
     }
 }
 
@@ -113,7 +130,8 @@ void ParseStream(std::string_view stream, std::vector<GpsFix>& fixes) {
         // One divisor for all five values, or one each.
         const std::size_t count = scal ? scal->structSize * scal->repeat : 0;
         const std::size_t width = scal && (scal->type == 's' || scal->type == 'S') ? 2 : 4;
-        const std::optional<double> s = scal ? Number(*scal, count / width >= 5 ? i : 0) : std::optional<double>(1);
+        const std::optional<double> s =
+            scal ? Number(*scal, count / width >= 5 ? i : 0) : std::optional<double>(1);
         if (!s || !(*s != 0) || !std::isfinite(*s))
             return;
         scale[i] = *s;

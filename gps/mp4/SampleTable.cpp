@@ -67,8 +67,8 @@ std::vector<Mp4Sample> ReadSampleTable(const CByteSource& bytes, const Mp4Box& s
         // Runs count chunks from 1 and go forward; anything else does not add up.
         if (firstChunk < 1 || nextFirst <= firstChunk || perChunk == 0)
             return {};
-        for (std::uint32_t chunk = firstChunk; chunk < nextFirst && chunk <= chunkCount && sample < sampleCount;
-             ++chunk) {
+        for (std::uint32_t chunk = firstChunk;
+             chunk < nextFirst && chunk <= chunkCount && sample < sampleCount; ++chunk) {
             const char* at = chunks.data() + 8 + std::size_t(chunk - 1) * (wide ? 8 : 4);
             std::uint64_t offset = wide ? U64Be(at) : U32Be(at);
             for (std::uint32_t k = 0; k < perChunk && sample < sampleCount; ++k, ++sample) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool Digits(std::string_view s, std::size_t at, std::size_t n, int& value) {
     if (at + n > s.size())
@@ -135,7 +137,8 @@ std::vector<GpsFix> ParseGpx(std::string_view text) {
             // A point ends at its end tag, or where the next point begins.
             const std::size_t nextPoint = text.find("<trkpt", tagEnd);
             const std::size_t end = std::min(nextClose, nextPoint);
-            body = text.substr(tagEnd + 1, end == std::string_view::npos ? std::string_view::npos : end - tagEnd - 1);
+            body = text.substr(tagEnd + 1,
+                               end == std::string_view::npos ? std::string_view::npos : end - tagEnd - 1);
         }
         pos = tagEnd + 1;
         GpsFix fix;

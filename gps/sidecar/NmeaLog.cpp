@@ -48,7 +48,9 @@ bool AllDigits(std::string_view s) {
     return !s.empty();
 }
 
-int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+int TwoDigits(std::string_view s, std::size_t at) {
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
 
 // "hhmmss" or "hhmmss.sss" as seconds of the day; NaN when it is neither.
 double TimeOfDay(std::string_view s) {
@@ -120,8 +122,8 @@ private:
         const std::string_view date = s.fields[9];
         if (date.size() == 6 && AllDigits(date)) {
             const int year = TwoDigits(date, 4);
-            m_dayStart = UtcSeconds(year < 80 ? 2000 + year : 1900 + year, TwoDigits(date, 2), TwoDigits(date, 0), 0,
-                                    0, 0);
+            m_dayStart = UtcSeconds(year < 80 ? 2000 + year : 1900 + year, TwoDigits(date, 2),
+                                    TwoDigits(date, 0), 0, 0, 0);
             m_dayOffset = 0;
             m_lastTime = NAN;
         }
@@ -186,7 +188,8 @@ private:
     }
 
     void Flush() {
-        if (std::isfinite(m_current.timeOfDay) && std::isfinite(m_current.fix.latitude) && m_fixes.size() < kMaxFixes)
+        if (std::isfinite(m_current.timeOfDay) && std::isfinite(m_current.fix.latitude) &&
+            m_fixes.size() < kMaxFixes)
             m_fixes.push_back(m_current.fix);
         m_current = Second{};
     }

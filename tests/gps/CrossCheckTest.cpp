@@ -2,15 +2,13 @@
 // gpsbabel for NMEA and GPX. Both must find the same fixes at the same times.
 #include "Mp4Fixture.h"
 #include "TempDir.h"
-
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
 #include "gps/sidecar/GpxFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -106,7 +104,8 @@ TEST(CrossCheckTest, EmbeddedGpsAgreesWithExiftool) {
         const std::string path = dir.Write(c.file, c.bytes);
         CGpsTrack track;
         ASSERT_NE(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kNone);
-        const std::string peer = RunTool("exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
+        const std::string peer = RunTool(
+            "exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
         // exiftool converts the same float32 DDDmm.mmmm values the same way.
         ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
     }
@@ -131,7 +130,8 @@ TEST(CrossCheckTest, NmeaAndGpxAgreeWithGpsbabel) {
         CGpsTrack track;
         ASSERT_NE(LoadSidecarGps(track, path).kind, GpsSourceKind::kNone);
         const std::string format = std::string(c.file).ends_with(".gpx") ? "gpx" : "nmea";
-        const std::string csv = RunTool("gpsbabel -t -i " + format + " -f '" + path + "' -o unicsv,utc=0 -F - 2>/dev/null");
+        const std::string csv =
+            RunTool("gpsbabel -t -i " + format + " -f '" + path + "' -o unicsv,utc=0 -F - 2>/dev/null");
         // unicsv: No,Latitude,Longitude,...,Date,Time with the date and time last.
         std::istringstream lines(csv);
         std::string header;

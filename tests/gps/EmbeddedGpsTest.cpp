@@ -3,15 +3,13 @@
 // player uses.
 #include "Mp4Fixture.h"
 #include "TempDir.h"
-
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
 #include "gps/mp4/FreeGps.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace fixture;
 
@@ -24,9 +22,9 @@ struct Expected {
 
 struct SourceCase {
     const char* name;
-    const char* file;                  // the movie, or the sidecar beside "clip.MP4"
+    const char* file; // the movie, or the sidecar beside "clip.MP4"
     GpsSourceKind kind;
-    std::vector<TruthFix> truth;       // the fixes the source must give
+    std::vector<TruthFix> truth; // the fixes the source must give
     std::function<std::string(const std::vector<TruthFix>&)> build;
     Expected expected;
 };
@@ -49,24 +47,59 @@ std::vector<SourceCase> Cases() {
          [](auto& f) { return FreeGpsMovie(f, 92, true); }, freeGps},
         {"freeGPS, south and west", "clip.MP4", GpsSourceKind::kFreeGps, southWest,
          [](auto& f) { return FreeGpsMovie(f, 256); }, freeGps},
-        {"freeGPS, void records give no fix", "clip.MP4", GpsSourceKind::kFreeGps, WithoutIndexes(drive, {0, 5}),
-         [drive](auto&) { return FreeGpsMovie(drive, 0x8000, false, {0, 5}); }, freeGps},
-        {"gps0 with gsen", "clip.MOV", GpsSourceKind::kGps0, drive,
+        {"freeGPS, void records give no fix", "clip.MP4", GpsSourceKind::kFreeGps,
+         WithoutIndexes(drive, {0, 5}),
+         [drive](auto&) {
+             return FreeGpsMovie(drive, 0x8000, false, {0, 5});
+         },
+         freeGps},
+        {"gps0 with gsen",
+         "clip.MOV",
+         GpsSourceKind::kGps0,
+         drive,
          [](auto& f) { return Gps0Movie(f, std::string(f.size() * 5 * 3, '\x10')); },
          {true, true, true, true, 1e-9}},
-        {"gps0 south and west, no gsen", "clip.MOV", GpsSourceKind::kGps0, southWest,
-         [](auto& f) { return Gps0Movie(f); }, {true, true, true, false, 1e-9}},
-        {"GPMF", "GOPR0001.MP4", GpsSourceKind::kGpmf, drive, [](auto& f) { return GpmfMovie(f); },
+        {"gps0 south and west, no gsen",
+         "clip.MOV",
+         GpsSourceKind::kGps0,
+         southWest,
+         [](auto& f) { return Gps0Movie(f); },
+         {true, true, true, false, 1e-9}},
+        {"GPMF",
+         "GOPR0001.MP4",
+         GpsSourceKind::kGpmf,
+         drive,
+         [](auto& f) { return GpmfMovie(f); },
          {true, false, true, false, 1e-7}},
-        {"GPMF south and west", "GOPR0001.MP4", GpsSourceKind::kGpmf, southWest,
-         [](auto& f) { return GpmfMovie(f); }, {true, false, true, false, 1e-7}},
-        {"NMEA beside the movie", "clip.nmea", GpsSourceKind::kNmea, drive, [](auto& f) { return NmeaOf(f); },
+        {"GPMF south and west",
+         "GOPR0001.MP4",
+         GpsSourceKind::kGpmf,
+         southWest,
+         [](auto& f) { return GpmfMovie(f); },
+         {true, false, true, false, 1e-7}},
+        {"NMEA beside the movie",
+         "clip.nmea",
+         GpsSourceKind::kNmea,
+         drive,
+         [](auto& f) { return NmeaOf(f); },
          {true, true, true, false, 1e-6}},
-        {"NMEA, upper-case extension", "clip.NMEA", GpsSourceKind::kNmea, southWest,
-         [](auto& f) { return NmeaOf(f); }, {true, true, true, false, 1e-6}},
-        {"GPX beside the movie", "clip.gpx", GpsSourceKind::kGpx, drive, [](auto& f) { return GpxOf(f); },
+        {"NMEA, upper-case extension",
+         "clip.NMEA",
+         GpsSourceKind::kNmea,
+         southWest,
+         [](auto& f) { return NmeaOf(f); },
+         {true, true, true, false, 1e-6}},
+        {"GPX beside the movie",
+         "clip.gpx",
+         GpsSourceKind::kGpx,
+         drive,
+         [](auto& f) { return GpxOf(f); },
          {false, false, true, false, 1e-7}},
-        {"GPX, upper-case extension", "clip.GPX", GpsSourceKind::kGpx, southWest, [](auto& f) { return GpxOf(f); },
+        {"GPX, upper-case extension",
+         "clip.GPX",
+         GpsSourceKind::kGpx,
+         southWest,
+         [](auto& f) { return GpxOf(f); },
          {false, false, true, false, 1e-7}},
     };
 }
@@ -109,9 +142,9 @@ TEST(EmbeddedGpsTest, EachSourceGivesItsFixesThroughTheMovieOrder) {
     for (const SourceCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string moviePath =
-            c.kind == GpsSourceKind::kNmea || c.kind == GpsSourceKind::kGpx ? dir.Write("clip.MP4", BaseMovie())
-                                                                            : dir.Write(c.file, c.build(c.truth));
+        const std::string moviePath = c.kind == GpsSourceKind::kNmea || c.kind == GpsSourceKind::kGpx
+                                          ? dir.Write("clip.MP4", BaseMovie())
+                                          : dir.Write(c.file, c.build(c.truth));
         if (c.kind == GpsSourceKind::kNmea || c.kind == GpsSourceKind::kGpx)
             dir.Write(c.file, c.build(c.truth));
         CGpsTrack track;

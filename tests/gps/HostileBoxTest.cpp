@@ -3,7 +3,6 @@
 // none, reading only a little of the file, and never crash or hang.
 #include "Mp4Fixture.h"
 #include "TempDir.h"
-
 #include "gps/GpsSource.h"
 #include "gps/TrackFixes.h"
 #include "gps/mp4/Bytes.h"
@@ -11,10 +10,9 @@
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/Gps0Track.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace fixture;
@@ -78,7 +76,8 @@ std::string FreeGpsFile(std::size_t fixes, std::size_t blockSize,
     return file;
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs(std::uint32_t first, std::size_t n, std::uint32_t size) {
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs(std::uint32_t first, std::size_t n,
+                                                           std::uint32_t size) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     for (std::size_t i = 0; i < n; ++i)
         pairs.push_back({std::uint32_t(first + i * size), size});
@@ -103,7 +102,10 @@ std::vector<HostileCase> Cases() {
     return {
         {"sound", [=] { return FreeGpsFile(3, kBlock, good); }, 0, 3},
         {"a count of 2^32 - 1 with three pairs",
-         [=] { return FreeGpsFile(3, kBlock, [=](std::uint32_t f) { return GpsList(0xffffffff, Pairs(f, 3, kBlock)); }); },
+         [=] {
+             return FreeGpsFile(3, kBlock,
+                                [=](std::uint32_t f) { return GpsList(0xffffffff, Pairs(f, 3, kBlock)); });
+         },
          0, 3},
         {"moov's size past the end of the file",
          [=] { return SetU32(FreeGpsFile(3, kBlock, good), kFtyp.size(), 0x7fffffff); }, 0, 3},
@@ -124,16 +126,32 @@ std::vector<HostileCase> Cases() {
          },
          std::uint64_t(1) << 40, 2},
         {"pairs that loop back to the same block",
-         [=] { return FreeGpsFile(3, kBlock, [=](std::uint32_t f) {
-             return GpsList(6, {{f, kBlock}, {f, kBlock}, {f + kBlock, kBlock}, {f, kBlock}, {f + kBlock, kBlock}, {f + 2 * kBlock, kBlock}}); }); },
+         [=] {
+             return FreeGpsFile(3, kBlock, [=](std::uint32_t f) {
+                 return GpsList(6, {{f, kBlock},
+                                    {f, kBlock},
+                                    {f + kBlock, kBlock},
+                                    {f, kBlock},
+                                    {f + kBlock, kBlock},
+                                    {f + 2 * kBlock, kBlock}});
+             });
+         },
          0, 3},
         {"pairs into moov, ftyp and past the end",
-         [=] { return FreeGpsFile(3, kBlock, [=](std::uint32_t) {
-             return GpsList(4, {{0, kBlock}, {std::uint32_t(kFtyp.size()), kBlock}, {0xfffffff0, kBlock}, {0xffffffff, 0xffffffff}}); }); },
+         [=] {
+             return FreeGpsFile(3, kBlock, [=](std::uint32_t) {
+                 return GpsList(4, {{0, kBlock},
+                                    {std::uint32_t(kFtyp.size()), kBlock},
+                                    {0xfffffff0, kBlock},
+                                    {0xffffffff, 0xffffffff}});
+             });
+         },
          0, 0},
         {"block sizes below the smallest block",
-         [=] { return FreeGpsFile(3, kBlock, [=](std::uint32_t f) { return GpsList(3, Pairs(f, 3, 91)); }); }, 0, 0},
-        {"a box of size 4 before moov", [=] { return kFtyp + U32Be(4) + "free" + FreeGpsFile(3, kBlock, good); }, 0, 0},
+         [=] { return FreeGpsFile(3, kBlock, [=](std::uint32_t f) { return GpsList(3, Pairs(f, 3, 91)); }); },
+         0, 0},
+        {"a box of size 4 before moov",
+         [=] { return kFtyp + U32Be(4) + "free" + FreeGpsFile(3, kBlock, good); }, 0, 0},
         {"a gps box whose size runs past moov",
          [=] {
              std::string file = FreeGpsFile(3, kBlock, good);
@@ -150,9 +168,11 @@ std::vector<HostileCase> Cases() {
          0, 0},
         {"a gps0 atom claiming 4 GB, its one record there",
          [] { return kFtyp + U32Be(0xffffffff) + "gps0" + Gps0Record(SampleDrive(1)[0]); }, 0, 1},
-        {"a gps0 atom of a part record", [] { return kFtyp + Box("gps0", Gps0Record(SampleDrive(1)[0]).substr(0, 31)); }, 0, 0},
+        {"a gps0 atom of a part record",
+         [] { return kFtyp + Box("gps0", Gps0Record(SampleDrive(1)[0]).substr(0, 31)); }, 0, 0},
         {"empty", [] { return std::string(); }, 0, 0},
-        {"a moov of zero size (to the end)", [=] { return SetU32(FreeGpsFile(3, kBlock, good), kFtyp.size(), 0); }, 0, 3},
+        {"a moov of zero size (to the end)",
+         [=] { return SetU32(FreeGpsFile(3, kBlock, good), kFtyp.size(), 0); }, 0, 3},
     };
 }
 
@@ -225,7 +245,9 @@ TEST(HostileBoxTest, LyingSampleTablesAndGpmfItemsGiveNoFixAndNoCrash) {
     for (const char* box : {"stsc", "stco"}) {
         std::string broken = GpmfMovie(SampleDrive(3));
         const std::size_t at = broken.rfind(box);
-        broken.replace(at + 12, 8, box == std::string("stsc") ? U32Be(1) + fixture::U32Be(0) : U32Be(3) + U32Be(0xfffffff0));
+        broken.replace(at + 12, 8,
+                       box == std::string("stsc") ? U32Be(1) + fixture::U32Be(0)
+                                                  : U32Be(3) + U32Be(0xfffffff0));
         EXPECT_NO_THROW(LoadEmbeddedGps(track, dir.Write("b.MP4", broken)));
     }
 }
@@ -236,7 +258,8 @@ TEST(HostileBoxTest, FoldersFifosAndMissingFilesGiveNoTrack) {
     const std::string fifo = (dir.path() / "fifo.MP4").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     CGpsTrack track;
-    for (const std::string& path : {(dir.path() / "folder.MP4").string(), fifo, (dir.path() / "none.MP4").string()}) {
+    for (const std::string& path :
+         {(dir.path() / "folder.MP4").string(), fifo, (dir.path() / "none.MP4").string()}) {
         EXPECT_EQ(LoadMovieGps(track, path).kind, GpsSourceKind::kNone);
         EXPECT_TRUE(track.IsEmpty());
     }

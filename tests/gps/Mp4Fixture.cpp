@@ -1,24 +1,36 @@
 #include "Mp4Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fixture {
 
-std::string U8(unsigned v) { return std::string(1, char(v & 0xff)); }
-std::string U16Be(unsigned v) { return U8(v >> 8) + U8(v); }
-std::string U32Be(std::uint32_t v) { return U16Be(v >> 16) + U16Be(v & 0xffff); }
-std::string U64Be(std::uint64_t v) { return U32Be(std::uint32_t(v >> 32)) + U32Be(std::uint32_t(v)); }
-std::string U16Le(unsigned v) { return U8(v) + U8(v >> 8); }
-std::string U32Le(std::uint32_t v) { return U16Le(v & 0xffff) + U16Le(v >> 16); }
+std::string U8(unsigned v) {
+    return std::string(1, char(v & 0xff));
+}
+std::string U16Be(unsigned v) {
+    return U8(v >> 8) + U8(v);
+}
+std::string U32Be(std::uint32_t v) {
+    return U16Be(v >> 16) + U16Be(v & 0xffff);
+}
+std::string U64Be(std::uint64_t v) {
+    return U32Be(std::uint32_t(v >> 32)) + U32Be(std::uint32_t(v));
+}
+std::string U16Le(unsigned v) {
+    return U8(v) + U8(v >> 8);
+}
+std::string U32Le(std::uint32_t v) {
+    return U16Le(v & 0xffff) + U16Le(v >> 16);
+}
 std::string F32Le(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
@@ -53,8 +65,8 @@ std::vector<TruthFix> SampleDrive(int count, double latitude, double longitude) 
     std::vector<TruthFix> fixes;
     for (int i = 0; i < count; ++i) {
         const int t = 10 * 3600 + 20 * 60 + 30 + i;
-        fixes.push_back({2015, 2, 1, t / 3600, t / 60 % 60, t % 60, latitude - i * 0.0001, longitude - i * 0.00013,
-                         40.0 + i, double((i * 7) % 360), 12.5 + i});
+        fixes.push_back({2015, 2, 1, t / 3600, t / 60 % 60, t % 60, latitude - i * 0.0001,
+                         longitude - i * 0.00013, 40.0 + i, double((i * 7) % 360), 12.5 + i});
     }
     return fixes;
 }
@@ -75,7 +87,8 @@ std::string FreeGpsBlock(const TruthFix& f, std::size_t blockSize, char status, 
     b += f.latitude < 0 ? 'S' : 'N';
     b += f.longitude < 0 ? 'W' : 'E';
     b += '\0';
-    b += F32Le(float(std::fabs(DegreeMinutes(f.latitude)))) + F32Le(float(std::fabs(DegreeMinutes(f.longitude))));
+    b += F32Le(float(std::fabs(DegreeMinutes(f.latitude)))) +
+         F32Le(float(std::fabs(DegreeMinutes(f.longitude))));
     b += F32Le(float(f.speedKmh / 1.852)) + F32Le(float(f.courseDegrees));
     b.resize(blockSize, '\0');
     return b;
@@ -101,14 +114,15 @@ std::string Klv(std::string_view key, char type, unsigned structSize, unsigned r
 
 std::string GpmfSample(const TruthFix& f, int gpsFix) {
     char when[32];
-    std::snprintf(when, sizeof when, "%02d%02d%02d%02d%02d%02d.000", f.year % 100, f.month, f.day, f.hour, f.minute,
-                  f.second);
+    std::snprintf(when, sizeof when, "%02d%02d%02d%02d%02d%02d.000", f.year % 100, f.month, f.day, f.hour,
+                  f.minute, f.second);
     std::string stream;
     stream += Klv("STNM", 'c', 1, 9, "GPS (Lat.");
     stream += Klv("GPSF", 'L', 4, 1, U32Be(std::uint32_t(gpsFix)));
     stream += Klv("GPSU", 'U', 16, 1, when);
     stream += Klv("GPSP", 'S', 2, 1, U16Be(500));
-    stream += Klv("SCAL", 'l', 4, 5, U32Be(10000000) + U32Be(10000000) + U32Be(1000) + U32Be(1000) + U32Be(100));
+    stream +=
+        Klv("SCAL", 'l', 4, 5, U32Be(10000000) + U32Be(10000000) + U32Be(1000) + U32Be(1000) + U32Be(100));
     stream += Klv("GPS5", 'l', 20, 1,
                   U32Be(std::uint32_t(std::int32_t(std::lround(f.latitude * 1e7)))) +
                       U32Be(std::uint32_t(std::int32_t(std::lround(f.longitude * 1e7)))) +
@@ -126,7 +140,8 @@ const std::string& BaseMovie() {
                                   ("rovana-base-movie-" + std::to_string(::getpid()) + ".mp4"))
                                      .string();
         const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=2 "
-                                    "-c:v mpeg4 -f mp4 '" + path + "'";
+                                    "-c:v mpeg4 -f mp4 '" +
+                                    path + "'";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("ffmpeg could not make the base movie");
         std::ifstream in(path, std::ios::binary);
@@ -152,8 +167,8 @@ std::string SpliceMovie(const OffsetPart& afterMvhd, const OffsetPart& moovEnd, 
     const std::size_t grow = afterMvhd(0).size() + moovEnd(0).size();
     const std::uint64_t tailOffset = base.size() + grow;
     std::string out = base.substr(0, moov) + U32Be(std::uint32_t(u32(moov) + grow)) + "moov" +
-                      base.substr(moov + 8, mvhdEnd - moov - 8) + afterMvhd(tailOffset) + base.substr(mvhdEnd) +
-                      moovEnd(tailOffset);
+                      base.substr(moov + 8, mvhdEnd - moov - 8) + afterMvhd(tailOffset) +
+                      base.substr(mvhdEnd) + moovEnd(tailOffset);
     return out + tail(tailOffset);
 }
 
@@ -168,12 +183,14 @@ std::string FreeGpsMovie(const std::vector<TruthFix>& fixes, std::size_t blockSi
     auto blocks = [&](std::uint64_t) {
         std::string out;
         for (std::size_t i = 0; i < fixes.size(); ++i) {
-            const bool isVoid = std::find(voidIndexes.begin(), voidIndexes.end(), int(i)) != voidIndexes.end();
+            const bool isVoid =
+                std::find(voidIndexes.begin(), voidIndexes.end(), int(i)) != voidIndexes.end();
             out += FreeGpsBlock(fixes[i], blockSize, isVoid ? 'V' : 'A', fullYear);
         }
         return out;
     };
-    return SpliceMovie(list, [](std::uint64_t) { return std::string(); }, blocks);
+    return SpliceMovie(
+        list, [](std::uint64_t) { return std::string(); }, blocks);
 }
 
 std::string Gps0Movie(const std::vector<TruthFix>& fixes, const std::string& gsen) {
@@ -198,18 +215,19 @@ std::string GpmfMovie(const std::vector<TruthFix>& fixes) {
             offsets += U32Be(std::uint32_t(at));
             at += s.size();
         }
-        std::string tkhd = U32Be(0) + U32Be(0) + U32Be(2) + U32Be(0) + U32Be(n * 1000) + std::string(8, '\0') +
-                           U16Be(0) + U16Be(0) + U16Be(0) + U16Be(0) + U32Be(0x10000) + U32Be(0) + U32Be(0) +
-                           U32Be(0) + U32Be(0x10000) + U32Be(0) + U32Be(0) + U32Be(0) + U32Be(0x40000000) + U32Be(0) +
-                           U32Be(0);
-        const std::string mdhd = U32Be(0) + U32Be(0) + U32Be(1000) + U32Be(n * 1000) + U16Be(0x55c4) + U16Be(0);
+        std::string tkhd = U32Be(0) + U32Be(0) + U32Be(2) + U32Be(0) + U32Be(n * 1000) +
+                           std::string(8, '\0') + U16Be(0) + U16Be(0) + U16Be(0) + U16Be(0) + U32Be(0x10000) +
+                           U32Be(0) + U32Be(0) + U32Be(0) + U32Be(0x10000) + U32Be(0) + U32Be(0) + U32Be(0) +
+                           U32Be(0x40000000) + U32Be(0) + U32Be(0);
+        const std::string mdhd =
+            U32Be(0) + U32Be(0) + U32Be(1000) + U32Be(n * 1000) + U16Be(0x55c4) + U16Be(0);
         const std::string hdlr = U32Be(0) + "meta" + std::string(12, '\0') + std::string("GoPro MET", 10);
         const std::string entry = Box("gpmd", std::string(6, '\0') + U16Be(1) + U32Be(0));
-        const std::string stbl = Box("stbl", FullBox("stsd", 0, U32Be(1) + entry) +
-                                                 FullBox("stts", 0, U32Be(1) + U32Be(n) + U32Be(1000)) +
-                                                 FullBox("stsc", 0, U32Be(1) + U32Be(1) + U32Be(1) + U32Be(1)) +
-                                                 FullBox("stsz", 0, U32Be(0) + U32Be(n) + sizes) +
-                                                 FullBox("stco", 0, U32Be(n) + offsets));
+        const std::string stbl =
+            Box("stbl",
+                FullBox("stsd", 0, U32Be(1) + entry) + FullBox("stts", 0, U32Be(1) + U32Be(n) + U32Be(1000)) +
+                    FullBox("stsc", 0, U32Be(1) + U32Be(1) + U32Be(1) + U32Be(1)) +
+                    FullBox("stsz", 0, U32Be(0) + U32Be(n) + sizes) + FullBox("stco", 0, U32Be(n) + offsets));
         const std::string dinf = Box("dinf", FullBox("dref", 0, U32Be(1) + FullBox("url ", 1, "")));
         const std::string minf = Box("minf", FullBox("nmhd", 0, "") + dinf + stbl);
         const std::string mdia = Box("mdia", FullBox("mdhd", 0, mdhd) + FullBox("hdlr", 0, hdlr) + minf);
@@ -254,13 +272,14 @@ std::string NmeaOf(const std::vector<TruthFix>& fixes, bool ggaFirst) {
         const std::string lat = NmeaCoordinate(f.latitude, 2, 'N', 'S');
         const std::string lon = NmeaCoordinate(f.longitude, 3, 'E', 'W');
         std::snprintf(rest, sizeof rest, "%.3f,%.2f,", f.speedKmh / 1.852, f.courseDegrees);
-        const std::string rmc =
-            NmeaSentence(std::string("GPRMC,") + time + ",A," + lat + "," + lon + "," + rest + date + ",,,A") + "\r\n";
+        const std::string rmc = NmeaSentence(std::string("GPRMC,") + time + ",A," + lat + "," + lon + "," +
+                                             rest + date + ",,,A") +
+                                "\r\n";
         char alt[32];
         std::snprintf(alt, sizeof alt, "%.1f", f.altitudeMetres);
-        const std::string gga =
-            NmeaSentence(std::string("GPGGA,") + time + "," + lat + "," + lon + ",1,08,0.9," + alt + ",M,0.0,M,,") +
-            "\r\n";
+        const std::string gga = NmeaSentence(std::string("GPGGA,") + time + "," + lat + "," + lon +
+                                             ",1,08,0.9," + alt + ",M,0.0,M,,") +
+                                "\r\n";
         out += ggaFirst ? gga + rmc : rmc + gga;
     }
     return out;
@@ -274,7 +293,8 @@ std::string GpxOf(const std::vector<TruthFix>& fixes) {
         std::snprintf(point, sizeof point,
                       "  <trkpt lat=\"%.7f\" lon='%.7f'>\n    <ele>%.1f</ele>\n    "
                       "<time>%04d-%02d-%02dT%02d:%02d:%02dZ</time>\n  </trkpt>\n",
-                      f.latitude, f.longitude, f.altitudeMetres, f.year, f.month, f.day, f.hour, f.minute, f.second);
+                      f.latitude, f.longitude, f.altitudeMetres, f.year, f.month, f.day, f.hour, f.minute,
+                      f.second);
         out += point;
     }
     return out + "</trkseg></trk>\n</gpx>\n";

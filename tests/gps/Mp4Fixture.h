@@ -41,7 +41,8 @@ double DegreeMinutes(double degrees);
 
 // A classic freeGPS block of blockSize bytes (at least 92) for the fix; status 'V' for a
 // void record; fullYear writes 2015 instead of 15.
-std::string FreeGpsBlock(const TruthFix& fix, std::size_t blockSize, char status = 'A', bool fullYear = false);
+std::string FreeGpsBlock(const TruthFix& fix, std::size_t blockSize, char status = 'A',
+                         bool fullYear = false);
 
 // The 32-byte gps0 record of a fix.
 std::string Gps0Record(const TruthFix& fix);

@@ -1,16 +1,15 @@
 // The export of one or more clips' tracks as one trip.
-#include "TempDir.h"
-
-#include "gps/TrackFixes.h"
 #include "gps/export/TrackExport.h"
-#include "gps/GpsLog.h"
-#include "gps/export/DecimalText.h"
 
-#include <gtest/gtest.h>
+#include "TempDir.h"
+#include "gps/GpsLog.h"
+#include "gps/TrackFixes.h"
+#include "gps/export/DecimalText.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
 
@@ -40,7 +39,8 @@ const double t0 = 1422786030; // 2015-02-01T10:20:30Z
 } // namespace
 
 TEST(TrackExportTest, CsvHasOneRowPerFixWithEmptyUnknowns) {
-    const CGpsTrack full = TrackOf({Fix(t0, 22.5, 114.05, 40.5, 12.25, 90), Fix(t0 + 1, -22.50000005, -114.1, 41, 13, 359.5)});
+    const CGpsTrack full =
+        TrackOf({Fix(t0, 22.5, 114.05, 40.5, 12.25, 90), Fix(t0 + 1, -22.50000005, -114.1, 41, 13, 359.5)});
     CGpsTrack log;
     ParseGpsLog(log, "01.02.15 10:20:30 A 0.000000,N,0.000000,E\n"
                      "01.02.15 10:20:31 A 22.533333,N,114.050000,E\n"
@@ -72,7 +72,8 @@ TEST(TrackExportTest, EachFormatHasOnePartPerClip) {
     const std::vector<ExportPart> parts{{"a & <b>.MP4", &a}, {"c\"d.MP4", &b}};
     const std::string gpx = TrackExportText(parts, ExportFormat::Gpx);
     EXPECT_NE(gpx.find("<gpx version=\"1.1\""), std::string::npos);
-    EXPECT_NE(gpx.find("<trkpt lat=\"1.0000000\" lon=\"2.0000000\"><ele>100.00</ele><time>2015-02-01T10:20:30Z</time></trkpt>"),
+    EXPECT_NE(gpx.find("<trkpt lat=\"1.0000000\" "
+                       "lon=\"2.0000000\"><ele>100.00</ele><time>2015-02-01T10:20:30Z</time></trkpt>"),
               std::string::npos);
     EXPECT_NE(gpx.find("<name>a &amp; &lt;b&gt;.MP4</name>"), std::string::npos);
     EXPECT_EQ(std::count(gpx.begin(), gpx.end(), '\n') > 0, true);
@@ -84,7 +85,8 @@ TEST(TrackExportTest, EachFormatHasOnePartPerClip) {
     };
     EXPECT_EQ(count(gpx, "<trkseg>"), 2u);
     const std::string json = TrackExportText(parts, ExportFormat::GeoJson);
-    EXPECT_NE(json.find("\"coordinates\":[[2.0000000,1.0000000,100.00],[2.5000000,1.5000000,101.00]]"), std::string::npos);
+    EXPECT_NE(json.find("\"coordinates\":[[2.0000000,1.0000000,100.00],[2.5000000,1.5000000,101.00]]"),
+              std::string::npos);
     EXPECT_NE(json.find("\"name\":\"c\\\"d.MP4\""), std::string::npos);
     EXPECT_EQ(count(json, "\"LineString\""), 1u); // the one-fix clip is a point
     EXPECT_EQ(count(json, "\"Point\""), 1u);
@@ -102,9 +104,11 @@ TEST(TrackExportTest, TheFileIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(ReadFileBytes(out), TrackExportText({{"a", &a}}, ExportFormat::Gpx));
     // A folder is never written into; a missing folder is an error; nothing is left behind.
     std::filesystem::create_directories(dir.path() / "folder.gpx");
-    EXPECT_FALSE(WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "folder.gpx").string(), error));
+    EXPECT_FALSE(
+        WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "folder.gpx").string(), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "none/x.gpx").string(), error));
+    EXPECT_FALSE(
+        WriteTrackExport({{"a", &a}}, ExportFormat::Gpx, (dir.path() / "none/x.gpx").string(), error));
     std::size_t entries = 0;
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
@@ -115,8 +119,8 @@ TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {
     std::mt19937_64 random(19);
     std::uniform_real_distribution<double> degrees(-180, 180);
     char mine[kDecimalTextMax], theirs[kDecimalTextMax];
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 114.05, 22.533333, 1e-9, 2147483647.5,
-                                  5e9, -1e300, 0.00000005, 0.00000015};
+    std::vector<double> values = {0.0,       -0.0, 0.5,          1.5, 2.5,    -2.5,       0.125,     114.05,
+                                  22.533333, 1e-9, 2147483647.5, 5e9, -1e300, 0.00000005, 0.00000015};
     for (int i = 0; i < 100000; ++i)
         values.push_back(degrees(random));
     for (double v : values)
@@ -125,7 +129,8 @@ TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {
             std::snprintf(theirs, sizeof theirs, "%.*f", decimals, v);
             ASSERT_EQ(std::string(mine, n), theirs) << v << " with " << decimals;
         }
-    for (std::int64_t t : {std::int64_t(0), std::int64_t(951782400), std::int64_t(1422786030), std::int64_t(4102444799)}) {
+    for (std::int64_t t :
+         {std::int64_t(0), std::int64_t(951782400), std::int64_t(1422786030), std::int64_t(4102444799)}) {
         const std::time_t when = t;
         std::tm utc{};
         gmtime_r(&when, &utc);

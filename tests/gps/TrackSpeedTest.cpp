@@ -1,11 +1,11 @@
 // The speed the chart and the export use: the source's own, or one derived from positions
 // and times.
-#include "gps/TrackFixes.h"
 #include "gps/TrackSpeed.h"
 
-#include <gtest/gtest.h>
+#include "gps/TrackFixes.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,6 @@
+#include "gps/export/TrackExport.h"
 #include "tools/rovana-gps/Commands.h"
 #include "tools/rovana-gps/TrackInput.h"
-
-#include "gps/export/TrackExport.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,7 @@
-#include "tools/rovana-gps/Commands.h"
-#include "tools/rovana-gps/TrackInput.h"
-
 #include "gps/GpsLog.h"
 #include "gps/GpsSource.h"
+#include "tools/rovana-gps/Commands.h"
+#include "tools/rovana-gps/TrackInput.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -16,7 +16,8 @@ bool IsMovie(const char* path) {
     if (!file.IsOpen() || !file.ReadAt(0, head, sizeof head))
         return false;
     const std::string_view type(head + 4, 4);
-    return type == "ftyp" || type == "moov" || type == "mdat" || type == "wide" || type == "free" || type == "skip";
+    return type == "ftyp" || type == "moov" || type == "mdat" || type == "wide" || type == "free" ||
+           type == "skip";
 }
 
 bool IsSidecar(const char* path) {
