@@ -12,18 +12,16 @@ constexpr double kEarthRadiusMetres = 6371008.8; // the mean radius
 // seconds of driving, enough to smooth a few metres of jitter without hiding a braking.
 constexpr int kHalfWindow = 2;
 
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 } // namespace
 
 double DistanceMetres(double latitude1, double longitude1, double latitude2, double longitude2) {
     const double dLat = Radians(latitude2 - latitude1);
     const double dLon = Radians(longitude2 - longitude1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(Radians(latitude1)) *
-                                                                   std::cos(Radians(latitude2)) *
-                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(Radians(latitude1)) * std::cos(Radians(latitude2)) * std::sin(dLon / 2) *
+                         std::sin(dLon / 2);
     return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0, a)));
 }
 
