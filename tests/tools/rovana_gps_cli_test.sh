@@ -141,6 +141,8 @@ check "the GPX has two segments" test "$(grep -c '<trkseg>' "$dir/trip.gpx")" = 
 check "export of a clip with GPS and one without succeeds" test $? = 0
 check "and says which had none" grep -qxF "rovana-gps: no GPS found in $cam/FILE0003.MOV" "$dir/err"
 check "the GeoJSON is a FeatureCollection" grep -q '"type":"FeatureCollection"' "$dir/trip.json"
+fails "track of a movie without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" track "$cam/FILE0003.MOV"
+fails "page of a movie without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" page "$cam/FILE0003.MOV" "$dir/out.html"
 fails "export of clips without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" export "$cam/FILE0003.MOV" "$dir/empty.txt"
 check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
 fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"

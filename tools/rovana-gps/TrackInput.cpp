@@ -89,3 +89,14 @@ bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source) {
         source = {GpsSourceKind::kTextLog, path};
     return true;
 }
+
+bool LoadTrackOrSayNone(CGpsTrack& track, const char* path) {
+    GpsSource source;
+    if (!LoadTrackInput(track, path, source))
+        return false;
+    if (source.kind == GpsSourceKind::kNone && (IsSidecar(path) || IsMovie(path))) {
+        std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", path);
+        return false;
+    }
+    return true;
+}

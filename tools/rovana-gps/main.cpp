@@ -39,8 +39,7 @@ constexpr const char* kUsage =
 
 int PrintTrack(const char* path) {
     CGpsTrack track;
-    GpsSource source;
-    if (!LoadTrackInput(track, path, source))
+    if (!LoadTrackOrSayNone(track, path))
         return 1;
     // Written a large block at a time: a log of a million lines prints in well under a second.
     constexpr std::size_t kBlock = std::size_t(1) << 20;
@@ -85,8 +84,7 @@ int WritePage(const char* logPath, const char* outPath) {
         return 1;
     }
     CGpsTrack track;
-    GpsSource source;
-    if (!LoadTrackInput(track, logPath, source))
+    if (!LoadTrackOrSayNone(track, logPath))
         return 1;
     if (track.count == 0) {
         Complain(logPath, "the log holds no line, so there is no track to map");
