@@ -160,6 +160,7 @@ bool CRovanaDlg::OnInitDialog() {
                                   m_trackPosition->ShowTrackPosition(1);
                               }},
         m_graph, *m_browser);
+    m_graph.ReopenIfLeftOpen(this);
 
     qApp->installEventFilter(this);
     return true;

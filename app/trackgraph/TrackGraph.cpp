@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 
 CTrackGraph::CTrackGraph(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_plot(new CTrackPlot(this)),
@@ -47,8 +49,9 @@ CTrackGraph::CTrackGraph(QWidget* parent)
 }
 
 CTrackGraph::~CTrackGraph() {
+    // The player closing with the chart open: it opens again with the player.
     if (isVisible())
-        SaveSettings();
+        SaveSettings(true);
 }
 
 double CTrackGraph::SpeedLimit() const {
@@ -83,14 +86,25 @@ void CTrackGraph::ShowBeside(QWidget* owner) {
     raise();
 }
 
-void CTrackGraph::SaveSettings() const {
+void CTrackGraph::ReopenIfLeftOpen(QWidget* owner) {
+    if (!ChartSettings().value(QStringLiteral("TrackChart/open"), false).toBool())
+        return;
+    QPointer<QWidget> window(owner);
+    QTimer::singleShot(0, this, [this, window] {
+        if (window && window->isVisible() && !isVisible())
+            ShowBeside(window);
+    });
+}
+
+void CTrackGraph::SaveSettings(bool open) const {
     QSettings settings = ChartSettings();
+    settings.setValue(QStringLiteral("TrackChart/open"), open);
     settings.setValue(QStringLiteral("TrackChart/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("TrackChart/speedLimit"), m_limit->value());
 }
 
 void CTrackGraph::hideEvent(QHideEvent* event) {
-    SaveSettings();
+    SaveSettings(false);
     QWidget::hideEvent(event);
 }
 

@@ -22,6 +22,9 @@ public:
     // hides it when it is shown.
     void Toggle(QWidget* owner);
     void ShowBeside(QWidget* owner);
+    // Shows it beside owner once the event loop runs, if it was open when the player last
+    // closed.
+    void ReopenIfLeftOpen(QWidget* owner);
 
     CTrackPlot& Plot() { return *m_plot; }
     QSpinBox& LimitBox() { return *m_limit; }
@@ -39,7 +42,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void SaveSettings() const;
+    void SaveSettings(bool open) const;
 
     CTrackPlot* m_plot;
     QSpinBox* m_limit;

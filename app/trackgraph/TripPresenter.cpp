@@ -4,6 +4,10 @@
 #include "app/trackgraph/TrackGraph.h"
 #include "map/TripMapOverlay.h"
 
+#ifdef ROVANA_TRACK_EXPORT
+#include "app/trackgraph/TrackExportDialog.h"
+#endif
+
 #include <cmath>
 #include <limits>
 
@@ -11,6 +15,9 @@ CTripPresenter::CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& br
     : m(std::move(ports)), m_graph(graph), m_overlay(std::make_unique<CTripMapOverlay>(browser)),
       m_cache(std::move(loader)), m_trip(std::make_shared<Trip>()) {
     connect(&graph, &CTrackGraph::seekRequested, this, &CTripPresenter::GoToTime);
+#ifdef ROVANA_TRACK_EXPORT
+    connect(&graph, &CTrackGraph::exportRequested, this, [this] { ExportTripTrack(&m_graph, *m_trip); });
+#endif
     connect(m_overlay.get(), &CTripMapOverlay::fixChosen, this, [this](int clip, int fix) { GoTo({clip, fix}); });
     // A new map page: the trip it shows must be the playing movie's, which may have changed
     // since the last tick.

@@ -191,13 +191,26 @@ TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
     Graph().LimitBox().setValue(70);
     dialog.reset(); // the player closes
 
+    // It was open when the player closed: it opens with it, where it stood.
     dialog = std::make_unique<CRovanaDlg>();
     ASSERT_TRUE(ShowWindow(*dialog));
-    QTest::keyClick(dialog.get(), Qt::Key_G);
+    ASSERT_TRUE(WaitFor([&] { return Graph().isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Graph()));
     EXPECT_TRUE(WaitFor([&] { return Graph().geometry() == placed; })) << Graph().geometry().x() << ","
                                                                        << Graph().geometry().y();
     EXPECT_EQ(Graph().LimitBox().value(), 70);
+
+    // Closed before the player: it stays closed next time, and G brings it back in its place.
+    QTest::keyClick(dialog.get(), Qt::Key_G);
+    ASSERT_TRUE(WaitFor([&] { return !Graph().isVisible(); }));
+    dialog.reset();
+    dialog = std::make_unique<CRovanaDlg>();
+    ASSERT_TRUE(ShowWindow(*dialog));
+    QApplication::processEvents(); // where a chart left open would be shown
+    EXPECT_FALSE(Graph().isVisible());
+    QTest::keyClick(dialog.get(), Qt::Key_G);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Graph()));
+    EXPECT_EQ(Graph().geometry(), placed);
 }
 
 TEST_F(TrackChartTest, AClickOnTheNextClipsGreyLineOpensItAtTheNearestFix) {
