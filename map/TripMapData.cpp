@@ -13,8 +13,8 @@ void AppendCoordinates(std::string& out, const CGpsTrack& track, bool latitude) 
         if (i > 0)
             out += ',';
         const GpsRecord& r = track.records[i];
-        const bool known = std::isfinite(r.latitude) && std::isfinite(r.longitude) &&
-                           !(r.latitude == 0 && r.longitude == 0);
+        const bool known =
+            std::isfinite(r.latitude) && std::isfinite(r.longitude) && !(r.latitude == 0 && r.longitude == 0);
         if (!known) {
             out += "null";
             continue;

@@ -7,7 +7,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
-CTripMapOverlay::CTripMapOverlay(CWebBrowser2& browser, QObject* parent) : QObject(parent), m_browser(&browser) {
+CTripMapOverlay::CTripMapOverlay(CWebBrowser2& browser, QObject* parent)
+    : QObject(parent), m_browser(&browser) {
     connect(&browser, &CWebBrowser2::readyStateChanged, this, [this](long state) {
         if (state == CWebBrowser2::kComplete)
             emit pageReady();

@@ -15,8 +15,8 @@
 #include <QTimer>
 
 CTrackGraph::CTrackGraph(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_plot(new CTrackPlot(this)),
-      m_limit(new QSpinBox(this)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_plot(new CTrackPlot(this)), m_limit(new QSpinBox(this)) {
     setWindowTitle(QString::fromUtf8(kTitle));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

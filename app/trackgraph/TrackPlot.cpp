@@ -37,8 +37,8 @@ double NiceStep(double least) {
 
 // Label steps for a time axis: seconds, minutes, hours as a clock shows them.
 double TimeStep(double least) {
-    for (double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0,
-                        10800.0, 21600.0, 43200.0})
+    for (double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0,
+                        7200.0, 10800.0, 21600.0, 43200.0})
         if (step >= least)
             return step;
     return 86400.0 * std::ceil(least / 86400.0);
@@ -118,7 +118,8 @@ double CTrackPlot::YOfSpeed(double kmh) const {
 
 double CTrackPlot::YOfAltitude(double metres) const {
     const QRect plot = PlotRect();
-    const double low = m_columns.altitudeMin, high = std::max(m_columns.altitudeMax, m_columns.altitudeMin + 10.0f);
+    const double low = m_columns.altitudeMin,
+                 high = std::max(m_columns.altitudeMax, m_columns.altitudeMin + 10.0f);
     const double pad = (high - low) * 0.1;
     return plot.bottom() + 1 - (metres - (low - pad)) / (high - low + 2 * pad) * plot.height();
 }
@@ -214,9 +215,10 @@ void CTrackPlot::DrawAxes(QPainter& painter) const {
     if (m_columns.hasAltitude) {
         const double low = YOfAltitude(m_columns.altitudeMin), high = YOfAltitude(m_columns.altitudeMax);
         painter.setPen(kAltitude);
-        for (const auto& [value, y] : {std::pair{m_columns.altitudeMin, low}, std::pair{m_columns.altitudeMax, high}})
-            painter.drawText(QRect(plot.right() + 6, int(y) - 8, kRight - 6, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::asprintf("%.0f m", value));
+        for (const auto& [value, y] :
+             {std::pair{m_columns.altitudeMin, low}, std::pair{m_columns.altitudeMax, high}})
+            painter.drawText(QRect(plot.right() + 6, int(y) - 8, kRight - 6, 16),
+                             Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.0f m", value));
     }
     // Time, below.
     if (!m_trip || m_trip->Empty())
@@ -232,8 +234,10 @@ void CTrackPlot::DrawAxes(QPainter& painter) const {
         painter.setPen(kGrid);
         painter.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 4);
         painter.setPen(kText);
-        const QString text = clock ? ClockText(*m_trip->startUnix + std::int64_t(t), step < 60) : TripClockText(t);
-        painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, kBottom - 4), Qt::AlignHCenter | Qt::AlignTop, text);
+        const QString text =
+            clock ? ClockText(*m_trip->startUnix + std::int64_t(t), step < 60) : TripClockText(t);
+        painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, kBottom - 4), Qt::AlignHCenter | Qt::AlignTop,
+                         text);
     }
 }
 
@@ -265,7 +269,8 @@ void CTrackPlot::DrawSpeed(QPainter& painter) const {
         top[std::size_t(c)] = column.max;
         if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column)) {
             const SeriesColumn& from = columns[std::size_t(previous)];
-            lines.append(QLineF(plot.left() + previous + 0.5, YOfSpeed(from.last), x, YOfSpeed(column.first)));
+            lines.append(
+                QLineF(plot.left() + previous + 0.5, YOfSpeed(from.last), x, YOfSpeed(column.first)));
             for (int between = previous + 1; between < c; ++between) {
                 const double f = double(between - previous) / (c - previous);
                 top[std::size_t(between)] = from.last + f * (column.first - from.last);
@@ -299,9 +304,11 @@ void CTrackPlot::DrawAltitude(QPainter& painter) const {
         if (column.count == 0)
             continue;
         const double x = plot.left() + c + 0.5;
-        lines.append(QLineF(x, YOfAltitude(column.min), x, YOfAltitude(column.max) - (column.min == column.max)));
+        lines.append(
+            QLineF(x, YOfAltitude(column.min), x, YOfAltitude(column.max) - (column.min == column.max)));
         if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column))
-            lines.append(QLineF(plot.left() + previous + 0.5, YOfAltitude(columns[std::size_t(previous)].last), x,
+            lines.append(QLineF(plot.left() + previous + 0.5,
+                                YOfAltitude(columns[std::size_t(previous)].last), x,
                                 YOfAltitude(column.first)));
         previous = c;
     }

@@ -18,7 +18,9 @@ CTripPresenter::CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& br
 #ifdef ROVANA_TRACK_EXPORT
     connect(&graph, &CTrackGraph::exportRequested, this, [this] { ExportTripTrack(&m_graph, *m_trip); });
 #endif
-    connect(m_overlay.get(), &CTripMapOverlay::fixChosen, this, [this](int clip, int fix) { GoTo({clip, fix}); });
+    connect(m_overlay.get(), &CTripMapOverlay::fixChosen, this, [this](int clip, int fix) {
+        GoTo({clip, fix});
+    });
     // A new map page: the trip it shows must be the playing movie's, which may have changed
     // since the last tick.
     connect(m_overlay.get(), &CTripMapOverlay::pageReady, this, [this] {

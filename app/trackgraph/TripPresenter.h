@@ -25,14 +25,15 @@ class CTripPresenter final : public QObject {
 public:
     struct Ports {
         CPlayList& playList;
-        std::function<bool()> isOpen;            // a movie is open in the player
-        std::function<std::int64_t()> position;  // of the playing movie, ms
-        std::function<std::int64_t()> duration;  // ms
-        std::function<bool(int row)> openItem;   // opens and plays the playlist's row
+        std::function<bool()> isOpen;              // a movie is open in the player
+        std::function<std::int64_t()> position;    // of the playing movie, ms
+        std::function<std::int64_t()> duration;    // ms
+        std::function<bool(int row)> openItem;     // opens and plays the playlist's row
         std::function<void(std::int32_t ms)> seek; // seeks the movie and shows the track there
     };
 
-    CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& browser, TrackLoader loader = LoadMovieTrack);
+    CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& browser,
+                   TrackLoader loader = LoadMovieTrack);
     ~CTripPresenter() override;
 
     // Every tick of the play loop: the trip follows the playlist, the cursor the movie.

@@ -80,7 +80,8 @@ protected:
     CTrackGraph& Graph() { return dialog->TrackGraph(); }
     bool MapShowsTheTrip() {
         return Browser().GetReadyState() == CWebBrowser2::kComplete &&
-               Evaluate(Browser(), "document.querySelectorAll('path[stroke=\"#808080\"]').length").toInt() > 0;
+               Evaluate(Browser(), "document.querySelectorAll('path[stroke=\"#808080\"]').length").toInt() >
+                   0;
     }
 
     TempDir settings;
@@ -170,11 +171,13 @@ TEST_F(TrackChartTest, TheLimitShadesWhereTheSpeedExceedsIt) {
             const QColor pixel = image.pixelColor(int(x * ratio), int(y * ratio));
             if (speed > kLimit + 3) {
                 ++over;
-                EXPECT_EQ(pixel, CTrackPlot::LimitShade()) << "at " << clip.seconds[i] << " s, " << speed << " km/h";
+                EXPECT_EQ(pixel, CTrackPlot::LimitShade())
+                    << "at " << clip.seconds[i] << " s, " << speed << " km/h";
             } else if (speed < kLimit - 3 && (i == 0 || clip.speedKmh[i - 1] < kLimit - 3) &&
                        (i + 1 == clip.seconds.size() || clip.speedKmh[i + 1] < kLimit - 3)) {
                 ++under;
-                EXPECT_NE(pixel, CTrackPlot::LimitShade()) << "at " << clip.seconds[i] << " s, " << speed << " km/h";
+                EXPECT_NE(pixel, CTrackPlot::LimitShade())
+                    << "at " << clip.seconds[i] << " s, " << speed << " km/h";
             }
         }
     EXPECT_GT(over, 5);
@@ -196,8 +199,8 @@ TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
     ASSERT_TRUE(ShowWindow(*dialog));
     ASSERT_TRUE(WaitFor([&] { return Graph().isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Graph()));
-    EXPECT_TRUE(WaitFor([&] { return Graph().geometry() == placed; })) << Graph().geometry().x() << ","
-                                                                       << Graph().geometry().y();
+    EXPECT_TRUE(WaitFor([&] { return Graph().geometry() == placed; }))
+        << Graph().geometry().x() << "," << Graph().geometry().y();
     EXPECT_EQ(Graph().LimitBox().value(), 70);
 
     // Closed before the player: it stays closed next time, and G brings it back in its place.
@@ -225,14 +228,13 @@ TEST_F(TrackChartTest, AClickOnTheNextClipsGreyLineOpensItAtTheNearestFix) {
     const TripClip& next = trip->clips[1];
     const int fix = 3;
     const GpsRecord& record = next.track->records[fix];
-    const QVariantList at =
-        Evaluate(Browser(), QString("(function(){ var m = map._leaflet;"
-                                    " var p = m.latLngToContainerPoint([%1, %2]);"
-                                    " var r = m.getContainer().getBoundingClientRect();"
-                                    " return [p.x + r.left, p.y + r.top]; })()")
-                                .arg(record.latitude, 0, 'f', 6)
-                                .arg(record.longitude, 0, 'f', 6))
-            .toList();
+    const QVariantList at = Evaluate(Browser(), QString("(function(){ var m = map._leaflet;"
+                                                        " var p = m.latLngToContainerPoint([%1, %2]);"
+                                                        " var r = m.getContainer().getBoundingClientRect();"
+                                                        " return [p.x + r.left, p.y + r.top]; })()")
+                                                    .arg(record.latitude, 0, 'f', 6)
+                                                    .arg(record.longitude, 0, 'f', 6))
+                                .toList();
     ASSERT_EQ(at.size(), 2);
     const QPoint point(int(std::lround(at[0].toDouble())), int(std::lround(at[1].toDouble())));
     ASSERT_TRUE(Browser().rect().contains(point)) << point.x() << "," << point.y();

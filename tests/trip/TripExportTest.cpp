@@ -1,6 +1,7 @@
 // The trip's clips as tracks for export: one per clip, the fix at each cut once.
-#include "TripLogs.h"
 #include "trip/TripExport.h"
+
+#include "TripLogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ std::string Drive(int from, int fixes) {
     std::string text;
     for (int s = from; s < from + fixes; ++s) {
         char line[96];
-        std::snprintf(line, sizeof line, "14.05.26 09:%02d:%02d A 22.5%05d,N,114.0%05d,E\n", 30 + s / 60, s % 60,
-                      s + 1, s + 1);
+        std::snprintf(line, sizeof line, "14.05.26 09:%02d:%02d A 22.5%05d,N,114.0%05d,E\n", 30 + s / 60,
+                      s % 60, s + 1, s + 1);
         text += line;
     }
     return text;
