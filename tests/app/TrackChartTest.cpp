@@ -2,6 +2,7 @@
 // of one drive played by the real engine, its map pages in the real browser, the chart and
 // the map clicked with the mouse.
 #include "DemoCard.h"
+#include "PageScript.h"
 #include "RovanaDlg.h"
 #include "StartupMovies.h"
 #include "TempDir.h"
@@ -19,18 +20,6 @@
 namespace {
 
 constexpr int kClipSeconds = 10;
-
-// The value of a script expression in the browser's page; invalid when it gives none.
-QVariant Evaluate(CWebBrowser2& browser, const QString& expression) {
-    QVariant value;
-    bool answered = false;
-    browser.page()->runJavaScript(expression, [&](const QVariant& v) {
-        value = v;
-        answered = true;
-    });
-    WaitFor([&] { return answered; }, 5000);
-    return value;
-}
 
 // Where the page's car marker stands; NaN before the map is up.
 QPointF CarMarker(CWebBrowser2& browser) {
