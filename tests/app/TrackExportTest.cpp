@@ -45,7 +45,12 @@ ModalScript::Step Answer(QMessageBox::StandardButton answer, int& prompts) {
             return CancelDialog(dialog);
         ++prompts;
         QAbstractButton* button = box->button(answer);
-        QTimer::singleShot(0, box, [box, button] { button ? button->click() : box->close(); });
+        QTimer::singleShot(0, box, [box, button] {
+            if (button)
+                button->click();
+            else
+                box->close();
+        });
     };
 }
 
