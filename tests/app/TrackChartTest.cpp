@@ -114,6 +114,10 @@ TEST_F(TrackChartTest, TheCursorFollowsPlaybackAndAClickInTheThirdClipGoesThere)
     const double start = plot.CursorTime();
     EXPECT_TRUE(WaitFor([&] { return plot.CursorTime() > start + 0.9; })) << start;
     EXPECT_LT(plot.CursorTime(), kClipSeconds + 1);
+    // Hovering tells the time of day and the speed there.
+    const QString hover = plot.HoverText(plot.XOfTime(5));
+    EXPECT_TRUE(hover.startsWith("09:30:05")) << hover.toStdString();
+    EXPECT_TRUE(hover.contains(" km/h")) << hover.toStdString();
 
     // A click in the middle of the third clip's stretch of the plot.
     const std::shared_ptr<const Trip> trip = dialog->Trip().CurrentTrip();
@@ -208,6 +212,8 @@ TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
 TEST_F(TrackChartTest, AClickOnTheNextClipsGreyLineOpensItAtTheNearestFix) {
     OpenCard();
     ASSERT_TRUE(WaitFor([&] { return MapShowsTheTrip(); }));
+    // A mark where each of the two later clips begins.
+    EXPECT_EQ(Evaluate(Browser(), "document.querySelectorAll('path[stroke=\"#404040\"]').length").toInt(), 2);
     // Held still, so that the map does not follow the car while the point is worked out.
     QTest::mouseClick(dialog->GetDlgItem(1011), Qt::LeftButton);
     ASSERT_FALSE(dialog->Player().IsPlaying());
