@@ -13,8 +13,8 @@
 #include "SkinButton.h"
 #include "TipSlider.h"
 #include "TrackPosition.h"
-#include "app/trackgraph/TripPresenter.h"
 #include "WebBrowser2.h"
+#include "app/trackgraph/TripPresenter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,7 +153,8 @@ bool CRovanaDlg::OnInitDialog() {
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
         *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, mapPagePath});
     m_trip = std::make_unique<CTripPresenter>(
-        CTripPresenter::Ports{m_playList, [this] { return m_player->IsOpen(); }, clock.position, clock.duration,
+        CTripPresenter::Ports{m_playList, [this] { return m_player->IsOpen(); }, clock.position,
+                              clock.duration,
                               [this](int row) { return m_playback->OpenAndPlay(m_playList.SelectItem(row)); },
                               [this](std::int32_t ms) {
                                   m_player->SetPosition(ms);
