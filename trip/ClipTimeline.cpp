@@ -48,6 +48,11 @@ std::vector<double> FixElapsedSeconds(const CGpsTrack& track) {
                 t += kDaySeconds;
             }
         }
+        // Within one clip time never runs back, and a camera that logs all the while never
+        // leaves half a day between two fixes: a fix whose time says otherwise has a garbled
+        // time, and keeps the time of the fix before it.
+        if (i > 0 && (t < previous || t - previous > kDaySeconds / 2))
+            t = previous;
         seconds[std::size_t(i)] = t;
         previous = t;
     }

@@ -175,6 +175,20 @@ TEST(TripClock, PlacesEachClipAtItsOwnTimeAcrossMidnight) {
     EXPECT_GT(plain.clips[1].Start(), plain.clips[0].End());
 }
 
+TEST(TripClock, AGarbledTimeInALogNeverTurnsTheClockBackOrFlingsItAhead) {
+    MemoryLogs logs;
+    logs.logs["/a.MOV"] = "14.05.26 09:30:00 A 22.5,N,114.1,E\n"
+                          "14.05.26 09:30:01 A 22.6,N,114.2,E\n"
+                          "04.05.26 09:30:02 A 22.7,N,114.3,E\n" // ten days back
+                          "14.05.99 09:30:03 A 22.8,N,114.4,E\n" // 73 years ahead
+                          "14.05.26 09:30:04 A 22.9,N,114.5,E\n";
+    CTrackCache cache(logs.Loader());
+    const Trip trip = BuildTrip({"/a.MOV"}, 0, cache);
+    ASSERT_EQ(trip.clips.size(), 1u);
+    EXPECT_EQ(trip.clips[0].seconds, (std::vector<double>{0, 1, 1, 1, 4}));
+    EXPECT_EQ(cache.Span("/a.MOV").lastFixUnix, *cache.Span("/a.MOV").firstFixUnix + 4);
+}
+
 TEST(TripClock, ReadsOnlyTheNeighboursThatMatterAndEachOnce) {
     MemoryLogs logs;
     std::vector<std::string> paths;
