@@ -44,13 +44,7 @@ ModalScript::Step Answer(QMessageBox::StandardButton answer, int& prompts) {
         if (!box)
             return CancelDialog(dialog);
         ++prompts;
-        QAbstractButton* button = box->button(answer);
-        QTimer::singleShot(0, box, [box, button] {
-            if (button)
-                button->click();
-            else
-                box->close();
-        });
+        PressButton(box, answer);
     };
 }
 
