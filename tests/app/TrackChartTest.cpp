@@ -137,6 +137,20 @@ TEST_F(TrackChartTest, TheCursorFollowsPlaybackAndAClickInTheThirdClipGoesThere)
     })) << shown;
     EXPECT_LE(shown, fix + 4);
     EXPECT_GE(plot.CursorTime(), third.seconds[std::size_t(fix)] - 1.5);
+
+    // A drag back into the first clip's stretch goes where it is let go.
+    const int y = plot.PlotRect().center().y();
+    QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(x, y));
+    QTest::mouseMove(&plot, QPoint(int(std::lround(plot.XOfTime(trip->clips[1].seconds[5]))), y));
+    const int back = int(std::lround(plot.XOfTime(trip->clips[0].seconds[3])));
+    QTest::mouseMove(&plot, QPoint(back, y));
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(back, y));
+    ASSERT_TRUE(WaitFor([&] { return dialog->PlayList().GetCurrentIndex() == 0; }));
+    EXPECT_TRUE(WaitFor([&] {
+        shown = MarkerFix(Browser(), trip->clips[0]);
+        return shown >= 3;
+    })) << shown;
+    EXPECT_LE(shown, 3 + 4);
 }
 
 TEST_F(TrackChartTest, TheLimitShadesWhereTheSpeedExceedsIt) {
