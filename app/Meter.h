@@ -12,12 +12,3 @@ public:
 private:
     QWidget* m_pControl = nullptr;
 };
-
-// The chart of the track. Made and destroyed with the window; never built or drawn.
-class CTrackGraph final {
-public:
-    bool IsIdle() const { return m_nPoints == 0; }
-
-private:
-    int m_nPoints = 0;
-};

@@ -14,6 +14,7 @@
 #include "TipSlider.h"
 #include "TrackPosition.h"
 #include "WebBrowser2.h"
+#include "app/trackgraph/TripPresenter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ CRovanaDlg::~CRovanaDlg() {
     m_timers.clear();
     // The window goes before its members, as a dialog's window is destroyed before the
     // object: the playlist then frees its items without touching a list view.
+    m_trip.reset();
     m_playback.reset();
     m_trackPosition.reset();
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -150,6 +152,16 @@ bool CRovanaDlg::OnInitDialog() {
     m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, *this, *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
         *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, mapPagePath});
+    m_trip = std::make_unique<CTripPresenter>(
+        CTripPresenter::Ports{m_playList, [this] { return m_player->IsOpen(); }, clock.position,
+                              clock.duration,
+                              [this](int row) { return m_playback->OpenAndPlay(m_playList.SelectItem(row)); },
+                              [this](std::int32_t ms) {
+                                  m_player->SetPosition(ms);
+                                  m_trackPosition->ShowTrackPosition(1);
+                              }},
+        m_graph, *m_browser);
+    m_graph.ReopenIfLeftOpen(this);
 
     qApp->installEventFilter(this);
     return true;

@@ -9,6 +9,7 @@
 #include "PlaybackControl.h"
 #include "PlaybackPorts.h"
 #include "WindowMessages.h"
+#include "app/trackgraph/TrackGraph.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -29,6 +30,7 @@ class CPlayListCtrl;
 class CSkinButton;
 class CTipSlider;
 class CTrackPosition;
+class CTripPresenter;
 class CWebBrowser2;
 class QComboBox;
 class QGroupBox;
@@ -88,6 +90,8 @@ public:
     CMoviePlayer& Player() { return *m_player; }
     CPlayList& PlayList() { return m_playList; }
     CPlaybackControl& Playback() { return *m_playback; }
+    CTrackGraph& TrackGraph() { return m_graph; }
+    CTripPresenter& Trip() { return *m_trip; }
     QRect VideoRect() const { return m_rcVideo; }
 
 protected:
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<CDlgPlaybackEngine> m_engine;
     std::unique_ptr<CTrackPosition> m_trackPosition;
     std::unique_ptr<CPlaybackControl> m_playback;
+    std::unique_ptr<CTripPresenter> m_trip; // the drive on the Track Chart and the map
     std::vector<std::string> m_startupMovies;
     bool m_bInitialised = false;
     // Numbers the proposed snapshot names, one value for the whole run: one step per

@@ -5,6 +5,7 @@
 #include "PlayListCtrl.h"
 #include "RovanaDlg.h"
 #include "TipSlider.h"
+#include "app/trackgraph/TripPresenter.h"
 
 #include <QMenu>
 
@@ -38,6 +39,7 @@ void CRovanaDlg::OnPause() {
 }
 void CRovanaDlg::OnTimer(int id) {
     m_playback->OnTimer(id);
+    m_trip->OnTick();
 }
 void CRovanaDlg::OnHScroll(int id) {
     m_playback->OnHScroll(id);

@@ -152,6 +152,9 @@ bool CRovanaDlg::PreTranslateMessage(int key) {
     case Qt::Key_Delete:
         OnMenuDelete();
         return true;
+    case Qt::Key_G:
+        m_graph.Toggle(this);
+        return true;
     default:
         return false;
     }
@@ -220,12 +223,16 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     // The window menu of a Linux desktop belongs to the window manager; the About entry
     // sits in the window's own context menu instead, after a separator.
     const QString about = QString::fromUtf8(LoadResourceString(IDS_ABOUTBOX));
-    if (about.isEmpty())
-        return;
     QMenu menu(this);
+    QAction* chart = menu.addAction(QStringLiteral("Track Chart"));
+    chart->setCheckable(true);
+    chart->setChecked(m_graph.isVisible());
     menu.addSeparator();
-    QAction* entry = menu.addAction(about);
-    if (menu.exec(event->globalPos()) == entry) {
+    QAction* entry = about.isEmpty() ? nullptr : menu.addAction(about);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == chart)
+        m_graph.Toggle(this);
+    if (chosen && chosen == entry) {
         MessageArgs args;
         args.command = SysCommand::IDM_ABOUTBOX;
         Dispatch(WindowMessage::SysCommand, 0, 0, args);

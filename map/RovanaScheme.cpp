@@ -45,6 +45,11 @@ void CRovanaScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     const QString host = url.host();
     if (host == QLatin1String(kMapHostName.data(), qsizetype(kMapHostName.size())))
         return m_maps.Serve(job, url.path(QUrl::FullyDecoded));
+    if (host == QLatin1String("app")) {
+        ReplyWith(job, "text/plain", {});
+        emit pageMessage(url.path(QUrl::FullyDecoded).mid(1), QUrlQuery(url));
+        return;
+    }
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 }
 

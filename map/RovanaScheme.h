@@ -2,6 +2,7 @@
 
 #include "MapServiceHost.h"
 
+#include <QUrlQuery>
 #include <QWebEngineUrlSchemeHandler>
 
 class QWebEngineProfile;
@@ -20,6 +21,12 @@ public:
 
     CMapServiceHost& MapService() { return m_maps; }
 
+signals:
+    // A page told the player something through rovana://app/NAME?QUERY (a click on the
+    // map's trip, say); it gets an empty answer.
+    void pageMessage(const QString& name, const QUrlQuery& query);
+
+public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,18 @@ inline void TypeFileName(QWidget* dialog, const QString& name) {
     // from the folder and take the Enter key.
     edit->setText(name);
     QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+}
+
+// Presses a message box's button, posted so that a dialog the press ends (or shows again)
+// is met by the next step; a box without that button is closed.
+inline void PressButton(QMessageBox* box, QMessageBox::StandardButton answer) {
+    QAbstractButton* button = box->button(answer);
+    QTimer::singleShot(0, box, [box, button] {
+        if (button)
+            button->click();
+        else
+            box->close();
+    });
 }
 
 // Presses Cancel (Escape) on a dialog.

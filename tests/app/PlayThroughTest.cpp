@@ -2,6 +2,7 @@
 // browser loads each movie's map page, and the user's clicks, drags and keys drive it.
 #include "DemoCard.h"
 #include "MapPage.h"
+#include "PageScript.h"
 #include "PlayListCtrl.h"
 #include "PlayListRows.h"
 #include "RovanaDlg.h"
@@ -25,18 +26,6 @@ namespace {
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The value of a script expression in the browser's page; invalid when it gives none.
-QVariant Evaluate(CWebBrowser2& browser, const QString& expression) {
-    QVariant value;
-    bool answered = false;
-    browser.page()->runJavaScript(expression, [&](const QVariant& v) {
-        value = v;
-        answered = true;
-    });
-    WaitFor([&] { return answered; }, 5000);
-    return value;
 }
 
 // Where the page's car marker stands, as "latitude,longitude"; empty before the map is up.

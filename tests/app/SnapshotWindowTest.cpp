@@ -73,13 +73,7 @@ ModalScript::Step AnswerBox(SeenBox& seen, QMessageBox::StandardButton answer = 
         seen.text = box->text();
         seen.caption = box->windowTitle();
         seen.icon = box->icon();
-        QAbstractButton* button = box->button(answer);
-        QTimer::singleShot(0, box, [box, button] {
-            if (button)
-                button->click();
-            else
-                box->close();
-        });
+        PressButton(box, answer);
     };
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QSettings>
+
+// The user's settings of the player's own windows (~/.config/rovana/rovana.conf), the same
+// file whichever program shows them.
+inline QSettings ChartSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("rovana"),
+                     QStringLiteral("rovana"));
+}

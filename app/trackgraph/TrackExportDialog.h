@@ -1,0 +1,10 @@
+#pragma once
+
+#include "trip/Trip.h"
+
+class QWidget;
+
+// "Export Track...": asks for a file in a save dialog (GPX, GeoJSON, KML or CSV) and
+// writes the trip there, one segment per clip. An existing file is replaced only when the
+// user agrees; a failure is told in a message box over parent.
+void ExportTripTrack(QWidget* parent, const Trip& trip);

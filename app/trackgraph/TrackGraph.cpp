@@ -1,0 +1,126 @@
+#include "app/trackgraph/TrackGraph.h"
+
+#include "app/trackgraph/ChartSettings.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+
+CTrackGraph::CTrackGraph(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_plot(new CTrackPlot(this)), m_limit(new QSpinBox(this)) {
+    setWindowTitle(QString::fromUtf8(kTitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Speed limit:"), this);
+    m_limit->setRange(0, 400);
+    m_limit->setSingleStep(10);
+    m_limit->setSuffix(QStringLiteral(" km/h"));
+    m_limit->setSpecialValueText(QStringLiteral("none"));
+    label->setBuddy(m_limit);
+    bar->addWidget(label);
+    bar->addWidget(m_limit);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    layout->addWidget(m_plot, 1);
+    resize(1000, 260);
+
+    QSettings settings = ChartSettings();
+    m_limit->setValue(settings.value(QStringLiteral("TrackChart/speedLimit"), 0).toInt());
+    m_plot->SetSpeedLimit(m_limit->value());
+    const QByteArray geometry = settings.value(QStringLiteral("TrackChart/geometry")).toByteArray();
+    m_placed = !geometry.isEmpty() && restoreGeometry(geometry);
+
+    connect(m_limit, &QSpinBox::valueChanged, this, [this](int kmh) {
+        m_plot->SetSpeedLimit(kmh);
+        ChartSettings().setValue(QStringLiteral("TrackChart/speedLimit"), kmh);
+    });
+    connect(m_plot, &CTrackPlot::seekRequested, this, &CTrackGraph::seekRequested);
+}
+
+CTrackGraph::~CTrackGraph() {
+    // The player closing with the chart open: it opens again with the player.
+    if (isVisible())
+        SaveSettings(true);
+}
+
+double CTrackGraph::SpeedLimit() const {
+    return m_limit->value();
+}
+
+void CTrackGraph::Toggle(QWidget* owner) {
+    if (isVisible())
+        hide();
+    else
+        ShowBeside(owner);
+}
+
+void CTrackGraph::ShowBeside(QWidget* owner) {
+    if (!m_placed && owner) {
+        // Below the player's window where the screen has room, else to its right, else over
+        // its lower edge: beside it, never inside it.
+        const QRect frame = owner->frameGeometry();
+        const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+        QRect wanted(frame.left(), frame.bottom() + 1, std::min(frame.width(), room.width()), 260);
+        if (wanted.bottom() > room.bottom()) {
+            if (frame.right() + 400 <= room.right())
+                wanted = QRect(frame.right() + 1, frame.top(), room.right() - frame.right(), 260);
+            else
+                wanted.moveBottom(room.bottom());
+        }
+        setGeometry(wanted);
+        m_placed = true;
+    }
+    show();
+    raise();
+}
+
+void CTrackGraph::ReopenIfLeftOpen(QWidget* owner) {
+    if (!ChartSettings().value(QStringLiteral("TrackChart/open"), false).toBool())
+        return;
+    QPointer<QWidget> window(owner);
+    QTimer::singleShot(0, this, [this, window] {
+        if (window && window->isVisible() && !isVisible())
+            ShowBeside(window);
+    });
+}
+
+void CTrackGraph::SaveSettings(bool open) const {
+    QSettings settings = ChartSettings();
+    settings.setValue(QStringLiteral("TrackChart/open"), open);
+    settings.setValue(QStringLiteral("TrackChart/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("TrackChart/speedLimit"), m_limit->value());
+}
+
+void CTrackGraph::hideEvent(QHideEvent* event) {
+    SaveSettings(false);
+    QWidget::hideEvent(event);
+}
+
+void CTrackGraph::keyPressEvent(QKeyEvent* event) {
+    // The key that opened it closes it again.
+    if (event->key() == Qt::Key_G && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CTrackGraph::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
+    exportTrack->setEnabled(m_plot->GetTrip() && !m_plot->GetTrip()->Empty());
+    if (menu.exec(event->globalPos()) == exportTrack)
+        emit exportRequested();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/trackgraph/TrackPlot.h"
+
+#include <QWidget>
+
+class QSpinBox;
+
+// The Track Chart: a tool window of its own beside the player's window (never inside it),
+// with the trip's plot and the speed limit above which the plot is shaded. Where it stood,
+// how large it was and the limit are kept in the user's settings.
+class CTrackGraph final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kTitle = "Track Chart - Rovana";
+
+    explicit CTrackGraph(QWidget* parent = nullptr);
+    ~CTrackGraph() override;
+
+    // Shows the window beside owner (where it stood last time, if it was ever shown), or
+    // hides it when it is shown.
+    void Toggle(QWidget* owner);
+    void ShowBeside(QWidget* owner);
+    // Shows it beside owner once the event loop runs, if it was open when the player last
+    // closed.
+    void ReopenIfLeftOpen(QWidget* owner);
+
+    CTrackPlot& Plot() { return *m_plot; }
+    QSpinBox& LimitBox() { return *m_limit; }
+    double SpeedLimit() const;
+
+signals:
+    // A click or a drag in the plot: go to this trip time.
+    void seekRequested(double tripSeconds);
+    // "Export Track..." was chosen in the window's menu.
+    void exportRequested();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void SaveSettings(bool open) const;
+
+    CTrackPlot* m_plot;
+    QSpinBox* m_limit;
+    bool m_placed = false; // shown once, or placed from the settings
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "trip/ChartColumns.h"
+#include "trip/Trip.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+// The plot of the Track Chart: the trip's speed in km/h over its time, the altitude on a
+// second axis where the source has it, a line at each clip boundary, the parts above the
+// speed limit shaded, and a cursor at the play position. The plot itself is drawn once into
+// a pixmap per trip, size or limit; moving the cursor repaints only the strip it leaves and
+// the strip it enters.
+class CTrackPlot final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CTrackPlot(QWidget* parent = nullptr);
+
+    void SetTrip(std::shared_ptr<const Trip> trip);
+    const Trip* GetTrip() const { return m_trip.get(); }
+    // The play position as trip seconds; NaN hides the cursor.
+    void SetCursorTime(double seconds);
+    double CursorTime() const { return m_cursorTime; }
+    // km/h; 0 or less: no limit.
+    void SetSpeedLimit(double kmh);
+
+    // Where things are drawn, in the plot's pixels.
+    QRect PlotRect() const;
+    double XOfTime(double seconds) const;
+    double YOfSpeed(double kmh) const;
+    double TimeOfX(double x) const;
+    // The band a cursor at this x repaints.
+    QRect CursorStrip(double seconds) const;
+    // What hovering at x shows: time of day (or trip time), speed, altitude.
+    QString HoverText(double x) const;
+    const ChartColumns& Columns() const { return m_columns; }
+
+    static QColor LimitShade() { return QColor(230, 40, 40); }
+
+signals:
+    // A click or a drag in the plot: go to this trip time.
+    void seekRequested(double tripSeconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Invalidate();
+    void DrawPlot(QPainter& painter) const;
+    void DrawAxes(QPainter& painter) const;
+    void DrawSpeed(QPainter& painter) const;
+    void DrawAltitude(QPainter& painter) const;
+    void DrawClipBoundaries(QPainter& painter) const;
+    double YOfAltitude(double metres) const;
+
+    std::shared_ptr<const Trip> m_trip;
+    ChartColumns m_columns;
+    QPixmap m_plot; // everything but the cursor
+    bool m_plotValid = false;
+    double m_cursorTime;
+    double m_limit = 0;
+    double m_speedTop = 10; // km/h at the top of the plot
+    bool m_dragging = false;
+};

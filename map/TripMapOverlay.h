@@ -1,0 +1,40 @@
+#pragma once
+
+#include "trip/Trip.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+class CWebBrowser2;
+
+// The rest of the playing movie's drive on its map page: handed to the map script's own
+// rovanaShowTrip once the page has loaded, and the fixes the user clicks on the lines
+// told back as fixChosen.
+class CTripMapOverlay final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CTripMapOverlay(CWebBrowser2& browser, QObject* parent = nullptr);
+
+    // The trip to show on the page: sent now when the page is ready and differs from what
+    // it shows, else once the next page has loaded.
+    void Show(const Trip& trip);
+
+signals:
+    // A page finished loading: the trip may be asked for afresh before it is sent.
+    void pageReady();
+    // The user clicked the map's line of clip `clip` of the trip last shown, nearest fix `fix`.
+    void fixChosen(int clip, int fix);
+
+private:
+    void Send();
+
+    QPointer<CWebBrowser2> m_browser;
+    std::string m_json;
+    int m_clips = 0;
+    std::vector<int> m_fixCounts;
+    quint64 m_sentGeneration = 0;
+    std::string m_sentJson;
+};
