@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/install-deps.sh
 
+# Every file names its copyright and licence (REUSE); a second or so.
+echo "== licences (reuse lint)"
+reuse lint >/dev/null || { reuse lint | tail -20; exit 1; }
+
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
