@@ -1,6 +1,7 @@
 // rovana-gps: what the player would make of a camera's files, for scripts and checks.
 #include "GpsLog.h"
 #include "MapPage.h"
+#include "ProgramVersion.h"
 #include "TrackText.h"
 
 #include <cerrno>
@@ -146,12 +147,17 @@ int main(int argc, char* argv[]) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (command == "--version") {
+        std::fputs(VersionText("rovana-gps").c_str(), stdout);
+        return 0;
+    }
     if (command == "locate" && argc == 3)
         return Locate(argv[2]);
     if (command == "track" && argc == 3)
         return PrintTrack(argv[2]);
     if (command == "page" && argc == 4)
         return WritePage(argv[2], argv[3]);
-    std::fputs(kUsage, stderr);
+    // One line, not the whole help: the mistake stays in sight.
+    std::fputs("usage: rovana-gps COMMAND ARGUMENT...  (rovana-gps --help lists the commands)\n", stderr);
     return 2;
 }
