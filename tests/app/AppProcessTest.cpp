@@ -137,6 +137,57 @@ TEST(InstalledAppProcessTest, WritesTheMapPageInTheUsersCacheFolder) {
     EXPECT_FALSE(fs::exists(cache / "Google-earth.html"));
 }
 
+// A start on a camera's card says nothing on the terminal but real problems: none of the
+// browser engine's start-up report, none of Rovana's informational lines; --verbose adds
+// those of Rovana.
+TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
+    TempDir dir;
+    const std::string card = MakeDemoCard(dir, 2);
+    ASSERT_FALSE(card.empty());
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        QProcess rovana;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
+        environment.remove("XDG_CACHE_HOME");
+        environment.remove("QT_LOGGING_RULES");
+        rovana.setProcessEnvironment(environment);
+        QStringList arguments{QString::fromStdString(card)};
+        if (verbose)
+            arguments.prepend("--verbose");
+        rovana.start(QString::fromLatin1(ROVANA_BIN_DIR "/rovana"), arguments);
+        ASSERT_TRUE(rovana.waitForStarted());
+
+        // Up and playing: the map page of the first movie is written (beside the program
+        // when its folder may be written, as here, else in the user's cache folder).
+        const fs::path pages[] = {fs::path(ROVANA_BIN_DIR) / "Google-earth.html",
+                                  dir.path() / "home" / ".cache" / "rovana" / "Google-earth.html"};
+        const auto pageWritten = [&] { return fs::exists(pages[0]) || fs::exists(pages[1]); };
+        X11Client x;
+        ASSERT_TRUE(x.IsConnected());
+        unsigned window = 0;
+        QDeadlineTimer deadline(60000);
+        while (!(window = x.FindWindowByClass("rovana")) && !deadline.hasExpired() &&
+               rovana.state() == QProcess::Running)
+            rovana.waitForReadyRead(50);
+        ASSERT_NE(window, 0u);
+        while (!pageWritten() && !deadline.hasExpired() && rovana.state() == QProcess::Running)
+            rovana.waitForReadyRead(50);
+        ASSERT_TRUE(pageWritten());
+        ASSERT_TRUE(x.RequestClose(window));
+        ASSERT_TRUE(rovana.waitForFinished(30000));
+        EXPECT_EQ(rovana.exitCode(), 0);
+
+        const QString said = QString::fromLocal8Bit(rovana.readAllStandardError());
+        EXPECT_TRUE(rovana.readAllStandardOutput().isEmpty());
+        for (const char* report : {"qt.webenginecontext", "Init Parameters", "GL Type", "browser-subprocess-path",
+                                   "Sandboxing disabled"})
+            EXPECT_FALSE(said.contains(QLatin1String(report))) << report << " in:\n" << said.toStdString();
+        EXPECT_EQ(said.contains(QLatin1String("rovana.map.online: map tiles are kept in")), verbose)
+            << said.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name = info.param.name;
     for (char& c : name)
