@@ -53,9 +53,15 @@ def covered_by_dep5(root):
     dep5 = root / ".reuse" / "dep5"
     patterns = []
     if dep5.exists():
+        in_files = False
         for line in dep5.read_text().splitlines():
             if line.startswith("Files:"):
                 patterns += line[len("Files:"):].split()
+                in_files = True
+            elif in_files and line.startswith(" "):
+                patterns += line.split()  # the field goes on
+            else:
+                in_files = False
     return patterns
 
 
