@@ -67,6 +67,19 @@ const SkinCase kCases[] = {
      }},
 };
 
+// Polls found() while the program runs, for up to a minute; its last answer. What the
+// program says meanwhile is read, so that it never waits on a full pipe.
+template <typename Found> auto WaitUntil(QProcess& program, Found found) {
+    QDeadlineTimer deadline(60000);
+    auto result = found();
+    while (!result && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (!program.waitForReadyRead(50))
+            QThread::msleep(50);
+        result = found();
+    }
+    return result;
+}
+
 class AppProcessTest : public ::testing::TestWithParam<SkinCase> {};
 
 TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
@@ -82,11 +95,7 @@ TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
 
     X11Client x;
     ASSERT_TRUE(x.IsConnected());
-    unsigned window = 0;
-    QDeadlineTimer deadline(60000);
-    while (!(window = x.FindWindowByClass("rovana")) && !deadline.hasExpired() &&
-           rovana.state() == QProcess::Running)
-        QThread::msleep(50);
+    const unsigned window = WaitUntil(rovana, [&] { return x.FindWindowByClass("rovana"); });
     ASSERT_NE(window, 0u) << "no window";
 
     ASSERT_TRUE(x.RequestClose(window));
@@ -165,15 +174,9 @@ TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
         const auto pageWritten = [&] { return fs::exists(pages[0]) || fs::exists(pages[1]); };
         X11Client x;
         ASSERT_TRUE(x.IsConnected());
-        unsigned window = 0;
-        QDeadlineTimer deadline(60000);
-        while (!(window = x.FindWindowByClass("rovana")) && !deadline.hasExpired() &&
-               rovana.state() == QProcess::Running)
-            rovana.waitForReadyRead(50);
+        const unsigned window = WaitUntil(rovana, [&] { return x.FindWindowByClass("rovana"); });
         ASSERT_NE(window, 0u);
-        while (!pageWritten() && !deadline.hasExpired() && rovana.state() == QProcess::Running)
-            rovana.waitForReadyRead(50);
-        ASSERT_TRUE(pageWritten());
+        ASSERT_TRUE(WaitUntil(rovana, pageWritten));
         ASSERT_TRUE(x.RequestClose(window));
         ASSERT_TRUE(rovana.waitForFinished(30000));
         EXPECT_EQ(rovana.exitCode(), 0);
