@@ -34,7 +34,7 @@ dpkg-deb -x "$deb" "$prefix"
 rovana=$prefix/usr/bin/rovana
 "$rovana" --version | grep -q "^rovana " || fail "--version"
 "$prefix/usr/bin/rovana-gps" --help | grep -q "^usage: rovana-gps" || fail "rovana-gps --help"
-man -l "$prefix/usr/share/man/man1/rovana.1.gz" 2>/dev/null | grep -q "Ctrl+Shift+S" || fail "the manual page"
+zcat "$prefix/usr/share/man/man1/rovana.1.gz" | grep -q "Ctrl+Shift+S" || fail "the manual page"
 
 scripts/make-demo-card.sh "$work/card" 4 >/dev/null
 mkdir -p "$work/home"
