@@ -11,8 +11,9 @@ namespace {
 
 // The licence, then the player window's keys as a table of two columns.
 QString LicenceAndKeys() {
-    QString html = QStringLiteral("<p>Rovana is free software under the GNU General Public License, version 3 "
-                                  "or later (GPL-3.0-or-later).</p><p><b>Keys</b></p><table>");
+    QString html =
+        QStringLiteral("<p>Rovana is free software under the GNU General Public License, version 3 "
+                       "or later (GPL-3.0-or-later).</p><p><b>Keys</b></p><table>");
     for (const QString& row : PlayerKeyList()) {
         const QStringList cells = row.split(QLatin1Char('\t'));
         html += QStringLiteral("<tr><td style=\"padding-right: 12px\">%1</td><td>%2</td></tr>")

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
-const char* const kRovanaUsage = "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...  (rovana --help for more)\n";
+const char* const kRovanaUsage =
+    "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...  (rovana --help for more)\n";
 
 const char* const kRovanaHelp =
     "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...\n"

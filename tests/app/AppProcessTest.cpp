@@ -183,8 +183,8 @@ TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
 
         const QString said = QString::fromLocal8Bit(rovana.readAllStandardError());
         EXPECT_TRUE(rovana.readAllStandardOutput().isEmpty());
-        for (const char* report : {"qt.webenginecontext", "Init Parameters", "GL Type", "browser-subprocess-path",
-                                   "Sandboxing disabled"})
+        for (const char* report : {"qt.webenginecontext", "Init Parameters", "GL Type",
+                                   "browser-subprocess-path", "Sandboxing disabled"})
             EXPECT_FALSE(said.contains(QLatin1String(report))) << report << " in:\n" << said.toStdString();
         EXPECT_EQ(said.contains(QLatin1String("rovana.map.online: map tiles are kept in")), verbose)
             << said.toStdString();

@@ -3,13 +3,14 @@
 // The player window's keys, pressed for real through the window system: each reaches the
 // handler of its button or slider, wherever the focus is in the window; a key typed into a
 // text field or a dialog stays there; and on the real player each does what it says.
+#include "app/window/PlayerShortcuts.h"
+
 #include "ModalScript.h"
 #include "PlayListCtrl.h"
 #include "PlayListRows.h"
 #include "RovanaDlg.h"
 #include "TestClips.h"
 #include "WindowDriver.h"
-#include "app/window/PlayerShortcuts.h"
 
 #include <QDialog>
 #include <QFile>
@@ -85,8 +86,8 @@ TEST(PlayerShortcuts, EachKeyReachesTheHandlerOfItsControl) {
     };
     // Wherever the focus is in the window: the window itself, the playlist (whose own
     // answer to the arrows and Page keys would move its current row), the volume slider.
-    for (QWidget* focus : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(list),
-                           dialog.GetDlgItem(1012)}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(list), dialog.GetDlgItem(1012)}) {
         focus->setFocus();
         ASSERT_EQ(dialog.focusWidget(), focus);
         list->setCurrentIndex(list->rows()->index(0, 1));
@@ -205,8 +206,9 @@ TEST(PlayerShortcuts, KeysDriveTheRealPlayer) {
 
     // The commands with a dialog: Open File, File Save while playing, Snapshot.
     using Chord = std::pair<Qt::Key, Qt::KeyboardModifiers>;
-    for (auto [key, modifiers] : {Chord{Qt::Key_O, Qt::ControlModifier}, Chord{Qt::Key_S, Qt::ControlModifier},
-                                  Chord{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier}}) {
+    for (auto [key, modifiers] :
+         {Chord{Qt::Key_O, Qt::ControlModifier}, Chord{Qt::Key_S, Qt::ControlModifier},
+          Chord{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier}}) {
         SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
         ModalScript script; // closes the dialog it sees
         Press(dialog, key, modifiers);

@@ -4,6 +4,7 @@
 // the server let it be stored; a fresh one is not asked for again; and a server that cannot
 // be reached is said once on the terminal, however many tiles the map wants.
 #include "OnlineTiles.h"
+
 #include "TileServer.h"
 
 #include <QCoreApplication>

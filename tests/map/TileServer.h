@@ -37,9 +37,7 @@ public:
             }
         });
     }
-    QString Address() const {
-        return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_port);
-    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_port); }
     quint16 Port() const { return m_port; }
     int Connections() const { return m_connections; }
     const QList<QByteArray>& Requests() const { return m_requests; }
