@@ -44,7 +44,6 @@ if [ "${ROVANA_PACKAGE_CHROOT:-0}" = 1 ]; then
   chroot "$root" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --no-install-recommends \
     "/root/$(basename "$deb")" >"$work/apt" 2>&1 || { tail "$work/apt" >&2; fail "apt-get install"; }
-  run() { chroot "$root" env "$@"; }
   inside=/root # the card and the home folder, as the installed system sees them
 else
   # What `apt-get install ./rovana_*.deb` would need: every dependency present here.
@@ -52,14 +51,21 @@ else
     dpkg --dry-run --install "$deb" >"$work/dpkg" 2>&1 || { cat "$work/dpkg" >&2; fail "dependencies not met"; }
   fi
   dpkg-deb -x "$deb" "$root"
-  run() {
-    local settings=()
-    while [ "$1" != "--" ]; do settings+=("$1"); shift; done
-    shift
-    env "${settings[@]}" "$root$1" "${@:2}"
-  }
   inside=$root/root
 fi
+
+# run [NAME=VALUE]... -- PROGRAM [ARGUMENT]...: an installed program, as the installed
+# system runs it.
+run() {
+  local settings=()
+  while [ "$1" != "--" ]; do settings+=("$1"); shift; done
+  shift
+  if [ "${ROVANA_PACKAGE_CHROOT:-0}" = 1 ]; then
+    chroot "$root" env "${settings[@]}" "$@"
+  else
+    env "${settings[@]}" "$root$1" "${@:2}"
+  fi
+}
 
 run -- /usr/bin/rovana --version | grep -q "^rovana " || fail "--version"
 run -- /usr/bin/rovana-gps --help | grep -q "^usage: rovana-gps" || fail "rovana-gps --help"
