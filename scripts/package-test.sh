@@ -26,7 +26,12 @@ mounts=()
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
+  # Never remove through a mount that is still there: it would reach this machine's /dev.
+  if grep -qF " $work/" /proc/mounts; then
+    echo "package-test: $work is left behind, something is still mounted in it" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 fail() { echo "package-test: $*" >&2; [ -s "$work/stderr" ] && sed 's/^/  rovana: /' "$work/stderr" >&2; exit 1; }
@@ -55,15 +60,16 @@ else
 fi
 
 # run [NAME=VALUE]... -- PROGRAM [ARGUMENT]...: an installed program, as the installed
-# system runs it.
+# system runs it. It takes the place of the shell it runs in (exec), so that a player
+# started in the background has its own process id in $!: call it in a pipeline or with &.
 run() {
   local settings=()
   while [ "$1" != "--" ]; do settings+=("$1"); shift; done
   shift
   if [ "${ROVANA_PACKAGE_CHROOT:-0}" = 1 ]; then
-    chroot "$root" env "${settings[@]}" "$@"
+    exec chroot "$root" env "${settings[@]}" "$@"
   else
-    env "${settings[@]}" "$root$1" "${@:2}"
+    exec env "${settings[@]}" "$root$1" "${@:2}"
   fi
 }
 
