@@ -7,6 +7,7 @@
 #include "RovanaDlg.h"
 #include "SkinButton.h"
 #include "TipSlider.h"
+#include "app/window/PlayerShortcuts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,8 +136,10 @@ bool CRovanaDlg::eventFilter(QObject* watched, QEvent* event) {
     // Keys reach the window's filter before any of its controls sees them.
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || widget->window() == this) && isVisible())
-            return PreTranslateMessage(static_cast<QKeyEvent*>(event)->key());
+        if (widget && (widget == this || widget->window() == this) && isVisible()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            return PreTranslateMessage(key->key()) || TakePlayerShortcut(*this, *key);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,9 +1,13 @@
+#include "CommandLine.h"
 #include "GstSinks.h"
+#include "ProgramVersion.h"
 #include "RovanaApp.h"
+#include "TerminalLog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,21 @@ CRovanaApp theApp;
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Help, version and bad arguments are answered before anything needs a display.
+    CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(kRovanaHelp, stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(VersionText("rovana").c_str(), stdout);
+        return 0;
+    case CommandLine::Action::BadArgument:
+        std::fprintf(stderr, "rovana: unknown option '%s'\n%s", line.badArgument.c_str(), kRovanaUsage);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: "
@@ -29,6 +48,13 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 1;
     }
+    SetUpTerminalLog(line.verbose);
     PrepareVideoPlatform();
-    return theApp.Run(argc, argv);
+    // The toolkit gets the program's name and the movies only: the options are ours.
+    std::vector<char*> kept{argv[0]};
+    for (std::string& movie : line.movies)
+        kept.push_back(movie.data());
+    int keptCount = static_cast<int>(kept.size());
+    kept.push_back(nullptr);
+    return theApp.Run(keptCount, kept.data());
 }

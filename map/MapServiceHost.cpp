@@ -59,6 +59,10 @@ bool CMapServiceHost::SetOnlineTileAddress(const QString& address) {
     return m_online->SetAddress(address);
 }
 
+void CMapServiceHost::SetTileCacheFolder(const QString& folder) {
+    m_online->SetCacheFolder(folder);
+}
+
 void CMapServiceHost::Serve(QWebEngineUrlRequestJob* job, const QString& path) {
     if (path == QLatin1String("/maps/api/js"))
         return ReplyWith(job, "text/javascript", Script());

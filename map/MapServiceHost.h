@@ -26,6 +26,8 @@ public:
     // Where online tiles come from (see COnlineTiles::SetAddress); kOnlineTileAddress unless
     // changed or ROVANA_ONLINE_TILES is 0. Empty: no online tiles.
     bool SetOnlineTileAddress(const QString& address);
+    // Where online tiles are kept on disk (COnlineTiles::SetCacheFolder).
+    void SetTileCacheFolder(const QString& folder);
 
     // Answers a request for `path` on this host.
     void Serve(QWebEngineUrlRequestJob* job, const QString& path);

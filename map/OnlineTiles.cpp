@@ -7,7 +7,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,43 @@ bool IsLoopback(const QString& host) {
 
 COnlineTiles::COnlineTiles(QObject* parent) : QObject(parent) {
     m_cache.setMaxCost(kCacheKiB);
+    SetCacheFolder(DefaultCacheFolder());
+}
+
+QString COnlineTiles::DefaultCacheFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/rovana/tiles");
+}
+
+void COnlineTiles::SetCacheFolder(const QString& folder) {
+    m_diskCache = nullptr;
+    if (folder.isEmpty()) {
+        m_network.setCache(nullptr);
+        return;
+    }
+    auto* disk = new QNetworkDiskCache(&m_network);
+    disk->setCacheDirectory(folder);
+    disk->setMaximumCacheSize(kDiskCacheBytes);
+    m_network.setCache(disk); // takes it, and drops the one before
+    m_diskCache = disk;
+    qCInfo(lcOnlineTiles) << "map tiles are kept in" << folder;
+}
+
+QByteArray COnlineTiles::StoredTile(const QString& address) {
+    if (!m_diskCache)
+        return {};
+    const std::unique_ptr<QIODevice> stored(m_diskCache->data(QUrl(address)));
+    const QByteArray bytes = stored ? stored->readAll() : QByteArray();
+    return TileContentType(bytes).isEmpty() ? QByteArray() : bytes;
+}
+
+void COnlineTiles::SayUnreachable(const QString& reason) {
+    // Once, not once a tile: a map asks for a dozen tiles at a time.
+    if (m_saidUnreachable)
+        return;
+    m_saidUnreachable = true;
+    qCWarning(lcOnlineTiles).noquote() << "the map's tile server cannot be reached (" + reason +
+                                              "); the map shows the tiles seen before and its world map";
 }
 
 QByteArray COnlineTiles::UserAgent() {
@@ -39,6 +79,7 @@ bool COnlineTiles::SetAddress(const QString& address) {
     m_address.clear();
     m_cache.clear();
     m_offline = false;
+    m_saidUnreachable = false;
     if (address.isEmpty())
         return false;
     const QUrl url(address);
@@ -54,15 +95,17 @@ bool COnlineTiles::SetAddress(const QString& address) {
 }
 
 void COnlineTiles::Fetch(int z, int x, int y, QObject* requester, Answer answer) {
-    if (!IsEnabled() || (m_offline && !m_offlineUntil.hasExpired()))
+    if (!IsEnabled())
         return answer({});
-    m_offline = false;
     QString address = m_address;
     address.replace(QLatin1String("{z}"), QString::number(z))
         .replace(QLatin1String("{x}"), QString::number(x))
         .replace(QLatin1String("{y}"), QString::number(y));
     if (const QByteArray* cached = m_cache.object(address))
         return answer(*cached);
+    if (m_offline && !m_offlineUntil.hasExpired())
+        return answer(StoredTile(address));
+    m_offline = false;
 
     QNetworkRequest request{QUrl(address)};
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
@@ -79,11 +122,12 @@ void COnlineTiles::Fetch(int z, int x, int y, QObject* requester, Answer answer)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (reply->error() != QNetworkReply::NoError && !status.isValid()) {
             // No answer from the server at all: the network or the server is down.
-            qCInfo(lcOnlineTiles) << "tile server not reached:" << reply->errorString();
+            SayUnreachable(reply->errorString());
             m_offline = true;
             m_offlineUntil.setRemainingTime(kOfflinePauseMs);
-            return answer({});
+            return answer(StoredTile(address));
         }
+        m_saidUnreachable = false;
         const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         if (TileContentType(bytes).isEmpty())
             return answer({});

@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QObject>
 #include <QString>
 
@@ -11,9 +12,13 @@
 
 // Map tiles from a tile server on the network (OpenStreetMap's by default), fetched by the
 // program itself, so that the map page needs no network access of its own. Requests name
-// Rovana and its version, as the server's usage policy asks; tiles are kept in memory for
-// the session, never on disk. After a failure to reach the server, tiles are not asked for
-// again for a while: a machine without a network answers at once.
+// Rovana and its version, as the server's usage policy asks. Tiles are kept in memory for
+// the session and on disk in the user's cache folder, as long as the server's cache headers
+// allow (a fresh tile is not asked for again); when the server cannot be reached, the tile
+// seen last is shown however old, so a drive looked at once online shows its streets again
+// offline. Tiles are only ever fetched as the map shows them, never in bulk. After a failure
+// to reach the server, it is said once on the terminal and not asked again for a while: a
+// machine without a network answers at once.
 class COnlineTiles final : public QObject {
     Q_OBJECT
 
@@ -26,6 +31,12 @@ public:
     bool SetAddress(const QString& address);
     bool IsEnabled() const { return !m_address.isEmpty(); }
 
+    // Where tiles are kept on disk (made when needed), at most kDiskCacheBytes; empty keeps
+    // them in memory only. By default the user's cache folder, ~/.cache/rovana/tiles.
+    void SetCacheFolder(const QString& folder);
+    static QString DefaultCacheFolder();
+    static constexpr qint64 kDiskCacheBytes = 200 * 1024 * 1024;
+
     using Answer = std::function<void(const QByteArray& bytes)>;
     // Fetches the tile at zoom z, column x, row y (counted from the top). answer gets the
     // tile's bytes, or empty bytes when there is none to be had. If `requester` goes first,
@@ -35,9 +46,15 @@ public:
     static QByteArray UserAgent();
 
 private:
+    // The tile on disk from an earlier answer, however old; empty when there is none.
+    QByteArray StoredTile(const QString& address);
+    void SayUnreachable(const QString& reason);
+
     QNetworkAccessManager m_network;
+    QNetworkDiskCache* m_diskCache = nullptr; // owned by m_network
     QString m_address;
     QCache<QString, QByteArray> m_cache; // cost in KiB
     QDeadlineTimer m_offlineUntil{QDeadlineTimer::Forever};
     bool m_offline = false;
+    bool m_saidUnreachable = false; // since the server last answered
 };

@@ -56,7 +56,7 @@ constexpr DialogControl kAboutControls[] = {
      true},
     {IDC_STATIC, K::Static, 44, 46, 190, 52, S::kNone,
      "Built on Qt 6 (LGPL 3), Qt WebEngine 6 with Chromium (LGPL 3; BSD and others), "
-     "GStreamer 1.22 and its plugins (LGPL 2.1), Leaflet (BSD 2-Clause) and "
+     "GStreamer 1.22 and its plugins (LGPL 2.1), Leaflet (BSD 2-Clause), topojson-client (ISC) and "
      "Natural Earth map data (public domain).",
      true},
     {kDialogOk, K::PushButton, 186, 104, 50, 14, S::kDefault, "OK", true},

@@ -25,6 +25,10 @@ PACKAGES=(
   dosfstools
   # fonts so that text renders the same on a bare machine
   fonts-dejavu-core
+  # the licence check, and the Debian package's checkers
+  reuse lintian desktop-file-utils appstream
+  # xwininfo, for the start-up comparison of the installed player
+  x11-utils
 )
 
 # npm fetches the map's browser parts (map/web/package-lock.json) when the build is configured;

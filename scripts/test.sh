@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test:
 #  1. the plain-C++ layers again under AddressSanitizer + UBSan (build-asan/),
 #  2. the fuzz targets for FUZZ_SECONDS each (default 60) on their committed corpora (build-fuzz/),
-#  3. the whole suite, window tests included, under a private Xvfb (build/).
+#  3. the Debian package built, unpacked and run on a demo card (scripts/package-test.sh),
+#  4. the whole suite, window tests included, under a private Xvfb (build/).
 # Exits non-zero on any failure.
 set -euo pipefail
 # Whatever stops the run says where, even a step whose own output is quiet.
@@ -10,6 +11,10 @@ trap 'echo "test.sh: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/install-deps.sh
+
+# Every file names its copyright and licence (REUSE); a second or so.
+echo "== licences (reuse lint)"
+reuse lint >/dev/null || { reuse lint | tail -20; exit 1; }
 
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -57,6 +62,9 @@ done
 echo "== plain layers under AddressSanitizer + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== the Debian package, unpacked into a throwaway prefix and run on a demo card"
+scripts/package-test.sh build
 
 echo "== all tests"
 ctest --test-dir build --output-on-failure -j "$jobs"

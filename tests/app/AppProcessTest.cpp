@@ -67,6 +67,19 @@ const SkinCase kCases[] = {
      }},
 };
 
+// Polls found() while the program runs, for up to a minute; its last answer. What the
+// program says meanwhile is read, so that it never waits on a full pipe.
+template <typename Found> auto WaitUntil(QProcess& program, Found found) {
+    QDeadlineTimer deadline(60000);
+    auto result = found();
+    while (!result && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (!program.waitForReadyRead(50))
+            QThread::msleep(50);
+        result = found();
+    }
+    return result;
+}
+
 class AppProcessTest : public ::testing::TestWithParam<SkinCase> {};
 
 TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
@@ -82,11 +95,7 @@ TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
 
     X11Client x;
     ASSERT_TRUE(x.IsConnected());
-    unsigned window = 0;
-    QDeadlineTimer deadline(60000);
-    while (!(window = x.FindWindowByClass("rovana")) && !deadline.hasExpired() &&
-           rovana.state() == QProcess::Running)
-        QThread::msleep(50);
+    const unsigned window = WaitUntil(rovana, [&] { return x.FindWindowByClass("rovana"); });
     ASSERT_NE(window, 0u) << "no window";
 
     ASSERT_TRUE(x.RequestClose(window));
@@ -135,6 +144,51 @@ TEST(InstalledAppProcessTest, WritesTheMapPageInTheUsersCacheFolder) {
     ASSERT_TRUE(rovana.waitForFinished(30000));
     EXPECT_EQ(rovana.exitCode(), 0);
     EXPECT_FALSE(fs::exists(cache / "Google-earth.html"));
+}
+
+// A start on a camera's card says nothing on the terminal but real problems: none of the
+// browser engine's start-up report, none of Rovana's informational lines; --verbose adds
+// those of Rovana.
+TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
+    TempDir dir;
+    const std::string card = MakeDemoCard(dir, 2);
+    ASSERT_FALSE(card.empty());
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        QProcess rovana;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
+        environment.remove("XDG_CACHE_HOME");
+        environment.remove("QT_LOGGING_RULES");
+        rovana.setProcessEnvironment(environment);
+        QStringList arguments{QString::fromStdString(card)};
+        if (verbose)
+            arguments.prepend("--verbose");
+        rovana.start(QString::fromLatin1(ROVANA_BIN_DIR "/rovana"), arguments);
+        ASSERT_TRUE(rovana.waitForStarted());
+
+        // Up and playing: the map page of the first movie is written (beside the program
+        // when its folder may be written, as here, else in the user's cache folder).
+        const fs::path pages[] = {fs::path(ROVANA_BIN_DIR) / "Google-earth.html",
+                                  dir.path() / "home" / ".cache" / "rovana" / "Google-earth.html"};
+        const auto pageWritten = [&] { return fs::exists(pages[0]) || fs::exists(pages[1]); };
+        X11Client x;
+        ASSERT_TRUE(x.IsConnected());
+        const unsigned window = WaitUntil(rovana, [&] { return x.FindWindowByClass("rovana"); });
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitUntil(rovana, pageWritten));
+        ASSERT_TRUE(x.RequestClose(window));
+        ASSERT_TRUE(rovana.waitForFinished(30000));
+        EXPECT_EQ(rovana.exitCode(), 0);
+
+        const QString said = QString::fromLocal8Bit(rovana.readAllStandardError());
+        EXPECT_TRUE(rovana.readAllStandardOutput().isEmpty());
+        for (const char* report : {"qt.webenginecontext", "Init Parameters", "GL Type",
+                                   "browser-subprocess-path", "Sandboxing disabled"})
+            EXPECT_FALSE(said.contains(QLatin1String(report))) << report << " in:\n" << said.toStdString();
+        EXPECT_EQ(said.contains(QLatin1String("rovana.map.online: map tiles are kept in")), verbose)
+            << said.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, AppProcessTest, ::testing::ValuesIn(kCases), [](const auto& info) {

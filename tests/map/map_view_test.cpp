@@ -4,6 +4,7 @@
 #include "MapPage.h"
 #include "MapPageFolder.h"
 #include "RovanaScheme.h"
+#include "TileServer.h"
 #include "TrackOfFixes.h"
 
 #include <QBuffer>
@@ -44,65 +45,12 @@ std::string Text(const QColor& c) {
     return c.name().toStdString();
 }
 
-QByteArray SolidPng(const QColor& colour) {
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 // The web map's tile (x, y) at zoom z that holds a place.
 std::pair<int, int> TileOf(double latitude, double longitude, int z) {
     const double n = std::ldexp(1.0, z);
     const double lat = latitude * M_PI / 180;
     return {int((longitude + 180) / 360 * n), int((1 - std::asinh(std::tan(lat)) / M_PI) / 2 * n)};
 }
-
-// A tile server on this machine: answers every tile with one colour and keeps each request's
-// head; or, black-holed, takes connections and never answers, like a network that is down.
-class CTileServer final : public QObject {
-public:
-    explicit CTileServer(bool blackHole, const QColor& colour = Qt::black)
-        : m_blackHole(blackHole), m_tile(SolidPng(colour)) {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                ++m_connections;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
-            }
-        });
-    }
-    QString Address() const {
-        return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_server.serverPort());
-    }
-    quint16 Port() const { return m_server.serverPort(); }
-    int Connections() const { return m_connections; }
-    const QList<QByteArray>& Requests() const { return m_requests; }
-
-private:
-    void Answer(QTcpSocket* socket) {
-        QByteArray& head = m_heads[socket];
-        head += socket->readAll();
-        if (!head.contains("\r\n\r\n"))
-            return;
-        m_requests.append(head);
-        if (m_blackHole)
-            return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(m_tile.size()) + "\r\n\r\n" + m_tile);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    bool m_blackHole;
-    QByteArray m_tile;
-    int m_connections = 0;
-    QHash<QTcpSocket*, QByteArray> m_heads;
-    QList<QByteArray> m_requests;
-};
 
 QStringList g_console;
 void KeepConsole(QtMsgType, const QMessageLogContext& context, const QString& message) {
@@ -114,8 +62,10 @@ class MapView : public BrowserFixture {
 protected:
     void SetUp() override {
         BrowserFixture::SetUp();
-        // No tile server unless a test gives one: the world map alone.
+        // No tile server unless a test gives one: the world map alone. Tiles kept on disk go
+        // to the test's own folder.
         MapService().SetOnlineTileAddress({});
+        MapService().SetTileCacheFolder(m_dir.filePath(QStringLiteral("tiles")));
         // The car marker image lies in Skin/ beside the page, as beside the program.
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Skin")));
         const QString car = QString::fromStdString(GetStartPagePath()).replace("LOGO.html", "position.png");
@@ -123,6 +73,7 @@ protected:
     }
     void TearDown() override {
         MapService().SetOnlineTileAddress({});
+        MapService().SetTileCacheFolder({});
         qunsetenv("ROVANA_MBTILES");
     }
 
@@ -356,9 +307,9 @@ TEST_F(MapView, TilesFromAnMbTilesFile) {
 }
 
 // Online tiles are fetched by the program, naming Rovana and its version, and shown with
-// OpenStreetMap's credit.
+// OpenStreetMap's credit; they stay on disk, so with the server gone the map shows them again.
 TEST_F(MapView, OnlineTiles) {
-    CTileServer server(false, QColor(40, 160, 90));
+    CTileServer server(false, QColor(40, 160, 90), "Cache-Control: max-age=604800\r\n");
     ASSERT_TRUE(MapService().SetOnlineTileAddress(server.Address()));
     const double lat = 22.533333, lng = 114.05;
     ASSERT_TRUE(LoadAndWait(WritePage(TrackOfFixes({{lat, lng}}))));
@@ -379,6 +330,12 @@ TEST_F(MapView, OnlineTiles) {
     EXPECT_TRUE(
         credits.contains("href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors"))
         << credits.toStdString();
+
+    server.Close();
+    ASSERT_TRUE(MapService().SetOnlineTileAddress(server.Address())); // forgets the tiles in memory
+    ASSERT_TRUE(LoadAndWait(WritePage(TrackOfFixes({{lat + 0.0001, lng}}))));
+    const QPoint again = PixelOf(lat + 0.0001, lng) + QPoint(60, 30);
+    EXPECT_TRUE(Shows(again, QColor(40, 160, 90))) << Text(Colour(again));
 
     // Only https leaves the machine.
     EXPECT_FALSE(MapService().SetOnlineTileAddress("http://tile.example.org/{z}/{x}/{y}.png"));

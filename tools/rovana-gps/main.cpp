@@ -1,6 +1,7 @@
 // rovana-gps: what the player would make of a camera's files, for scripts and checks.
 #include "GpsLog.h"
 #include "MapPage.h"
+#include "ProgramVersion.h"
 #include "TrackText.h"
 #include "tools/rovana-gps/Commands.h"
 #include "tools/rovana-gps/TrackInput.h"
@@ -105,6 +106,10 @@ int main(int argc, char* argv[]) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (command == "--version") {
+        std::fputs(VersionText("rovana-gps").c_str(), stdout);
+        return 0;
+    }
     if (command == "locate" && argc == 3)
         return LocateCommand(argv[2]);
     if (command == "export" && argc > 2)
@@ -113,6 +118,7 @@ int main(int argc, char* argv[]) {
         return PrintTrack(argv[2]);
     if (command == "page" && argc == 4)
         return WritePage(argv[2], argv[3]);
-    std::fputs(kUsage, stderr);
+    // One line, not the whole help: the mistake stays in sight.
+    std::fputs("usage: rovana-gps COMMAND ARGUMENT...  (rovana-gps --help lists the commands)\n", stderr);
     return 2;
 }

@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/PlayerShortcuts.h"
+
+#include "PlaybackControl.h"
+#include "RovanaDlg.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// The window's buttons, by the ids its message table routes.
+constexpr int kOpenFileButton = 1001;
+constexpr int kPlayButton = 1002;
+constexpr int kPreviousItemButton = 1007;
+constexpr int kNextItemButton = 1014;
+constexpr int kMuteButton = 1015;
+constexpr int kPrintImageButton = 1016;
+constexpr int kSnapshotButton = 1017;
+constexpr int kFileSaveButton = 1018;
+
+template <int id> void Click(CRovanaDlg& window) {
+    MessageArgs args;
+    window.Dispatch(WindowMessage::Command, 0, id, args);
+}
+
+// Moves a slider by step (it stops at its ends) and reports the move as the user's own,
+// so its handler runs: the progress slider seeks the open movie, the volume slider sets
+// the volume.
+template <int sliderId, int step> void MoveSlider(CRovanaDlg& window) {
+    window.SetSliderPos(sliderId, window.GetSliderPos(sliderId) + step);
+    MessageArgs args;
+    window.Dispatch(WindowMessage::HScroll, 0, sliderId, args);
+}
+
+// Full screen in and out, as a double-click on the video does.
+void ToggleFullScreen(CRovanaDlg& window) {
+    MessageArgs args;
+    args.point = window.VideoRect().center();
+    window.Dispatch(WindowMessage::LButtonDblClk, 0, 0, args);
+}
+
+constexpr int kProgress = PlaybackControlId::kProgressSlider;
+constexpr int kVolume = PlaybackControlId::kVolumeSlider;
+constexpr auto kNone = Qt::NoModifier;
+
+const PlayerShortcut kShortcuts[] = {
+    {QKeyCombination(kNone, Qt::Key_Space), "Space", "Play or pause (the Play button)", false,
+     Click<kPlayButton>},
+    {QKeyCombination(kNone, Qt::Key_Left), "Left", "Seek 5 s back, forward", true, MoveSlider<kProgress, -5>},
+    {QKeyCombination(kNone, Qt::Key_Right), "Right", "Seek 5 s back, forward", true,
+     MoveSlider<kProgress, 5>},
+    {QKeyCombination(Qt::ShiftModifier, Qt::Key_Left), "Shift+Left", "Seek 60 s back, forward", true,
+     MoveSlider<kProgress, -60>},
+    {QKeyCombination(Qt::ShiftModifier, Qt::Key_Right), "Shift+Right", "Seek 60 s back, forward", true,
+     MoveSlider<kProgress, 60>},
+    {QKeyCombination(kNone, Qt::Key_Up), "Up", "Volume up, down by 5", true, MoveSlider<kVolume, 5>},
+    {QKeyCombination(kNone, Qt::Key_Down), "Down", "Volume up, down by 5", true, MoveSlider<kVolume, -5>},
+    {QKeyCombination(kNone, Qt::Key_M), "M", "Mute on, off", false, Click<kMuteButton>},
+    {QKeyCombination(kNone, Qt::Key_F), "F", "Full screen on, off", false, ToggleFullScreen},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_O), "Ctrl+O", "Open File", false, Click<kOpenFileButton>},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_S), "Ctrl+S", "File Save (while playing)", false,
+     Click<kFileSaveButton>},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_P), "Ctrl+P", "Print Image", false,
+     Click<kPrintImageButton>},
+    {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S), "Ctrl+Shift+S", "Snapshot", false,
+     Click<kSnapshotButton>},
+    {QKeyCombination(kNone, Qt::Key_PageUp), "Page Up",
+     "Previous Item (back to the movie's start), Next Item", false, Click<kPreviousItemButton>},
+    {QKeyCombination(kNone, Qt::Key_PageDown), "Page Down",
+     "Previous Item (back to the movie's start), Next Item", false, Click<kNextItemButton>},
+};
+
+// The keys the window has always answered itself (its key filter), listed with the rest.
+const char* const kWindowKeys[][2] = {
+    {"Escape", "Leave full screen; else stop and close the movie"},
+    {"Delete", "Remove the selected movies from the playlist (never from the disk)"},
+};
+
+bool IsTextField(const QWidget* widget) {
+    if (!widget)
+        return false;
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+} // namespace
+
+std::span<const PlayerShortcut> PlayerShortcuts() {
+    return kShortcuts;
+}
+
+bool TakePlayerShortcut(CRovanaDlg& window, const QKeyEvent& event) {
+    if (IsTextField(window.focusWidget()))
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    for (const PlayerShortcut& shortcut : kShortcuts) {
+        if (shortcut.keys.key() != event.key() || shortcut.keys.keyboardModifiers() != modifiers)
+            continue;
+        if (event.isAutoRepeat() && !shortcut.repeats)
+            return true; // held down: once is enough, and a dialog it opened takes the rest
+        shortcut.run(window);
+        return true;
+    }
+    return false;
+}
+
+QStringList PlayerKeyList() {
+    QStringList rows;
+    QString keys, does;
+    const auto flush = [&] {
+        if (!keys.isEmpty())
+            rows << keys + QLatin1Char('\t') + does;
+    };
+    for (const PlayerShortcut& shortcut : kShortcuts) {
+        const QString text = QString::fromUtf8(shortcut.does);
+        if (text == does) {
+            keys += QStringLiteral(", ") + QString::fromUtf8(shortcut.keyName);
+            continue;
+        }
+        flush();
+        keys = QString::fromUtf8(shortcut.keyName);
+        does = text;
+    }
+    flush();
+    for (const auto& key : kWindowKeys)
+        rows << QString::fromUtf8(key[0]) + QLatin1Char('\t') + QString::fromUtf8(key[1]);
+    return rows;
+}

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+const char* const kRovanaUsage =
+    "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...  (rovana --help for more)\n";
+
+const char* const kRovanaHelp =
+    "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...\n"
+    "\n"
+    "Plays a dash camera's movies one after the other, with the GPS track the camera\n"
+    "logged beside each movie on a map. Movies named here are added to the playlist and\n"
+    "the first one plays; a folder gives the movies in it, a camera's card (or its DCIM\n"
+    "folder) the movies of its DCIM folders.\n"
+    "\n"
+    "  --verbose   also print what the player does (informational messages)\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "  --          every argument after this one is a movie, even one beginning with '-'\n"
+    "\n"
+    "Keys of the player window: see rovana(1), or the About box (right-click the window).\n"
+    "Environment: ROVANA_ONLINE_TILES=0 keeps the map off the network; ROVANA_MBTILES names\n"
+    "an MBTiles file of map tiles to show instead.\n";
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            line.movies.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            line.action = CommandLine::Action::Help;
+            return line;
+        } else if (argument == "--version") {
+            line.action = CommandLine::Action::Version;
+            return line;
+        } else if (argument == "--verbose") {
+            line.verbose = true;
+        } else {
+            line.action = CommandLine::Action::BadArgument;
+            line.badArgument = argument;
+            return line;
+        }
+    }
+    return line;
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package build/rovana_<version>_amd64.deb from the build tree (configured
+# and built as needed; only what the package holds is built), then checks it as Debian
+# would: lintian (no errors), desktop-file-validate and appstreamcli on what it installs.
+#   scripts/package.sh [BUILD_DIR (default build)]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" >/dev/null
+targets=(rovana rovana-gps rovana_skin rovana_man rovana_changelog)
+cmake --build "$build" --target help | grep -q '^rovana-repair:' && targets+=(rovana-repair)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+rm -f "$build"/rovana_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/rovana_*_amd64.deb)
+
+# What it installs, checked by the desktop's own validators.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+desktop-file-validate "$tree"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$tree"/usr/share/metainfo/*.metainfo.xml >/dev/null
+# lintian's errors fail the build; its warnings are shown.
+lintian --allow-root --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
+if grep -q '^E:' "$build/lintian.txt"; then
+  echo "package.sh: lintian reports errors" >&2
+  exit 1
+fi
+echo "package: $deb"
