@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MoviePlayer.h"
-#include "PlaybackPorts.h"
+#include "app/playback/PlaybackPorts.h"
+#include "media/MoviePlayer.h"
 
 #include <functional>
 

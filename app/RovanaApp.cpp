@@ -1,11 +1,11 @@
-#include "RovanaApp.h"
+#include "app/RovanaApp.h"
 
-#include "ProgramFolder.h"
-#include "ProgramIcon.h"
-#include "RovanaDlg.h"
-#include "Skin.h"
-#include "StartupMovies.h"
-#include "WebBrowser2.h"
+#include "app/playback/StartupMovies.h"
+#include "app/skin/Skin.h"
+#include "app/window/ProgramIcon.h"
+#include "app/window/RovanaDlg.h"
+#include "base/ProgramFolder.h"
+#include "map/WebBrowser2.h"
 
 #include <QApplication>
 #include <QStyleFactory>

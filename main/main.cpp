@@ -1,5 +1,5 @@
-#include "GstSinks.h"
-#include "RovanaApp.h"
+#include "app/RovanaApp.h"
+#include "media/gst/GstSinks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "MapZoomControls.h"
+#include "map/MapZoomControls.h"
 
 #include <string>
 

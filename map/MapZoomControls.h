@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlTextPort.h"
+#include "map/ControlTextPort.h"
 
 // The map panel's zoom controls: a slider, a spin button and the spin's label. They are
 // laid out hidden and never reach the map, which always opens at zoom 16.

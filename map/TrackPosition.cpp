@@ -1,8 +1,8 @@
-#include "TrackPosition.h"
+#include "map/TrackPosition.h"
 
-#include "FixedNumber.h"
-#include "MapPage.h"
-#include "TrackRecord.h"
+#include "gps/TrackRecord.h"
+#include "map/FixedNumber.h"
+#include "map/MapPage.h"
 
 #include <cmath>
 #include <utility>

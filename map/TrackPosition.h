@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrowserPort.h"
-#include "ControlTextPort.h"
-#include "GpsTrack.h"
+#include "gps/GpsTrack.h"
+#include "map/BrowserPort.h"
+#include "map/ControlTextPort.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "DialogTemplate.h"
+#include "res/DialogTemplate.h"
 
 #include <cmath>
 

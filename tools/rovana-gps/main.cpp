@@ -1,7 +1,7 @@
 // rovana-gps: what the player would make of a camera's files, for scripts and checks.
-#include "GpsLog.h"
-#include "MapPage.h"
-#include "TrackText.h"
+#include "gps/GpsLog.h"
+#include "gps/TrackText.h"
+#include "map/MapPage.h"
 
 #include <cerrno>
 #include <cstdio>
