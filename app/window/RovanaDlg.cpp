@@ -13,6 +13,7 @@
 #include "map/WebBrowser2.h"
 #include "media/gst/DesktopMoviePlayer.h"
 #include "res/BitmapResources.h"
+#include "res/ControlIds.h"
 #include "res/Menus.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
+
+using namespace ControlId;
 
 CRovanaDlg::CRovanaDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -62,25 +65,27 @@ void CRovanaDlg::showEvent(QShowEvent* event) {
 
 void CRovanaDlg::DoDataExchange() {
     auto item = [this](int id) { return GetDlgItem(id); };
-    m_comboMapType = qobject_cast<QComboBox*>(item(1060));
-    m_staticDebug = qobject_cast<QLabel*>(item(1054));
-    m_spinZoom = qobject_cast<QSpinBox*>(item(ZoomControl::kSpin));
-    m_staticZoom = qobject_cast<QLabel*>(item(ZoomControl::kLabel));
-    m_sliderZoom = qobject_cast<CTipSlider*>(item(ZoomControl::kSlider));
-    m_sliderProgress = qobject_cast<CTipSlider*>(item(PlaybackControlId::kProgressSlider));
-    m_groupBox = qobject_cast<QGroupBox*>(item(1038));
-    for (int id = 1037; id >= 1030; --id)
+    m_comboMapType = qobject_cast<QComboBox*>(item(kMapTypeCombo));
+    m_staticDebug = qobject_cast<QLabel*>(item(kDebugText));
+    m_spinZoom = qobject_cast<QSpinBox*>(item(kZoomSpin));
+    m_staticZoom = qobject_cast<QLabel*>(item(kZoomLabel));
+    m_sliderZoom = qobject_cast<CTipSlider*>(item(kZoomSlider));
+    m_sliderProgress = qobject_cast<CTipSlider*>(item(kProgressSlider));
+    m_groupBox = qobject_cast<QGroupBox*>(item(kGroupBox));
+    for (int id = kDigitReadoutUnits; id >= kAngle1Readout; --id)
         m_readouts[id] = qobject_cast<QLabel*>(item(id));
-    m_meter.Bind(item(1026));
-    m_btnLoadRecordDb = qobject_cast<CSkinButton*>(item(1009));
-    m_listFiles = qobject_cast<CPlayListCtrl*>(item(1025));
-    for (int id : {1021, 1020, 1018, 1016, 1017, 1015})
+    m_meter.Bind(item(kMeter));
+    m_btnLoadRecordDb = qobject_cast<CSkinButton*>(item(kLoadRecordDbButton));
+    m_listFiles = qobject_cast<CPlayListCtrl*>(item(kPlayList));
+    for (int id :
+         {kSpareButton, kCameraNameButton, kFileSaveButton, kPrintImageButton, kSnapshotButton, kMuteButton})
         m_buttons[id] = qobject_cast<CSkinButton*>(item(id));
-    m_sliderVolume = qobject_cast<CTipSlider*>(item(PlaybackControlId::kVolumeSlider));
-    for (int id : {1010, 1002, 1011, 1014, 1013, 1008, 1007, 1001, 1056})
+    m_sliderVolume = qobject_cast<CTipSlider*>(item(kVolumeSlider));
+    for (int id : {kBackwardPlayButton, kPlayButton, kPauseButton, kNextItemButton, kFastForwardButton,
+                   kFastBackwardButton, kPreviousItemButton, kOpenFileButton, kStopButton})
         m_buttons[id] = qobject_cast<CSkinButton*>(item(id));
-    m_buttons[1009] = m_btnLoadRecordDb;
-    m_browser = qobject_cast<CWebBrowser2*>(item(1003));
+    m_buttons[kLoadRecordDbButton] = m_btnLoadRecordDb;
+    m_browser = qobject_cast<CWebBrowser2*>(item(kBrowser));
 }
 
 bool CRovanaDlg::OnInitDialog() {
@@ -188,14 +193,14 @@ void CRovanaDlg::SetUpButtons() {
     for (const ButtonImages& images : ButtonImageTable())
         if (CSkinButton* button = m_buttons[images.id])
             button->SetBitmaps(images.normal, images.hover, images.disabled, images.pressed);
-    m_buttons[1020]->setText("Orvisto");
+    m_buttons[kCameraNameButton]->setText("Orvisto");
 }
 
 void CRovanaDlg::MoveControls() {
     for (const MovedControl& moved : MovedControls()) {
         if (QWidget* control = GetDlgItem(moved.id))
             control->setGeometry(moved.rect.x, moved.rect.y, moved.rect.w, moved.rect.h);
-        if (moved.id == PlaybackControlId::kVolumeSlider) {
+        if (moved.id == kVolumeSlider) {
             m_sliderVolume->setRange(0, 100);
             m_sliderVolume->setValue(100);
         }
@@ -206,13 +211,15 @@ void CRovanaDlg::MoveControls() {
 }
 
 void CRovanaDlg::SetUpReadouts() {
-    QFont font = m_readouts[1037]->font();
+    QFont font = m_readouts[kDigitReadoutUnits]->font();
     font.setPixelSize(30);
-    for (int id : {1030, 1031, 1037, 1036, 1035, 1034, 1033, 1032})
+    for (int id : {kAngle1Readout, kAngle2Readout})
         m_readouts[id]->setFont(font);
-    SetControlText(1030, "0\u00B0");
-    SetControlText(1031, "0\u00B0");
-    for (int id = 1037; id >= 1032; --id)
+    for (int place = 0; place < 6; ++place)
+        m_readouts[DigitReadout(place)]->setFont(font);
+    SetControlText(kAngle1Readout, "0\u00B0");
+    SetControlText(kAngle2Readout, "0\u00B0");
+    for (int id = kDigitReadoutUnits; id >= kDigitReadoutHighest; --id)
         SetControlText(id, "0");
 }
 

@@ -9,6 +9,7 @@
 #include "gps/GpsTrack.h"
 #include "map/ControlTextPort.h"
 #include "media/MoviePlayer.h"
+#include "res/ControlIds.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -165,20 +166,21 @@ private:
     std::unique_ptr<CMoviePlayer> m_player;
     QList<QIcon> m_imageList;
     CPlayList m_playList;
-    QComboBox* m_comboMapType = nullptr;      // 1060
-    QLabel* m_staticDebug = nullptr;          // 1054
-    QSpinBox* m_spinZoom = nullptr;           // 1053
-    QLabel* m_staticZoom = nullptr;           // 1048
-    CTipSlider* m_sliderZoom = nullptr;       // 1049
-    CTipSlider* m_sliderProgress = nullptr;   // 1039
-    QGroupBox* m_groupBox = nullptr;          // 1038
-    std::map<int, QLabel*> m_readouts;        // 1037 ... 1030
-    CMeter m_meter;                           // on static 1026
-    CSkinButton* m_btnLoadRecordDb = nullptr; // 1009
-    CPlayListCtrl* m_listFiles = nullptr;     // 1025
-    std::map<int, CSkinButton*> m_buttons;    // 1021, 1020, 1018, 1016, 1017, 1015, then the transport row
-    CTipSlider* m_sliderVolume = nullptr;     // 1012
-    CWebBrowser2* m_browser = nullptr;        // 1003
+    QComboBox* m_comboMapType = nullptr;      // kMapTypeCombo
+    QLabel* m_staticDebug = nullptr;          // kDebugText
+    QSpinBox* m_spinZoom = nullptr;           // kZoomSpin
+    QLabel* m_staticZoom = nullptr;           // kZoomLabel
+    CTipSlider* m_sliderZoom = nullptr;       // kZoomSlider
+    CTipSlider* m_sliderProgress = nullptr;   // kProgressSlider
+    QGroupBox* m_groupBox = nullptr;          // kGroupBox
+    std::map<int, QLabel*> m_readouts;        // the digits, units first, then the angles
+    CMeter m_meter;                           // on static kMeter
+    CSkinButton* m_btnLoadRecordDb = nullptr; // kLoadRecordDbButton
+    CPlayListCtrl* m_listFiles = nullptr;     // kPlayList
+    std::map<int, CSkinButton*>
+        m_buttons; // the hidden pair, save, print, snapshot, mute, then the transport row
+    CTipSlider* m_sliderVolume = nullptr; // kVolumeSlider
+    CWebBrowser2* m_browser = nullptr;    // kBrowser
     QIcon m_hIcon;
 
     DialogControls m_controls;

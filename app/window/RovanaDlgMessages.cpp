@@ -6,6 +6,7 @@
 #include "app/window/TipSlider.h"
 #include "controls/SkinButton.h"
 #include "map/MapZoomControls.h"
+#include "res/ControlIds.h"
 #include "res/Menus.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@ namespace {
 using M = WindowMessage;
 using namespace Notification;
 using D = CRovanaDlg;
+using namespace ControlId;
 
 } // namespace
 
@@ -35,27 +37,31 @@ std::span<const MessageMapEntry> CRovanaDlg::MessageMap() {
         {M::SysCommand, 0, 0, "OnSysCommand", [](D& d, MessageArgs& a) { d.OnSysCommand(a.command, 0); }},
         {M::Paint, 0, 0, "OnPaint", [](D& d, MessageArgs&) { d.OnPaint(); }},
         {M::QueryDragIcon, 0, 0, "OnQueryDragIcon", [](D& d, MessageArgs&) { d.OnQueryDragIcon(); }},
-        {M::Command, 0, 1001, "OnOpenFile", [](D& d, MessageArgs&) { d.OnOpenFile(); }},
-        {M::Command, 0, 1002, "OnPlay", [](D& d, MessageArgs&) { d.OnPlay(); }},
+        {M::Command, 0, kOpenFileButton, "OnOpenFile", [](D& d, MessageArgs&) { d.OnOpenFile(); }},
+        {M::Command, 0, kPlayButton, "OnPlay", [](D& d, MessageArgs&) { d.OnPlay(); }},
         {M::Timer, 0, 0, "OnTimer", [](D& d, MessageArgs& a) { d.OnTimer(a.timerId); }},
         {M::Close, 0, 0, "OnClose", [](D& d, MessageArgs&) { d.OnClose(); }},
-        {M::Command, 0, 1011, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
-        {M::HScroll, 0, 1012, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(1012); }},
-        {M::HScroll, 0, 1039, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(1039); }},
-        {M::Notify, NM_CUSTOMDRAW, 1025, "OnCustomDrawList",
+        {M::Command, 0, kPauseButton, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
+        {M::HScroll, 0, kVolumeSlider, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(kVolumeSlider); }},
+        {M::HScroll, 0, kProgressSlider, "OnHScroll",
+         [](D& d, MessageArgs&) { d.OnHScroll(kProgressSlider); }},
+        {M::Notify, NM_CUSTOMDRAW, kPlayList, "OnCustomDrawList",
          [](D& d, MessageArgs& a) { d.OnCustomDrawList(a); }},
-        {M::Notify, NM_DBLCLK, 1025, "OnDblClkList", [](D& d, MessageArgs& a) { d.OnDblClkList(a); }},
-        {M::Command, 0, 1010, "OnBackwardPlay", [](D& d, MessageArgs&) { d.OnBackwardPlay(); }},
-        {M::Command, 0, 1013, "OnFastForward", [](D& d, MessageArgs&) { d.OnFastForward(); }},
-        {M::Command, 0, 1008, "OnFastBackward", [](D& d, MessageArgs&) { d.OnFastBackward(); }},
-        {M::Command, 0, 1014, "OnNextItem", [](D& d, MessageArgs&) { d.OnNextItem(); }},
-        {M::Command, 0, 1007, "OnPreviousItem", [](D& d, MessageArgs&) { d.OnPreviousItem(); }},
-        {M::Command, 0, 1018, "OnFileSave", [](D& d, MessageArgs&) { d.OnFileSave(); }},
-        {M::Command, 0, 1015, "OnMute", [](D& d, MessageArgs&) { d.OnMute(); }},
-        {M::Command, 0, 1017, "OnSnapshot", [](D& d, MessageArgs&) { d.OnSnapshot(); }},
-        {M::Command, 0, 1016, "OnPrintImage", [](D& d, MessageArgs&) { d.OnPrintImage(); }},
+        {M::Notify, NM_DBLCLK, kPlayList, "OnDblClkList", [](D& d, MessageArgs& a) { d.OnDblClkList(a); }},
+        {M::Command, 0, kBackwardPlayButton, "OnBackwardPlay",
+         [](D& d, MessageArgs&) { d.OnBackwardPlay(); }},
+        {M::Command, 0, kFastForwardButton, "OnFastForward", [](D& d, MessageArgs&) { d.OnFastForward(); }},
+        {M::Command, 0, kFastBackwardButton, "OnFastBackward",
+         [](D& d, MessageArgs&) { d.OnFastBackward(); }},
+        {M::Command, 0, kNextItemButton, "OnNextItem", [](D& d, MessageArgs&) { d.OnNextItem(); }},
+        {M::Command, 0, kPreviousItemButton, "OnPreviousItem",
+         [](D& d, MessageArgs&) { d.OnPreviousItem(); }},
+        {M::Command, 0, kFileSaveButton, "OnFileSave", [](D& d, MessageArgs&) { d.OnFileSave(); }},
+        {M::Command, 0, kMuteButton, "OnMute", [](D& d, MessageArgs&) { d.OnMute(); }},
+        {M::Command, 0, kSnapshotButton, "OnSnapshot", [](D& d, MessageArgs&) { d.OnSnapshot(); }},
+        {M::Command, 0, kPrintImageButton, "OnPrintImage", [](D& d, MessageArgs&) { d.OnPrintImage(); }},
         {M::DropFiles, 0, 0, "OnDropFiles", [](D& d, MessageArgs& a) { d.OnDropFiles(a.files); }},
-        {M::Notify, NM_RCLICK, 1025, "OnRClickList", [](D& d, MessageArgs& a) { d.OnRClickList(a); }},
+        {M::Notify, NM_RCLICK, kPlayList, "OnRClickList", [](D& d, MessageArgs& a) { d.OnRClickList(a); }},
         {M::Command, 0, MenuCommand::kPlay, "OnMenuPlay", [](D& d, MessageArgs&) { d.OnMenuPlay(); }},
         {M::Command, 0, MenuCommand::kPause, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
         {M::Command, 0, MenuCommand::kStop, "OnMenuStop", [](D& d, MessageArgs&) { d.OnMenuStop(); }},
@@ -64,13 +70,13 @@ std::span<const MessageMapEntry> CRovanaDlg::MessageMap() {
          [](D& d, MessageArgs&) { d.OnMenuSelectAll(); }},
         {M::LButtonDblClk, 0, 0, "OnLButtonDblClk",
          [](D& d, MessageArgs& a) { d.OnLButtonDblClk(a.flags, a.point); }},
-        {M::Notify, NM_RELEASEDCAPTURE, ZoomControl::kSlider, "OnZoomSliderReleased",
+        {M::Notify, NM_RELEASEDCAPTURE, kZoomSlider, "OnZoomSliderReleased",
          [](D& d, MessageArgs& a) { d.OnZoomSliderReleased(a); }},
-        {M::Notify, NM_CUSTOMDRAW, ZoomControl::kSlider, "OnZoomSliderDraw",
+        {M::Notify, NM_CUSTOMDRAW, kZoomSlider, "OnZoomSliderDraw",
          [](D& d, MessageArgs& a) { d.OnZoomSliderDraw(a); }},
-        {M::Notify, UDN_DELTAPOS, ZoomControl::kSpin, "OnZoomDeltaPos",
+        {M::Notify, UDN_DELTAPOS, kZoomSpin, "OnZoomDeltaPos",
          [](D& d, MessageArgs& a) { d.OnZoomDeltaPos(a); }},
-        {M::Command, 0, 1056, "OnStop", [](D& d, MessageArgs&) { d.OnStop(); }},
+        {M::Command, 0, kStopButton, "OnStop", [](D& d, MessageArgs&) { d.OnStop(); }},
     };
     return kMap;
 }
@@ -105,29 +111,29 @@ void CRovanaDlg::ConnectControls() {
     m_listFiles->setItemDelegate(new CPlayListDrawDelegate(m_listFiles, [this](CustomDrawRequest& request) {
         MessageArgs args;
         args.customDraw = &request;
-        Dispatch(WindowMessage::Notify, NM_CUSTOMDRAW, 1025, args);
+        Dispatch(WindowMessage::Notify, NM_CUSTOMDRAW, kPlayList, args);
         return args.result;
     }));
     connect(m_listFiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         MessageArgs args;
         args.row = index.isValid() ? index.row() : -1;
-        Dispatch(WindowMessage::Notify, NM_DBLCLK, 1025, args);
+        Dispatch(WindowMessage::Notify, NM_DBLCLK, kPlayList, args);
     });
     connect(m_listFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         MessageArgs args;
         args.row = m_listFiles->indexAt(at).row();
         args.point = m_listFiles->viewport()->mapToGlobal(at);
-        Dispatch(WindowMessage::Notify, NM_RCLICK, 1025, args);
+        Dispatch(WindowMessage::Notify, NM_RCLICK, kPlayList, args);
     });
     connect(m_sliderZoom, &QAbstractSlider::sliderReleased, this, [this] {
         MessageArgs args;
-        Dispatch(WindowMessage::Notify, NM_RELEASEDCAPTURE, ZoomControl::kSlider, args);
+        Dispatch(WindowMessage::Notify, NM_RELEASEDCAPTURE, kZoomSlider, args);
     });
     connect(m_spinZoom, &QSpinBox::valueChanged, this, [this, last = m_spinZoom->value()](int value) mutable {
         MessageArgs args;
         args.delta = value - last;
         last = value;
-        Dispatch(WindowMessage::Notify, UDN_DELTAPOS, ZoomControl::kSpin, args);
+        Dispatch(WindowMessage::Notify, UDN_DELTAPOS, kZoomSpin, args);
     });
 }
 

@@ -6,6 +6,7 @@
 // between them, and prints "ticks N median_ms M worst_ms W records R".
 #include "app/window/RovanaDlg.h"
 #include "map/WebBrowser2.h"
+#include "res/ControlIds.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     CRovanaDlg dialog;
     dialog.SetStartupMovies({argv[1]});
     dialog.show();
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     QDeadlineTimer deadline(60000);
     while (!(dialog.Player().IsPlaying() && browser->url().fileName() == "Google-earth.html" &&
              browser->GetReadyState() == CWebBrowser2::kComplete)) {

@@ -8,6 +8,7 @@
 #include "app/window/RovanaDlg.h"
 #include "base/ProgramFolder.h"
 #include "map/WebBrowser2.h"
+#include "res/ControlIds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ int main(int argc, char* argv[]) {
     SkinLoad(FindSkinFile().c_str());
     CRovanaDlg dialog;
     dialog.show();
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     QObject::connect(browser, &CWebBrowser2::readyStateChanged, [](long state) {
         if (state == CWebBrowser2::kComplete)
             Report();

@@ -1,6 +1,8 @@
 // Dialog units become pixels as a dialog maps its rectangles.
 #include "res/DialogTemplate.h"
 
+#include "res/ControlIds.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,8 +33,8 @@ TEST(DialogTemplate, EveryControlOfThePlayerWindowOnceWithItsVisibility) {
     }
     EXPECT_EQ(main.controls.size(), 37u);
     EXPECT_EQ(visible, 23);
-    EXPECT_FALSE(FindDialogControl(main, 1009)->visible);
-    EXPECT_EQ(std::string(FindDialogControl(main, 1032)->text), "2");
+    EXPECT_FALSE(FindDialogControl(main, ControlId::kLoadRecordDbButton)->visible);
+    EXPECT_EQ(std::string(FindDialogControl(main, ControlId::kDigitReadoutHighest)->text), "2");
 }
 
 } // namespace

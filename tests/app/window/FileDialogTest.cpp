@@ -3,6 +3,7 @@
 #include "app/filedialog/FECFileDialog.h"
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/window/RovanaDlg.h"
+#include "res/ControlIds.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -139,7 +140,7 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
         checked = true;
         PressOpen(dialog);
     });
-    QTest::mouseClick(window.GetDlgItem(1001), Qt::LeftButton);
+    QTest::mouseClick(window.GetDlgItem(ControlId::kOpenFileButton), Qt::LeftButton);
     ASSERT_TRUE(checked);
     std::vector<std::string> listed = ListedPaths(window);
     std::sort(listed.begin(), listed.end());
@@ -148,7 +149,7 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
 
     // Cancelled, the dialog adds nothing.
     WhenTheDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
-    QTest::mouseClick(window.GetDlgItem(1001), Qt::LeftButton);
+    QTest::mouseClick(window.GetDlgItem(ControlId::kOpenFileButton), Qt::LeftButton);
     EXPECT_EQ(window.PlayList().GetCount(), 3);
 }
 
@@ -211,11 +212,11 @@ TEST_F(LongSelectionTest, TheOpenButtonAddsEveryFileOfALongSelection) {
     CRovanaDlg window;
     ASSERT_TRUE(ShowWindow(window));
     OpenEveryFileWhenTheDialogOpens();
-    QTest::mouseClick(window.GetDlgItem(1001), Qt::LeftButton);
+    QTest::mouseClick(window.GetDlgItem(ControlId::kOpenFileButton), Qt::LeftButton);
     std::vector<std::string> listed = ListedPaths(window);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(qobject_cast<CPlayListCtrl*>(window.GetDlgItem(1025))->rows()->rowCount(),
+    EXPECT_EQ(qobject_cast<CPlayListCtrl*>(window.GetDlgItem(ControlId::kPlayList))->rows()->rowCount(),
               int(expected.size()));
 }
 

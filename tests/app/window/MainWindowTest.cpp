@@ -8,6 +8,7 @@
 #include "controls/SkinButton.h"
 #include "map/WebBrowser2.h"
 #include "res/BitmapResources.h"
+#include "res/ControlIds.h"
 #include "res/DialogTemplate.h"
 #include "res/Menus.h"
 #include "tests/app/window/WindowDriver.h"
@@ -29,11 +30,13 @@ namespace {
 // Where each moved control must be, in client pixels: the transport row, and the progress
 // slider and the playlist placed clear of it.
 const std::map<int, QRect> kExpectedMoved = {
-    {1007, {30, 580, 58, 61}},    {1056, {85, 580, 58, 61}},  {1002, {140, 580, 58, 61}},
-    {1011, {195, 580, 58, 61}},   {1014, {250, 580, 59, 61}}, {1015, {360, 590, 35, 36}},
-    {1012, {400, 590, 250, 36}},  {1001, {715, 580, 64, 61}}, {1018, {776, 580, 64, 61}},
-    {1017, {837, 580, 63, 61}},   {1016, {898, 580, 64, 61}}, {1039, {40, 518, 580, 24}},
-    {1025, {683, 393, 309, 179}},
+    {ControlId::kPreviousItemButton, {30, 580, 58, 61}}, {ControlId::kStopButton, {85, 580, 58, 61}},
+    {ControlId::kPlayButton, {140, 580, 58, 61}},        {ControlId::kPauseButton, {195, 580, 58, 61}},
+    {ControlId::kNextItemButton, {250, 580, 59, 61}},    {ControlId::kMuteButton, {360, 590, 35, 36}},
+    {ControlId::kVolumeSlider, {400, 590, 250, 36}},     {ControlId::kOpenFileButton, {715, 580, 64, 61}},
+    {ControlId::kFileSaveButton, {776, 580, 64, 61}},    {ControlId::kSnapshotButton, {837, 580, 63, 61}},
+    {ControlId::kPrintImageButton, {898, 580, 64, 61}},  {ControlId::kProgressSlider, {40, 518, 580, 24}},
+    {ControlId::kPlayList, {683, 393, 309, 179}},
 };
 
 // The transport row's buttons are drawn to meet with a seam of up to 3 pixels.
@@ -87,7 +90,7 @@ TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {
         if (control->isVisible() && dialog.rect().intersects(control->geometry()))
             visible.push_back(control);
     }
-    EXPECT_FALSE(dialog.GetDlgItem(1009)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(ControlId::kLoadRecordDbButton)->isEnabled());
 
     // No control on screen covers another; the transport buttons only meet at their seams.
     for (std::size_t a = 0; a < visible.size(); ++a)
@@ -103,28 +106,29 @@ TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {
 }
 
 TEST_F(MainWindowTest, ShowsTheStartPageAndTheEmptyPlayListWithItsColumns) {
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     ASSERT_TRUE(WaitFor([&] { return browser->GetReadyState() == CWebBrowser2::kComplete; }));
     EXPECT_TRUE(browser->url().toLocalFile().endsWith("/Skin/LOGO.html"))
         << browser->url().toString().toStdString();
 
-    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
     ASSERT_EQ(list->rows()->columnCount(), 3);
     EXPECT_EQ(list->rows()->headerData(0, Qt::Horizontal).toString(), "NO.");
     EXPECT_EQ(list->rows()->headerData(1, Qt::Horizontal).toString(), "File Name");
     EXPECT_EQ(list->rows()->headerData(2, Qt::Horizontal).toString(), "Remarks");
     EXPECT_EQ(list->rows()->rowCount(), 0);
 
-    auto* play = qobject_cast<CSkinButton*>(dialog.GetDlgItem(1002));
+    auto* play = qobject_cast<CSkinButton*>(dialog.GetDlgItem(ControlId::kPlayButton));
     EXPECT_EQ(play->toolTip(), "Play");
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(1030))->text(), QString::fromUtf8("0\u00B0"));
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(1037))->text(), "0");
-    EXPECT_EQ(qobject_cast<QSlider*>(dialog.GetDlgItem(1012))->value(), 100);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(ControlId::kAngle1Readout))->text(),
+              QString::fromUtf8("0\u00B0"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(ControlId::kDigitReadoutUnits))->text(), "0");
+    EXPECT_EQ(qobject_cast<QSlider*>(dialog.GetDlgItem(ControlId::kVolumeSlider))->value(), 100);
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeNeverCloseIt) {
-    for (QWidget* target :
-         {static_cast<QWidget*>(&dialog), dialog.GetDlgItem(1025), dialog.GetDlgItem(1002)}) {
+    for (QWidget* target : {static_cast<QWidget*>(&dialog), dialog.GetDlgItem(ControlId::kPlayList),
+                            dialog.GetDlgItem(ControlId::kPlayButton)}) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(target, key);
@@ -136,7 +140,7 @@ TEST_F(MainWindowTest, EnterAndEscapeNeverCloseIt) {
 
 TEST_F(MainWindowTest, TheSkinAndTheButtonArtworkAreWhereTheyBelong) {
     ASSERT_TRUE(WaitFor([&] {
-        return qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003))->GetReadyState() ==
+        return qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser))->GetReadyState() ==
                CWebBrowser2::kComplete;
     }));
     QTest::qWait(200);
@@ -147,7 +151,7 @@ TEST_F(MainWindowTest, TheSkinAndTheButtonArtworkAreWhereTheyBelong) {
     // The list's own background below its header.
     EXPECT_EQ(shot.pixelColor(830, 540), QColor(48, 48, 48));
     // Each button shows its normal image, stretched to the button.
-    for (int id : {1002, 1007, 1016}) {
+    for (int id : {ControlId::kPlayButton, ControlId::kPreviousItemButton, ControlId::kPrintImageButton}) {
         const QRect r = dialog.GetDlgItem(id)->geometry();
         const QImage art = QImage(BitmapResourcePath(NormalImageOf(id))).scaled(r.size());
         ASSERT_FALSE(art.isNull()) << id;

@@ -5,6 +5,7 @@
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/skin/Skin.h"
 #include "app/window/RovanaDlg.h"
+#include "res/ControlIds.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestClips.h"
@@ -40,7 +41,7 @@ protected:
         SkinStart("Rovana", 0, 0);
         SkinLoad((QCoreApplication::applicationDirPath() + "/Skin/skin.smf").toUtf8().constData());
         ASSERT_TRUE(ShowWindow(dialog));
-        list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+        list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
         ASSERT_NE(list, nullptr);
     }
 
@@ -322,7 +323,7 @@ TEST_F(PlayListCommandsTest, RowsAreDrawnInThePlayersColoursAsTheWindowChoosesTh
     ColourChoosingDlg other;
     ASSERT_TRUE(ShowWindow(other));
     other.PlayList().AddItem("/clips/AMBA0001.MOV");
-    auto* otherList = qobject_cast<CPlayListCtrl*>(other.GetDlgItem(1025));
+    auto* otherList = qobject_cast<CPlayListCtrl*>(other.GetDlgItem(ControlId::kPlayList));
     QTest::qWait(100);
     const QRect otherRow = otherList->visualRect(otherList->rows()->index(0, CPlayListRows::TitleColumn));
     EXPECT_EQ(Grab(otherList->viewport()).pixelColor(otherRow.right() - 2, otherRow.center().y()),

@@ -7,6 +7,7 @@
 #include "app/window/TipSlider.h"
 #include "map/MapPage.h"
 #include "map/WebBrowser2.h"
+#include "res/ControlIds.h"
 #include "tests/app/window/DemoCard.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
@@ -72,7 +73,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
     }
     int RowState(int row) {
-        auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+        auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
         return list->rows()->rowState(row);
     }
     void Click(int id) {
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {
     Open(MakeDemoCard(dir, 3));
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     const std::string page = GetMapPagePath();
 
     // A moving picture in the video area.
@@ -135,14 +136,14 @@ TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     Open(MakeDemoCard(dir, 12));
     CMoviePlayer& player = dialog.Player();
 
-    Click(1011); // Pause
+    Click(ControlId::kPauseButton); // Pause
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(RowState(0), 2);
-    Click(1002); // Play resumes
+    Click(ControlId::kPlayButton); // Play resumes
     EXPECT_TRUE(player.IsPlaying());
 
     // Seek: drag the progress slider's thumb to three quarters of the way.
-    auto* progress = qobject_cast<CTipSlider*>(dialog.GetDlgItem(1039));
+    auto* progress = qobject_cast<CTipSlider*>(dialog.GetDlgItem(ControlId::kProgressSlider));
     ASSERT_EQ(progress->maximum(), 12);
     QTest::mousePress(progress, Qt::LeftButton, {}, QPoint(4, progress->height() / 2));
     QTest::mouseMove(progress, QPoint(progress->width() * 3 / 4, progress->height() / 2));
@@ -152,20 +153,20 @@ TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     EXPECT_TRUE(WaitFor([&] { return !progress->TipText().isEmpty() && progress->TipText() != "0"; }));
 
     // Backward stepping runs back to the start and stops there.
-    Click(1010);
+    Click(ControlId::kBackwardPlayButton);
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_TRUE(WaitFor([&] { return player.GetPosition() == 0 && !dialog.IsTimerRunning(TIMER_REWIND); }));
 
     // Fast forward plays again, at twice the speed.
-    Click(1013);
+    Click(ControlId::kFastForwardButton);
     EXPECT_TRUE(player.IsPlaying());
 
     // Mute: the volume slider drops to 0 and comes back.
-    auto* volume = qobject_cast<QSlider*>(dialog.GetDlgItem(1012));
-    Click(1015);
+    auto* volume = qobject_cast<QSlider*>(dialog.GetDlgItem(ControlId::kVolumeSlider));
+    Click(ControlId::kMuteButton);
     EXPECT_TRUE(player.IsMuted());
     EXPECT_EQ(volume->value(), 0);
-    Click(1015);
+    Click(ControlId::kMuteButton);
     EXPECT_FALSE(player.IsMuted());
     EXPECT_EQ(volume->value(), 100);
 
@@ -186,11 +187,11 @@ TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     dialog.Dispatch(WindowMessage::Command, 0, 32773, args);
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_TRUE(player.IsOpen());
-    Click(1002);
+    Click(ControlId::kPlayButton);
     EXPECT_TRUE(player.IsPlaying());
 
     // Stop closes the movie and leaves no row current.
-    Click(1056);
+    Click(ControlId::kStopButton);
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(RowState(0), 0);
     EXPECT_TRUE(WaitFor([&] { return !dialog.IsTimerRunning(TIMER_PLAY); }));

@@ -3,6 +3,7 @@
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/window/RovanaDlg.h"
 #include "controls/SkinButton.h"
+#include "res/ControlIds.h"
 #include "res/Menus.h"
 #include "tests/app/window/WindowDriver.h"
 
@@ -92,10 +93,19 @@ protected:
 
 TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {
     const std::vector<std::pair<int, std::string>> buttons = {
-        {1001, "OnOpenFile"},    {1002, "OnPlay"},         {1011, "OnPause"},    {1010, "OnBackwardPlay"},
-        {1013, "OnFastForward"}, {1008, "OnFastBackward"}, {1014, "OnNextItem"}, {1007, "OnPreviousItem"},
-        {1018, "OnFileSave"},    {1015, "OnMute"},         {1017, "OnSnapshot"}, {1016, "OnPrintImage"},
-        {1056, "OnStop"},
+        {ControlId::kOpenFileButton, "OnOpenFile"},
+        {ControlId::kPlayButton, "OnPlay"},
+        {ControlId::kPauseButton, "OnPause"},
+        {ControlId::kBackwardPlayButton, "OnBackwardPlay"},
+        {ControlId::kFastForwardButton, "OnFastForward"},
+        {ControlId::kFastBackwardButton, "OnFastBackward"},
+        {ControlId::kNextItemButton, "OnNextItem"},
+        {ControlId::kPreviousItemButton, "OnPreviousItem"},
+        {ControlId::kFileSaveButton, "OnFileSave"},
+        {ControlId::kMuteButton, "OnMute"},
+        {ControlId::kSnapshotButton, "OnSnapshot"},
+        {ControlId::kPrintImageButton, "OnPrintImage"},
+        {ControlId::kStopButton, "OnStop"},
     };
     for (const auto& [id, handler] : buttons) {
         dialog.reached.clear();
@@ -111,14 +121,14 @@ TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {
 }
 
 TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
-    for (int id : {1012, 1039}) {
+    for (int id : {ControlId::kVolumeSlider, ControlId::kProgressSlider}) {
         QWidget* slider = dialog.GetDlgItem(id);
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 3, slider->height() / 2));
         EXPECT_TRUE(WaitFor([&] { return dialog.Reached("OnHScroll:" + std::to_string(id)); })) << id;
     }
 
     dialog.PlayList().AddItem("/clips/AMBA0001.MOV");
-    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
     ASSERT_TRUE(WaitFor([&] { return !list->visualRect(list->rows()->index(0, 1)).isEmpty(); }));
     QTest::qWait(50);
     const QRect row = list->visualRect(list->rows()->index(0, 1));
@@ -170,7 +180,7 @@ TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
 TEST_F(RoutingTest, TheListMenuSendsEachCommandToItsHandler) {
     dialog.realRClick = true;
     dialog.PlayList().AddItem("/clips/AMBA0001.MOV");
-    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(1025));
+    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
     const QPoint at = list->visualRect(list->rows()->index(0, 1)).center();
     const std::vector<std::pair<QString, std::string>> entries = {
         {"&Play", "OnMenuPlay"},
@@ -192,15 +202,19 @@ TEST_F(RoutingTest, EveryRowOfTheTableIsReachable) {
     dialog.reached.clear();
     MessageArgs args;
     EXPECT_TRUE(dialog.Dispatch(WindowMessage::QueryDragIcon, 0, 0, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_RELEASEDCAPTURE, 1049, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, 1049, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::UDN_DELTAPOS, 1053, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, 1025, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_RELEASEDCAPTURE,
+                                ControlId::kZoomSlider, args));
+    EXPECT_TRUE(
+        dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, ControlId::kZoomSlider, args));
+    EXPECT_TRUE(
+        dialog.Dispatch(WindowMessage::Notify, Notification::UDN_DELTAPOS, ControlId::kZoomSpin, args));
+    EXPECT_TRUE(
+        dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, ControlId::kPlayList, args));
     EXPECT_EQ(dialog.Handled(),
               (std::vector<std::string>{"OnQueryDragIcon", "OnZoomSliderReleased", "OnZoomSliderDraw",
                                         "OnZoomDeltaPos", "OnCustomDrawList"}));
     // Nothing else is taken: a command no row names goes nowhere.
-    EXPECT_FALSE(dialog.Dispatch(WindowMessage::Command, 0, 1009, args));
+    EXPECT_FALSE(dialog.Dispatch(WindowMessage::Command, 0, ControlId::kLoadRecordDbButton, args));
     EXPECT_EQ(CRovanaDlg::MessageMap().size(), 33u);
 }
 

@@ -1,6 +1,7 @@
 // Snapshot, Print Image and File Save in the real player window on the X server, playing
 // clips that ffmpeg makes for the run; every dialog is answered from the test.
 #include "app/window/RovanaDlg.h"
+#include "res/ControlIds.h"
 #include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/FullDisk.h"
@@ -111,7 +112,7 @@ protected:
     void Snapshot(const fs::path& path, std::deque<ModalScript::Step> more = {}) {
         more.push_front(TypeName(path));
         ModalScript script(std::move(more));
-        Click(1017);
+        Click(ControlId::kSnapshotButton);
         EXPECT_TRUE(script.done());
     }
 
@@ -140,8 +141,8 @@ TEST_F(SnapshotWindowTest, ProposesNumberedNamesAndSavesTheFrameAsABitmap) {
             TypeFileName(d, QString::fromStdString((dir.path() / "shot").string()));
         },
     });
-    Click(1017);
-    Click(1017);
+    Click(ControlId::kSnapshotButton);
+    Click(ControlId::kSnapshotButton);
     ASSERT_TRUE(script.done());
     EXPECT_EQ(proposed[0], "snapshot000.bmp");
     EXPECT_EQ(proposed[1], "snapshot001.bmp") << "a cancelled dialog still counts";
@@ -217,7 +218,7 @@ TEST_F(SnapshotWindowTest, SpeaksChineseInAChineseLocale) {
                             TypeFileName(d, QString::fromStdString((readOnly.folder() / "x.bmp").string()));
                         },
                         AnswerBox(box)});
-    Click(1017);
+    Click(ControlId::kSnapshotButton);
     if (saved)
         setenv("LC_ALL", before.c_str(), 1);
     else
@@ -241,7 +242,7 @@ TEST_F(SnapshotWindowTest, ANameThatIsAFolderWritesNothing) {
             CancelDialog(d);
         });
     }});
-    Click(1017);
+    Click(ControlId::kSnapshotButton);
     EXPECT_EQ(script.seen(), 1) << "no message";
     EXPECT_EQ(openedFolder.toStdString(), (dir.path() / "folder.bmp").string());
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"folder.bmp"});
@@ -253,7 +254,7 @@ TEST_F(SnapshotWindowTest, WithoutAPictureNothingHappens) {
     ASSERT_TRUE(Play(""));
     {
         ModalScript none;
-        for (int id : {1017, 1016, 1018})
+        for (int id : {ControlId::kSnapshotButton, ControlId::kPrintImageButton, ControlId::kFileSaveButton})
             Click(id);
         EXPECT_EQ(none.seen(), 0) << "no movie open";
     }
@@ -261,7 +262,7 @@ TEST_F(SnapshotWindowTest, WithoutAPictureNothingHappens) {
     dialog.Playback().OpenAndPlay(dialog.PlayList().SelectItem(0));
     ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
     ModalScript none;
-    for (int id : {1017, 1016})
+    for (int id : {ControlId::kSnapshotButton, ControlId::kPrintImageButton})
         Click(id);
     EXPECT_EQ(none.seen(), 0) << "audio only";
 }
@@ -284,8 +285,8 @@ TEST_F(SnapshotWindowTest, FileSaveCopiesThePlayingMovieUnderTheUpperCasedName) 
                             TypeName(dir.path() / "trip")(d);
                         },
                         TypeName(dir.path() / "trip.mov")});
-    Click(1018);
-    Click(1018);
+    Click(ControlId::kFileSaveButton);
+    Click(ControlId::kFileSaveButton);
     ASSERT_TRUE(script.done());
     EXPECT_TRUE(options);
     EXPECT_EQ(filters, (QStringList{"Movie File(*.mov)", "All File(*.*)"}));
@@ -302,8 +303,8 @@ TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndIsSilentWhenItCannotCopy) {
     const std::string older = dir.Write("out/TRIP.MOV", "an older copy");
     {
         ModalScript script({TypeName(out / "trip"), TypeName(out / "bus")});
-        Click(1018);
-        Click(1018);
+        Click(ControlId::kFileSaveButton);
+        Click(ControlId::kFileSaveButton);
         EXPECT_EQ(script.seen(), 2) << "no message";
     }
     EXPECT_EQ(ReadFileBytes(older), "an older copy");
@@ -314,16 +315,16 @@ TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndIsSilentWhenItCannotCopy) {
     fs::remove(movie);
     {
         ModalScript gone({TypeName(out / "gone")});
-        Click(1018);
+        Click(ControlId::kFileSaveButton);
         EXPECT_EQ(gone.seen(), 1) << "no message";
     }
     EXPECT_EQ(Names(out), (std::vector<std::string>{"BUS.MOV", "TRIP.MOV"}));
 
     // Paused: no dialog at all.
-    Click(1011);
+    Click(ControlId::kPauseButton);
     ASSERT_TRUE(WaitFor([&] { return !dialog.Player().IsPlaying(); }));
     ModalScript none;
-    Click(1018);
+    Click(ControlId::kFileSaveButton);
     EXPECT_EQ(none.seen(), 0);
 }
 
@@ -409,8 +410,8 @@ TEST_F(SnapshotWindowTest, PrintsTheFrameOnAPdfPrinter) {
              auto* buttons = d->findChild<QDialogButtonBox*>();
              QTimer::singleShot(0, d, [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
          }});
-    Click(1016); // cancelled: nothing printed
-    Click(1016);
+    Click(ControlId::kPrintImageButton); // cancelled: nothing printed
+    Click(ControlId::kPrintImageButton);
     ASSERT_TRUE(script.done());
     EXPECT_TRUE(options);
 
