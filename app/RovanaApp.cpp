@@ -1,9 +1,9 @@
 #include "app/RovanaApp.h"
 
+#include "app/PlayerAssembly.h"
 #include "app/playback/StartupMovies.h"
 #include "app/skin/Skin.h"
 #include "app/window/ProgramIcon.h"
-#include "app/window/RovanaDlg.h"
 #include "base/ProgramFolder.h"
 #include "map/WebBrowser2.h"
 
@@ -49,8 +49,8 @@ bool CRovanaApp::InitInstance() {
         // Without a skin the window opens in the toolkit's own look.
     }
 
-    CRovanaDlg dialog;
-    dialog.SetStartupMovies(std::move(m_startupMovies));
-    dialog.DoModal();
+    CPlayerAssembly program;
+    program.Window().SetStartupMovies(std::move(m_startupMovies));
+    program.Window().DoModal();
     return false;
 }

@@ -60,10 +60,18 @@ QWidget* MakeControl(const DialogControl& row, QWidget* parent) {
 
 } // namespace
 
-DialogControls CreateDialogControls(const DialogTemplate& dialog, QWidget* parent) {
+DialogControls CreateDialogControls(const DialogTemplate& dialog, QWidget* parent,
+                                    const std::map<int, QWidget*>& made) {
     DialogControls controls;
     for (const DialogControl& row : dialog.controls) {
-        QWidget* widget = MakeControl(row, parent);
+        auto given = made.find(row.id);
+        QWidget* widget = nullptr;
+        if (given != made.end() && given->second) {
+            widget = given->second;
+            widget->setParent(parent);
+        } else {
+            widget = MakeControl(row, parent);
+        }
         const PixelRect r = DialogUnitsToPixels(row);
         widget->setGeometry(r.x, r.y, r.w, r.h);
         widget->setProperty("controlId", row.id);

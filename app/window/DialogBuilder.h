@@ -19,7 +19,10 @@ struct DialogControls {
     }
 };
 
-DialogControls CreateDialogControls(const DialogTemplate& dialog, QWidget* parent);
+// made: controls the caller has made already, by id; they are placed as their rows say
+// and become the dialog's children in the template's order like the others.
+DialogControls CreateDialogControls(const DialogTemplate& dialog, QWidget* parent,
+                                    const std::map<int, QWidget*>& made = {});
 
 // The control id a widget was made for; IDC_STATIC for none.
 int ControlIdOf(const QWidget* widget);

@@ -1,6 +1,5 @@
 #include "app/window/RovanaDlg.h"
 
-#include "app/DlgPlaybackEngine.h"
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/skin/Skin.h"
 #include "app/window/MainWindowLayout.h"
@@ -9,9 +8,7 @@
 #include "controls/SkinButton.h"
 #include "map/MapPage.h"
 #include "map/MapZoomControls.h"
-#include "map/TrackPosition.h"
 #include "map/WebBrowser2.h"
-#include "media/gst/DesktopMoviePlayer.h"
 #include "res/BitmapResources.h"
 #include "res/ControlIds.h"
 #include "res/Menus.h"
@@ -30,7 +27,7 @@ CRovanaDlg::CRovanaDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_player(CreateDesktopMoviePlayer()), m_hIcon(WindowIcon()) {
+      m_hIcon(WindowIcon()) {
     setAcceptDrops(true);
     setWindowTitle(QString()); // the player's caption stays empty
 }
@@ -39,9 +36,7 @@ CRovanaDlg::~CRovanaDlg() {
     qApp->removeEventFilter(this);
     m_timers.clear();
     // The window goes before its members, as a dialog's window is destroyed before the
-    // object: the playlist then frees its items without touching a list view.
-    m_playback.reset();
-    m_trackPosition.reset();
+    // object.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children)
         delete child;
@@ -90,7 +85,7 @@ void CRovanaDlg::DoDataExchange() {
 
 bool CRovanaDlg::OnInitDialog() {
     // 1. The controls of the template, bound to their members.
-    m_controls = CreateDialogControls(MainDialogTemplate(), this);
+    m_controls = CreateDialogControls(MainDialogTemplate(), this, {{kBrowser, m_parts.browser}});
     DoDataExchange();
     ConnectControls();
 
@@ -113,10 +108,6 @@ bool CRovanaDlg::OnInitDialog() {
     // 6. The start page, with no script dialog or error page ever shown.
     m_browser->SetSilent(true);
     m_browser->Navigate(GetStartPagePath());
-
-    // 7. The angle signs.
-    m_track.negativeAngle1 = 0;
-    m_track.negativeAngle2 = 0;
 
     // 8. The playlist's view.
     SetUpList();
@@ -147,15 +138,6 @@ bool CRovanaDlg::OnInitDialog() {
     // 19. The window's icon.
     setWindowIcon(m_hIcon);
 
-    m_engine = std::make_unique<CDlgPlaybackEngine>(*m_player, AsWindowHandle(this),
-                                                    [this] { return AsVideoRect(m_rcVideo); });
-    PlayClock clock{[this] { return m_player->GetPosition(); }, [this] { return m_player->GetDuration(); }};
-    // Found once: where the page goes may take a look at the file system, and both must agree.
-    const std::string mapPagePath = GetMapPagePath();
-    m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, *this, *m_browser, mapPagePath);
-    m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
-        *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, mapPagePath});
-
     qApp->installEventFilter(this);
     return true;
 }
@@ -165,7 +147,7 @@ void CRovanaDlg::SetUpList() {
     m_listFiles->setStyleSheet("QTreeView { background-color: rgb(48, 48, 48); }");
     m_listFiles->rows()->setStateIcons(m_imageList);
     m_listFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_playList.Attach(m_listFiles->Mirror());
+    m_parts.playList->Attach(m_listFiles->Mirror());
 }
 
 void CRovanaDlg::SetUpSliders() {
@@ -228,7 +210,7 @@ void CRovanaDlg::PlayStartupMovies() {
         AddFile(path);
     m_startupMovies.clear();
     // As if the user pressed Play with no row selected: the first movie plays.
-    m_playback->OpenAndPlay(m_playList.SelectItem(-1));
+    m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(-1));
 }
 
 // ---- the ports ----

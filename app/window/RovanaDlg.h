@@ -6,7 +6,6 @@
 #include "app/window/DialogBuilder.h"
 #include "app/window/Meter.h"
 #include "app/window/WindowMessages.h"
-#include "gps/GpsTrack.h"
 #include "map/ControlTextPort.h"
 #include "media/MoviePlayer.h"
 #include "res/ControlIds.h"
@@ -25,11 +24,9 @@
 #include <string>
 #include <vector>
 
-class CDlgPlaybackEngine;
 class CPlayListCtrl;
 class CSkinButton;
 class CTipSlider;
-class CTrackPosition;
 class CWebBrowser2;
 class QComboBox;
 class QGroupBox;
@@ -86,9 +83,20 @@ public:
     void KillTimer(int id) override;
     bool IsTimerRunning(int id) const;
 
-    CMoviePlayer& Player() { return *m_player; }
-    CPlayList& PlayList() { return m_playList; }
-    CPlaybackControl& Playback() { return *m_playback; }
+    // What the window drives, made by the program's assembly and handed over before the
+    // window is shown; the window builds none of it.
+    struct Parts {
+        CMoviePlayer* player = nullptr;
+        CPlayList* playList = nullptr;
+        CPlaybackControl* playback = nullptr;
+        CWebBrowser2* browser = nullptr; // placed as the template's browser control
+    };
+    void Attach(const Parts& parts) { m_parts = parts; }
+    void Detach() { m_parts = {}; }
+
+    CMoviePlayer& Player() { return *m_parts.player; }
+    CPlayList& PlayList() { return *m_parts.playList; }
+    CPlaybackControl& Playback() { return *m_parts.playback; }
     QRect VideoRect() const { return m_rcVideo; }
 
 protected:
@@ -160,12 +168,10 @@ private:
     void PlayStartupMovies();
 
     // Members in the order the window is made (and, reversed, destroyed).
-    CGpsTrack m_track;
+    Parts m_parts;
     CTrackGraph m_graph;
     QRect m_rcVideo;
-    std::unique_ptr<CMoviePlayer> m_player;
     QList<QIcon> m_imageList;
-    CPlayList m_playList;
     QComboBox* m_comboMapType = nullptr;      // kMapTypeCombo
     QLabel* m_staticDebug = nullptr;          // kDebugText
     QSpinBox* m_spinZoom = nullptr;           // kZoomSpin
@@ -185,9 +191,6 @@ private:
 
     DialogControls m_controls;
     std::map<int, QBasicTimer> m_timers;
-    std::unique_ptr<CDlgPlaybackEngine> m_engine;
-    std::unique_ptr<CTrackPosition> m_trackPosition;
-    std::unique_ptr<CPlaybackControl> m_playback;
     std::vector<std::string> m_startupMovies;
     bool m_bInitialised = false;
     // Numbers the proposed snapshot names, one value for the whole run: one step per

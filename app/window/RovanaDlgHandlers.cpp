@@ -24,53 +24,53 @@ QIcon CRovanaDlg::OnQueryDragIcon() {
 }
 
 void CRovanaDlg::OnClose() {
-    m_playback->OnClose();
+    m_parts.playback->OnClose();
     EndDialog(QDialog::Rejected);
 }
 
 // ---- playback ----
 
 void CRovanaDlg::OnPlay() {
-    m_playback->OnPlay();
+    m_parts.playback->OnPlay();
 }
 void CRovanaDlg::OnPause() {
-    m_playback->OnPause();
+    m_parts.playback->OnPause();
 }
 void CRovanaDlg::OnTimer(int id) {
-    m_playback->OnTimer(id);
+    m_parts.playback->OnTimer(id);
 }
 void CRovanaDlg::OnHScroll(int id) {
-    m_playback->OnHScroll(id);
+    m_parts.playback->OnHScroll(id);
 }
 void CRovanaDlg::OnBackwardPlay() {
-    m_playback->OnBackwardPlay();
+    m_parts.playback->OnBackwardPlay();
 }
 void CRovanaDlg::OnFastForward() {
-    m_playback->OnFastForward();
+    m_parts.playback->OnFastForward();
 }
 void CRovanaDlg::OnFastBackward() {
-    m_playback->OnFastBackward();
+    m_parts.playback->OnFastBackward();
 }
 void CRovanaDlg::OnNextItem() {
-    m_playback->OnNextItem();
+    m_parts.playback->OnNextItem();
 }
 void CRovanaDlg::OnPreviousItem() {
-    m_playback->OnPreviousItem();
+    m_parts.playback->OnPreviousItem();
 }
 void CRovanaDlg::OnMute() {
-    m_playback->OnMute();
+    m_parts.playback->OnMute();
 }
 void CRovanaDlg::OnStop() {
-    m_playback->OnStop();
+    m_parts.playback->OnStop();
 }
 void CRovanaDlg::OnMenuStop() {
-    m_playback->OnMenuStop();
+    m_parts.playback->OnMenuStop();
 }
 void CRovanaDlg::OnEscapeKey() {
-    m_playback->OnEscape();
+    m_parts.playback->OnEscape();
 }
 void CRovanaDlg::OnLButtonDblClk(unsigned, QPoint point) {
-    m_playback->OnLButtonDblClk(m_rcVideo.contains(point));
+    m_parts.playback->OnLButtonDblClk(m_rcVideo.contains(point));
 }
 
 // ---- the hidden zoom controls ----

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 
 void CRovanaDlg::AddFile(const std::string& path) {
-    if (m_playList.FindItem(path) == -1)
-        m_playList.AddItem(path);
+    if (m_parts.playList->FindItem(path) == -1)
+        m_parts.playList->AddItem(path);
 }
 
 void CRovanaDlg::OnOpenFile() {
@@ -48,7 +48,7 @@ void CRovanaDlg::OnCustomDrawList(MessageArgs& args) {
 void CRovanaDlg::OnDblClkList(MessageArgs& args) {
     args.result = 0;
     if (args.row >= 0)
-        m_playback->OpenAndPlay(m_playList.SelectItem(args.row));
+        m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(args.row));
 }
 
 void CRovanaDlg::OnRClickList(MessageArgs& args) {
@@ -69,11 +69,11 @@ void CRovanaDlg::OnRClickList(MessageArgs& args) {
 void CRovanaDlg::OnMenuPlay() {
     int index = GetFirstSelectedRow();
     if (index < 0) {
-        if (m_playList.GetCount() == 0)
+        if (m_parts.playList->GetCount() == 0)
             return;
         index = 0;
     }
-    m_playback->OpenAndPlay(m_playList.SelectItem(index));
+    m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(index));
 }
 
 void CRovanaDlg::OnMenuDelete() {
@@ -86,9 +86,9 @@ void CRovanaDlg::OnMenuDelete() {
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // Only the list's entries go; the movie files stay on disk.
-    if (m_playList.RemoveSelected()) {
+    if (m_parts.playList->RemoveSelected()) {
         KillTimer(TIMER_PLAY);
-        m_player->CloseMovie();
+        m_parts.player->CloseMovie();
     }
 }
 

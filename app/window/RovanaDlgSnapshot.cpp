@@ -13,7 +13,7 @@
 
 void CRovanaDlg::OnSnapshot() {
     std::int32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> frame = m_player->CaptureFrame(&size);
+    const std::unique_ptr<std::uint8_t[]> frame = m_parts.player->CaptureFrame(&size);
     if (!frame || size <= 0)
         return;
     const std::string proposed = TakeSnapshotName(m_nSnapshotCounter);
@@ -30,10 +30,10 @@ void CRovanaDlg::OnSnapshot() {
 }
 
 void CRovanaDlg::OnPrintImage() {
-    if (!m_player->IsOpen())
+    if (!m_parts.player->IsOpen())
         return;
     std::int32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> frame = m_player->CaptureFrame(&size);
+    const std::unique_ptr<std::uint8_t[]> frame = m_parts.player->CaptureFrame(&size);
     if (!frame || size <= 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -50,9 +50,9 @@ void CRovanaDlg::OnPrintImage() {
 }
 
 void CRovanaDlg::OnFileSave() {
-    if (!m_player->IsPlaying())
+    if (!m_parts.player->IsPlaying())
         return;
-    const char* current = m_playList.GetCurrentPath();
+    const char* current = m_parts.playList->GetCurrentPath();
     const std::string source = current ? current : "";
     CFileDialog dialog(false, nullptr, nullptr, CFileDialog::OFN_HIDEREADONLY, kMovieCopyFilter, nullptr);
     if (dialog.DoModal() != CFileDialog::IDOK)

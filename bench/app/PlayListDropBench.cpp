@@ -1,6 +1,7 @@
 // Dropping a card's worth of movies on the real player window: the drop event with its URL
 // list, each path checked against the playlist and listed, the rows laid out. The time per
 // file must not grow with the number of files (1,000 against 10,000).
+#include "app/PlayerAssembly.h"
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/window/RovanaDlg.h"
 #include "map/WebBrowser2.h"
@@ -49,7 +50,7 @@ private:
 
 CRovanaDlg& Window() {
     static CRovanaDlg* window = [] {
-        auto* dialog = new CRovanaDlg;
+        CRovanaDlg* dialog = &(new CPlayerAssembly)->Window();
         dialog->show();
         QCoreApplication::processEvents();
         return dialog;

@@ -4,6 +4,7 @@
 // Opens MOVIE (its GPS log where the camera keeps it) in the real window, waits for the map
 // page, then runs TICKS ticks (default 1000) one after another with the event loop turning
 // between them, and prints "ticks N median_ms M worst_ms W records R".
+#include "app/PlayerAssembly.h"
 #include "app/window/RovanaDlg.h"
 #include "map/WebBrowser2.h"
 #include "res/ControlIds.h"
@@ -25,7 +26,8 @@ int main(int argc, char* argv[]) {
     const int ticks = argc > 2 ? std::atoi(argv[2]) : 1000;
     PrepareBrowserEngine();
     QApplication app(argc, argv);
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
     dialog.SetStartupMovies({argv[1]});
     dialog.show();
     auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));

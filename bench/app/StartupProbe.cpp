@@ -3,6 +3,7 @@
 //   probe_startup minimal   a bare QWebEngineView loading the same start page
 // Prints "ready <seconds since the process started> rss <kB of the process and its helpers>"
 // once the start page has loaded, then quits.
+#include "app/PlayerAssembly.h"
 #include "app/RovanaApp.h"
 #include "app/skin/Skin.h"
 #include "app/window/RovanaDlg.h"
@@ -91,7 +92,8 @@ int main(int argc, char* argv[]) {
     }
     SkinStart("Rovana", 0, 0);
     SkinLoad(FindSkinFile().c_str());
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
     dialog.show();
     auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     QObject::connect(browser, &CWebBrowser2::readyStateChanged, [](long state) {

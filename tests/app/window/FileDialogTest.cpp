@@ -109,7 +109,8 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
     const std::string folder = dir.path().string();
     for (const char* name : {"a.mp4", "B.MP4", "c.mov", "D.MOV", "notes.txt", "README"})
         dir.Write(name, "x");
-    CRovanaDlg window;
+    CPlayerAssembly program;
+    CRovanaDlg& window = program.Window();
     ASSERT_TRUE(ShowWindow(window));
 
     bool checked = false;
@@ -209,7 +210,8 @@ TEST_F(LongSelectionTest, TheMovieDialogHoldsEveryFileThePlainDialogCannot) {
 }
 
 TEST_F(LongSelectionTest, TheOpenButtonAddsEveryFileOfALongSelection) {
-    CRovanaDlg window;
+    CPlayerAssembly program;
+    CRovanaDlg& window = program.Window();
     ASSERT_TRUE(ShowWindow(window));
     OpenEveryFileWhenTheDialogOpens();
     QTest::mouseClick(window.GetDlgItem(ControlId::kOpenFileButton), Qt::LeftButton);

@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(ShowWindow(dialog));
     }
     std::string GetProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
 };
 
 TEST_F(MainWindowTest, OpensAtTheTopLeftWithEveryControlInItsPlace) {

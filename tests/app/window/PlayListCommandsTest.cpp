@@ -108,7 +108,8 @@ protected:
     }
 
     TempDir dir;
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
     CPlayListCtrl* list = nullptr;
 };
 
@@ -320,7 +321,8 @@ TEST_F(PlayListCommandsTest, RowsAreDrawnInThePlayersColoursAsTheWindowChoosesTh
     EXPECT_TRUE(textColour) << "no pixel of the title is in the text colour";
 
     // The colours come from the window's handler: another handler, other colours.
-    ColourChoosingDlg other;
+    CPlayerAssembly otherProgram{std::make_unique<ColourChoosingDlg>()};
+    CRovanaDlg& other = otherProgram.Window();
     ASSERT_TRUE(ShowWindow(other));
     other.PlayList().AddItem("/clips/AMBA0001.MOV");
     auto* otherList = qobject_cast<CPlayListCtrl*>(other.GetDlgItem(ControlId::kPlayList));

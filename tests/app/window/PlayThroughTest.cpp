@@ -85,7 +85,8 @@ protected:
     }
 
     TempDir dir;
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
 };
 
 TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {

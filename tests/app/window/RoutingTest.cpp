@@ -88,7 +88,8 @@ protected:
 class RoutingTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ShowWindow(dialog)); }
-    RecordingDlg dialog;
+    CPlayerAssembly program{std::make_unique<RecordingDlg>()};
+    RecordingDlg& dialog = static_cast<RecordingDlg&>(program.Window());
 };
 
 TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {

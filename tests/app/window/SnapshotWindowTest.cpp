@@ -117,7 +117,8 @@ protected:
     }
 
     TempDir dir;
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
 };
 
 // The counter is the program's: this case runs first, so its first proposal is the run's first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PlayerAssembly.h"
 #include "app/window/RovanaDlg.h"
 
 #include <QApplication>

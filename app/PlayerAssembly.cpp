@@ -1,0 +1,34 @@
+#include "app/PlayerAssembly.h"
+
+#include "map/MapPage.h"
+#include "map/WebBrowser2.h"
+#include "media/gst/DesktopMoviePlayer.h"
+
+CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
+    : m_player(CreateDesktopMoviePlayer()),
+      m_window(window ? std::move(window) : std::make_unique<CRovanaDlg>()), m_browser(new CWebBrowser2) {
+    // The angle signs start positive until a log says otherwise.
+    m_track.negativeAngle1 = 0;
+    m_track.negativeAngle2 = 0;
+
+    CRovanaDlg& w = *m_window;
+    m_engine = std::make_unique<CDlgPlaybackEngine>(*m_player, AsWindowHandle(&w),
+                                                    [&w] { return AsVideoRect(w.VideoRect()); });
+    PlayClock clock{[this] { return m_player->GetPosition(); }, [this] { return m_player->GetDuration(); }};
+    // Found once: where the page goes may take a look at the file system, and both must agree.
+    const std::string mapPagePath = GetMapPagePath();
+    m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, w, *m_browser, mapPagePath);
+    m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
+        *m_engine, m_playList, m_track, *m_trackPosition, w, w, w, *m_browser, mapPagePath});
+    w.Attach(CRovanaDlg::Parts{m_player.get(), &m_playList, m_playback.get(), m_browser.data()});
+}
+
+CPlayerAssembly::~CPlayerAssembly() {
+    // The logic goes before the window whose ports it holds.
+    m_window->Detach();
+    m_playback.reset();
+    m_trackPosition.reset();
+    m_window.reset();
+    // A window that was never shown never took the browser in.
+    delete m_browser.data();
+}
