@@ -6,7 +6,8 @@
 
 CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
     : m_player(CreateDesktopMoviePlayer()),
-      m_window(window ? std::move(window) : std::make_unique<CRovanaDlg>()), m_browser(new CWebBrowser2) {
+      m_window(window ? std::move(window) : std::make_unique<CRovanaDlg>()), m_browser(new CWebBrowser2),
+      m_prompt(m_window.get()), m_files(m_window.get()), m_printer(m_window.get()) {
     // The angle signs start positive until a log says otherwise.
     m_track.negativeAngle1 = 0;
     m_track.negativeAngle2 = 0;
@@ -20,12 +21,19 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
     m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, w, *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
         *m_engine, m_playList, m_track, *m_trackPosition, w, w, w, *m_browser, mapPagePath});
-    w.Attach(CRovanaDlg::Parts{m_player.get(), &m_playList, m_playback.get(), m_browser.data()});
+    m_playListCommands = std::make_unique<CPlayListCommands>(
+        CPlayListCommands::Ports{m_playList, *m_playback, w, m_files, m_prompt});
+    m_snapshotCommands = std::make_unique<CSnapshotCommands>(
+        CSnapshotCommands::Ports{*m_engine, m_playList, m_files, m_printer, m_prompt});
+    w.Attach(CRovanaDlg::Parts{&m_playList, m_playback.get(), m_playListCommands.get(),
+                               m_snapshotCommands.get(), m_browser.data()});
 }
 
 CPlayerAssembly::~CPlayerAssembly() {
     // The logic goes before the window whose ports it holds.
     m_window->Detach();
+    m_snapshotCommands.reset();
+    m_playListCommands.reset();
     m_playback.reset();
     m_trackPosition.reset();
     m_window.reset();

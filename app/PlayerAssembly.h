@@ -1,8 +1,13 @@
 #pragma once
 
 #include "app/DlgPlaybackEngine.h"
+#include "app/filedialog/FileChooser.h"
+#include "app/playback/PlayListCommands.h"
 #include "app/playback/PlaybackControl.h"
+#include "app/playback/SnapshotCommands.h"
 #include "app/playlist/PlayList.h"
+#include "app/snapshot/FramePrinter.h"
+#include "app/window/MessageBoxPrompt.h"
 #include "app/window/RovanaDlg.h"
 #include "gps/GpsTrack.h"
 #include "map/TrackPosition.h"
@@ -15,8 +20,9 @@
 class CWebBrowser2;
 
 // The program's parts, made and wired in one place: the engine with its platform and
-// reporter, the track, the playlist, the browser, the track display and the playback
-// control, and the window they are handed to. The window only routes its events to them.
+// reporter, the track, the playlist, the browser, the track display, the playback control
+// and the commands with their dialogs, and the window they are handed to. The window only
+// routes its events to them.
 class CPlayerAssembly final {
 public:
     // window: the window to wire; a plain CRovanaDlg when none is given (tests give their
@@ -42,4 +48,9 @@ private:
     std::unique_ptr<CDlgPlaybackEngine> m_engine;
     std::unique_ptr<CTrackPosition> m_trackPosition;
     std::unique_ptr<CPlaybackControl> m_playback;
+    CMessageBoxPrompt m_prompt;
+    CFileChooser m_files;
+    CFramePrinter m_printer;
+    std::unique_ptr<CPlayListCommands> m_playListCommands;
+    std::unique_ptr<CSnapshotCommands> m_snapshotCommands;
 };

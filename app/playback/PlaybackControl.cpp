@@ -165,6 +165,11 @@ void CPlaybackControl::OnEscape() {
         EndOfPlayback();
 }
 
+void CPlaybackControl::OnCurrentItemRemoved() {
+    m.timers.KillTimer(TIMER_PLAY);
+    m.engine.CloseMovie();
+}
+
 void CPlaybackControl::EndOfPlayback() {
     m.timers.KillTimer(TIMER_PLAY);
     m.timers.KillTimer(TIMER_REWIND);

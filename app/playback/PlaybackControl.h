@@ -70,6 +70,8 @@ public:
     void OnLButtonDblClk(bool inVideo);
     // The window is closing: the movie stops and closes, the track goes, the page is deleted.
     void OnClose();
+    // The playing row was deleted from the list: the play loop stops and the movie closes.
+    void OnCurrentItemRemoved();
     // Both timers stop, the movie stops and closes, the playing row's marker is cleared.
     void EndOfPlayback();
 

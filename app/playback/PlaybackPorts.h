@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // What the playback logic needs of the engine: the movie in the window's video area.
@@ -24,6 +25,8 @@ public:
     virtual void EnterFullScreen() = 0;
     virtual void LeaveFullScreen() = 0;
     virtual bool IsFullScreen() = 0;
+    // The frame on screen as a packed bitmap and its size in bytes; null when there is none.
+    virtual std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) = 0;
 
 protected:
     ~IPlaybackEngine() = default;

@@ -206,11 +206,8 @@ void CRovanaDlg::SetUpReadouts() {
 }
 
 void CRovanaDlg::PlayStartupMovies() {
-    for (const std::string& path : m_startupMovies)
-        AddFile(path);
+    m_parts.playListCommands->OpenStartupMovies(m_startupMovies);
     m_startupMovies.clear();
-    // As if the user pressed Play with no row selected: the first movie plays.
-    m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(-1));
 }
 
 // ---- the ports ----

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "app/playback/CommandPorts.h"
+#include "app/playback/PlayListCommands.h"
 #include "app/playback/PlaybackControl.h"
 #include "app/playback/PlaybackPorts.h"
+#include "app/playback/SnapshotCommands.h"
 #include "app/playlist/PlayList.h"
 #include "app/window/DialogBuilder.h"
 #include "app/window/Meter.h"
 #include "app/window/WindowMessages.h"
 #include "map/ControlTextPort.h"
-#include "media/MoviePlayer.h"
 #include "res/ControlIds.h"
 
 #include <QBasicTimer>
@@ -49,7 +51,11 @@ struct MessageMapEntry {
 // row. Built from dialog template 102; every button click, slider move, list notification,
 // timer tick, key and drop is routed through one message table to a member handler. The
 // playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
-class CRovanaDlg : public QDialog, public IPlaybackWidgets, public IControlTextPort, public IWindowTimers {
+class CRovanaDlg : public QDialog,
+                   public IPlaybackWidgets,
+                   public IControlTextPort,
+                   public IWindowTimers,
+                   public IPlayListSelection {
     Q_OBJECT
 
 public:
@@ -78,6 +84,7 @@ public:
     void SetSliderTicFreq(int id, int frequency) override;
     bool SetSliderTipText(int id, const std::string& text) override;
     int GetFirstSelectedRow() override;
+    void SelectAll() override;
     void SetControlText(int controlId, const std::string& text) override;
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
@@ -86,15 +93,15 @@ public:
     // What the window drives, made by the program's assembly and handed over before the
     // window is shown; the window builds none of it.
     struct Parts {
-        CMoviePlayer* player = nullptr;
         CPlayList* playList = nullptr;
         CPlaybackControl* playback = nullptr;
+        CPlayListCommands* playListCommands = nullptr;
+        CSnapshotCommands* snapshotCommands = nullptr;
         CWebBrowser2* browser = nullptr; // placed as the template's browser control
     };
     void Attach(const Parts& parts) { m_parts = parts; }
     void Detach() { m_parts = {}; }
 
-    CMoviePlayer& Player() { return *m_parts.player; }
     CPlayList& PlayList() { return *m_parts.playList; }
     CPlaybackControl& Playback() { return *m_parts.playback; }
     QRect VideoRect() const { return m_rcVideo; }
@@ -140,8 +147,6 @@ protected:
     virtual void OnZoomDeltaPos(MessageArgs& args);
     virtual void OnStop();
     virtual void OnEscapeKey();
-    // Adds a movie to the playlist unless it is listed already.
-    void AddFile(const std::string& path);
 
     // Qt's events, turned into the window's messages.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -193,7 +198,4 @@ private:
     std::map<int, QBasicTimer> m_timers;
     std::vector<std::string> m_startupMovies;
     bool m_bInitialised = false;
-    // Numbers the proposed snapshot names, one value for the whole run: one step per
-    // snapshot dialog shown.
-    static inline std::int32_t m_nSnapshotCounter = 0;
 };

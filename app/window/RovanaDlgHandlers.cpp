@@ -73,6 +73,18 @@ void CRovanaDlg::OnLButtonDblClk(unsigned, QPoint point) {
     m_parts.playback->OnLButtonDblClk(m_rcVideo.contains(point));
 }
 
+// ---- taking the movie out: snapshot, print and save ----
+
+void CRovanaDlg::OnSnapshot() {
+    m_parts.snapshotCommands->OnSnapshot();
+}
+void CRovanaDlg::OnPrintImage() {
+    m_parts.snapshotCommands->OnPrintImage();
+}
+void CRovanaDlg::OnFileSave() {
+    m_parts.snapshotCommands->OnFileSave();
+}
+
 // ---- the hidden zoom controls ----
 
 void CRovanaDlg::OnZoomSliderReleased(MessageArgs& args) {

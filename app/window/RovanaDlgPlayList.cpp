@@ -1,33 +1,17 @@
-// The playlist's commands: adding movies, playing a row, the row menu and deletion.
-#include "app/filedialog/FECFileDialog.h"
+// The playlist's events: its rows' colours and its menu; its commands go to the playlist's
+// command handlers.
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/window/RovanaDlg.h"
 #include "res/Menus.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
-
-void CRovanaDlg::AddFile(const std::string& path) {
-    if (m_parts.playList->FindItem(path) == -1)
-        m_parts.playList->AddItem(path);
-}
 
 void CRovanaDlg::OnOpenFile() {
-    CFECFileDialog dialog(true, nullptr, nullptr,
-                          CFileDialog::OFN_ALLOWMULTISELECT | CFileDialog::OFN_HIDEREADONLY,
-                          "Movie File(*.mp4)|*.mp4|Movie File(*.mov)|*.mov|All File(*.*)|*.*||", nullptr);
-    if (dialog.DoModal() != CFileDialog::IDOK)
-        return;
-    // In the dialog's order; nothing plays until the user asks.
-    for (POSITION position = dialog.GetStartPosition(); position;)
-        AddFile(dialog.GetNextPathName(position));
+    m_parts.playListCommands->OnOpenFile();
 }
 
 void CRovanaDlg::OnDropFiles(const std::vector<std::string>& files) {
-    // Whatever their extension: the engine says so if one is not a movie.
-    for (const std::string& path : files)
-        AddFile(path);
+    m_parts.playListCommands->OnDropFiles(files);
 }
 
 void CRovanaDlg::OnCustomDrawList(MessageArgs& args) {
@@ -46,9 +30,7 @@ void CRovanaDlg::OnCustomDrawList(MessageArgs& args) {
 }
 
 void CRovanaDlg::OnDblClkList(MessageArgs& args) {
-    args.result = 0;
-    if (args.row >= 0)
-        m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(args.row));
+    m_parts.playListCommands->OnDblClkList(args.row);
 }
 
 void CRovanaDlg::OnRClickList(MessageArgs& args) {
@@ -67,31 +49,17 @@ void CRovanaDlg::OnRClickList(MessageArgs& args) {
 }
 
 void CRovanaDlg::OnMenuPlay() {
-    int index = GetFirstSelectedRow();
-    if (index < 0) {
-        if (m_parts.playList->GetCount() == 0)
-            return;
-        index = 0;
-    }
-    m_parts.playback->OpenAndPlay(m_parts.playList->SelectItem(index));
+    m_parts.playListCommands->OnMenuPlay();
 }
 
 void CRovanaDlg::OnMenuDelete() {
-    const QString caption = QCoreApplication::applicationName();
-    if (GetFirstSelectedRow() < 0) {
-        QMessageBox::information(this, caption, "Please select a file for deletion.", QMessageBox::Ok);
-        return;
-    }
-    if (QMessageBox::question(this, caption, "Are you sure to delete these files?",
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    // Only the list's entries go; the movie files stay on disk.
-    if (m_parts.playList->RemoveSelected()) {
-        KillTimer(TIMER_PLAY);
-        m_parts.player->CloseMovie();
-    }
+    m_parts.playListCommands->OnMenuDelete();
 }
 
 void CRovanaDlg::OnMenuSelectAll() {
+    m_parts.playListCommands->OnMenuSelectAll();
+}
+
+void CRovanaDlg::SelectAll() {
     m_listFiles->selectAll();
 }

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     dialog.show();
     auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     QDeadlineTimer deadline(60000);
-    while (!(dialog.Player().IsPlaying() && browser->url().fileName() == "Google-earth.html" &&
+    while (!(program.Player().IsPlaying() && browser->url().fileName() == "Google-earth.html" &&
              browser->GetReadyState() == CWebBrowser2::kComplete)) {
         if (deadline.hasExpired()) {
             std::fprintf(stderr, "the movie and its page did not come up\n");
@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> costs;
     QElapsedTimer clock;
-    for (int i = 0; i < ticks && dialog.Player().IsPlaying(); ++i) {
+    for (int i = 0; i < ticks && program.Player().IsPlaying(); ++i) {
         clock.start();
         dialog.Playback().OnTimer(TIMER_PLAY);
         costs.push_back(clock.nsecsElapsed() / 1e6);

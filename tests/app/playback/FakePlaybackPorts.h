@@ -4,8 +4,10 @@
 #include "map/BrowserPort.h"
 #include "map/ControlTextPort.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +57,18 @@ public:
     void EnterFullScreen() override { Log("EnterFullScreen"), fullScreen = true; }
     void LeaveFullScreen() override { Log("LeaveFullScreen"), fullScreen = false; }
     bool IsFullScreen() override { return fullScreen; }
+    // The frame on screen while a movie is open; none when empty.
+    std::vector<std::uint8_t> frame;
+    std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) override {
+        Log("CaptureFrame");
+        *size = 0;
+        if (!open || frame.empty())
+            return nullptr;
+        auto copy = std::make_unique<std::uint8_t[]>(frame.size());
+        std::copy(frame.begin(), frame.end(), copy.get());
+        *size = static_cast<std::int32_t>(frame.size());
+        return copy;
+    }
 
 private:
     void Log(const std::string& call) { m_log.push_back(call); }

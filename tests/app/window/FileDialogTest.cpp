@@ -146,7 +146,7 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
     std::vector<std::string> listed = ListedPaths(window);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{folder + "/D.MOV", folder + "/README", folder + "/a.mp4"}));
-    EXPECT_FALSE(window.Player().IsOpen()); // nothing plays until asked
+    EXPECT_FALSE(program.Player().IsOpen()); // nothing plays until asked
 
     // Cancelled, the dialog adds nothing.
     WhenTheDialogOpens([](QFileDialog& dialog) { dialog.reject(); });

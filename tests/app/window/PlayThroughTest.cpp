@@ -70,7 +70,7 @@ protected:
         ASSERT_FALSE(card.empty());
         dialog.SetStartupMovies(CollectStartupMovies({card}, stderr));
         ASSERT_TRUE(ShowWindow(dialog));
-        ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+        ASSERT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
     }
     int RowState(int row) {
         auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
@@ -125,7 +125,7 @@ TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {
 
     // After the last: the play timer stops, the movie stays open at its end, the row is idle.
     ASSERT_TRUE(WaitFor([&] { return !dialog.IsTimerRunning(TIMER_PLAY); }, 30000));
-    EXPECT_TRUE(dialog.Player().IsOpen());
+    EXPECT_TRUE(program.Player().IsOpen());
     EXPECT_EQ(RowState(2), 0);
 
     dialog.close();
@@ -135,7 +135,7 @@ TEST_F(PlayThroughTest, PlaysTheCardThroughWithEachMoviesMapAndRestsAtTheEnd) {
 
 TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     Open(MakeDemoCard(dir, 12));
-    CMoviePlayer& player = dialog.Player();
+    CMoviePlayer& player = program.Player();
 
     Click(ControlId::kPauseButton); // Pause
     EXPECT_FALSE(player.IsPlaying());

@@ -91,8 +91,8 @@ ModalScript::Step TypeName(const fs::path& path) {
 class SnapshotWindowTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        dialog.Player().Stop();
-        dialog.Player().CloseMovie();
+        program.Player().Stop();
+        program.Player().CloseMovie();
     }
     std::string Clip(const TestClip& clip) {
         const std::string path = TestClips::Path(clip);
@@ -105,7 +105,7 @@ protected:
             dialog.SetStartupMovies({movie});
         if (!ShowWindow(dialog))
             return false;
-        return movie.empty() || WaitFor([&] { return dialog.Player().IsPlaying(); });
+        return movie.empty() || WaitFor([&] { return program.Player().IsPlaying(); });
     }
     void Click(int id) { QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton); }
     // Takes a snapshot, answering the save dialog with path (and what follows with more).
@@ -261,7 +261,7 @@ TEST_F(SnapshotWindowTest, WithoutAPictureNothingHappens) {
     }
     dialog.PlayList().AddItem(Clip(kAudioOnly));
     dialog.Playback().OpenAndPlay(dialog.PlayList().SelectItem(0));
-    ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+    ASSERT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
     ModalScript none;
     for (int id : {ControlId::kSnapshotButton, ControlId::kPrintImageButton})
         Click(id);
@@ -323,7 +323,7 @@ TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndIsSilentWhenItCannotCopy) {
 
     // Paused: no dialog at all.
     Click(ControlId::kPauseButton);
-    ASSERT_TRUE(WaitFor([&] { return !dialog.Player().IsPlaying(); }));
+    ASSERT_TRUE(WaitFor([&] { return !program.Player().IsPlaying(); }));
     ModalScript none;
     Click(ControlId::kFileSaveButton);
     EXPECT_EQ(none.seen(), 0);

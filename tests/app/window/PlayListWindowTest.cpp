@@ -147,7 +147,7 @@ TEST_F(PlayListCommandsTest, DroppingThreeFilesWithOneListedAddsTwo) {
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{b, a, c}));
     ExpectListInStep();
     // Adding never starts playback.
-    EXPECT_FALSE(dialog.Player().IsOpen());
+    EXPECT_FALSE(program.Player().IsOpen());
     EXPECT_FALSE(dialog.IsTimerRunning(TIMER_PLAY));
 }
 
@@ -219,7 +219,7 @@ TEST_F(PlayListCommandsTest, DeletingThePlayingRowStopsPlaybackAndOtherRowsDoNot
     ASSERT_TRUE(WaitFor([&] { return !list->visualRect(list->rows()->index(1, 1)).isEmpty(); }));
     QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
                        list->viewport()->mapTo(&dialog, RowCentre(1)));
-    ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+    ASSERT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
     EXPECT_EQ(dialog.PlayList().GetCurrentIndex(), 1);
     EXPECT_TRUE(dialog.IsTimerRunning(TIMER_PLAY));
 
@@ -228,7 +228,7 @@ TEST_F(PlayListCommandsTest, DeletingThePlayingRowStopsPlaybackAndOtherRowsDoNot
     EXPECT_EQ(PressDelete(QMessageBox::Yes), "Are you sure to delete these files?");
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{second, third}));
     EXPECT_EQ(dialog.PlayList().GetCurrentIndex(), 0);
-    EXPECT_TRUE(dialog.Player().IsPlaying());
+    EXPECT_TRUE(program.Player().IsPlaying());
     EXPECT_TRUE(dialog.IsTimerRunning(TIMER_PLAY));
 
     // The playing row goes, from the list's menu: the timer stops and the movie closes.
@@ -238,7 +238,7 @@ TEST_F(PlayListCommandsTest, DeletingThePlayingRowStopsPlaybackAndOtherRowsDoNot
     ASSERT_TRUE(WaitFor([&] { return dialog.PlayList().GetCount() == 1; }));
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{third}));
     EXPECT_FALSE(dialog.IsTimerRunning(TIMER_PLAY));
-    EXPECT_FALSE(dialog.Player().IsOpen());
+    EXPECT_FALSE(program.Player().IsOpen());
     EXPECT_EQ(dialog.PlayList().GetCurrentIndex(), -1);
     ExpectListInStep();
     // Only the list's entries went: every file is still on disk.
@@ -248,9 +248,9 @@ TEST_F(PlayListCommandsTest, DeletingThePlayingRowStopsPlaybackAndOtherRowsDoNot
     // Play from the menu with no row selected plays the first row.
     list->clearSelection();
     ChooseFromContextMenu(list->viewport(), RowCentre(0), "&Play");
-    ASSERT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+    ASSERT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
     EXPECT_EQ(dialog.PlayList().GetCurrentIndex(), 0);
-    dialog.Player().CloseMovie();
+    program.Player().CloseMovie();
     dialog.KillTimer(TIMER_PLAY);
 }
 
