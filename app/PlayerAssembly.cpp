@@ -20,7 +20,7 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
     const std::string mapPagePath = GetMapPagePath();
     m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, w, *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
-        *m_engine, m_playList, m_track, *m_trackPosition, w, w, w, *m_browser, mapPagePath});
+        *m_engine, m_playList, m_track, *m_trackPosition, w, w, *m_browser, mapPagePath});
     m_playListCommands = std::make_unique<CPlayListCommands>(
         CPlayListCommands::Ports{m_playList, *m_playback, w, m_files, m_prompt});
     m_snapshotCommands = std::make_unique<CSnapshotCommands>(

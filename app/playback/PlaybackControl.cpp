@@ -9,10 +9,6 @@ MuteState& ProgramMuteState() {
     return state;
 }
 
-namespace {
-using namespace PlaybackControlId;
-}
-
 std::string FormatPlayTime(int seconds) {
     const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
     char text[48];
@@ -34,9 +30,9 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
 
     // The engine's milliseconds, taken as 32 bits like every position the window reads.
     const int seconds = static_cast<std::int32_t>(m.engine.GetDuration()) / 1000;
-    m.widgets.SetSliderRange(kProgressSlider, 0, seconds);
-    m.widgets.SetSliderTicFreq(kProgressSlider, seconds / 100);
-    m.engine.SetVolume(m.widgets.GetSliderPos(kVolumeSlider));
+    m.widgets.SetSliderRange(PlaybackSlider::Progress, 0, seconds);
+    m.widgets.SetSliderTicFreq(PlaybackSlider::Progress, seconds / 100);
+    m.engine.SetVolume(m.widgets.GetSliderPos(PlaybackSlider::Volume));
 
     LoadGpsLog(m.track, LocateGpsLog(path));
     m.engine.Play();
@@ -47,8 +43,8 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
 
 void CPlaybackControl::ShowPlayTime() {
     const int seconds = static_cast<std::int32_t>(m.engine.GetPosition()) / 1000;
-    m.widgets.SetSliderPos(kProgressSlider, seconds);
-    m.widgets.SetSliderTipText(kProgressSlider, FormatPlayTime(seconds));
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, seconds);
+    m.widgets.SetSliderTipText(PlaybackSlider::Progress, FormatPlayTime(seconds));
 }
 
 void CPlaybackControl::OnTimer(int id) {
@@ -140,7 +136,7 @@ void CPlaybackControl::OnStop() {
     // Past the last row: no item is current and the old row's marker is cleared. The timers
     // run on and stop themselves when they find no movie.
     m.playList.SelectItem(m.playList.GetCount());
-    m.widgets.SetSliderPos(kProgressSlider, 0);
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, 0);
     m.engine.Stop();
     m.engine.CloseMovie();
 }
@@ -151,11 +147,9 @@ void CPlaybackControl::OnMenuStop() {
     // The movie stays open at its start, so Play resumes it.
     m.engine.Stop();
     m.engine.SetRate(1.0);
-    m.widgets.SetSliderPos(kProgressSlider, 0);
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, 0);
     m.browser.Navigate("about:blank");
-    m.texts.SetControlText(ReadoutControl::kAngle1, "0\u00B0");
-    m.texts.SetControlText(ReadoutControl::kAngle2, "0\u00B0");
-    m.trackPosition.ShowReadout(0);
+    m.trackPosition.ClearReadouts();
 }
 
 void CPlaybackControl::OnEscape() {
@@ -184,20 +178,20 @@ void CPlaybackControl::OnMute() {
     m.engine.Mute(mute.m_bMuted);
     // Moving the thumb here sends no scroll notification: only Mute sets the engine's volume.
     if (mute.m_bMuted) {
-        mute.m_nSavedVolume = m.widgets.GetSliderPos(kVolumeSlider);
-        m.widgets.SetSliderPos(kVolumeSlider, 0);
+        mute.m_nSavedVolume = m.widgets.GetSliderPos(PlaybackSlider::Volume);
+        m.widgets.SetSliderPos(PlaybackSlider::Volume, 0);
     } else {
-        m.widgets.SetSliderPos(kVolumeSlider, mute.m_nSavedVolume);
+        m.widgets.SetSliderPos(PlaybackSlider::Volume, mute.m_nSavedVolume);
     }
 }
 
-void CPlaybackControl::OnHScroll(int sliderId) {
-    if (sliderId == kVolumeSlider) {
-        m.engine.SetVolume(m.widgets.GetSliderPos(kVolumeSlider));
-    } else if (sliderId == kProgressSlider) {
+void CPlaybackControl::OnHScroll(PlaybackSlider slider) {
+    if (slider == PlaybackSlider::Volume) {
+        m.engine.SetVolume(m.widgets.GetSliderPos(PlaybackSlider::Volume));
+    } else if (slider == PlaybackSlider::Progress) {
         // Seeks all the while the thumb is dragged.
         if (m.engine.IsOpen())
-            m.engine.SetPosition(m.widgets.GetSliderPos(kProgressSlider) * 1000);
+            m.engine.SetPosition(m.widgets.GetSliderPos(PlaybackSlider::Progress) * 1000);
     }
 }
 

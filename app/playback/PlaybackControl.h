@@ -4,7 +4,6 @@
 #include "app/playlist/PlayList.h"
 #include "gps/GpsTrack.h"
 #include "map/BrowserPort.h"
-#include "map/ControlTextPort.h"
 #include "map/TrackPosition.h"
 
 #include <string>
@@ -14,12 +13,6 @@ inline constexpr int TIMER_PLAY = 100;
 inline constexpr int TIMER_PLAY_MS = 500;
 inline constexpr int TIMER_REWIND = 101;
 inline constexpr int TIMER_REWIND_MS = 100;
-
-// Slider control ids the play loop moves.
-namespace PlaybackControlId {
-inline constexpr int kVolumeSlider = 1012;
-inline constexpr int kProgressSlider = 1039;
-} // namespace PlaybackControlId
 
 // Mute is one switch for the whole program, like the volume it saved.
 struct MuteState {
@@ -40,7 +33,6 @@ public:
         CTrackPosition& trackPosition;
         IWindowTimers& timers;
         IPlaybackWidgets& widgets;
-        IControlTextPort& texts;
         IBrowserPort& browser;
         std::string mapPagePath; // the page the track display writes; deleted on close
     };
@@ -64,8 +56,8 @@ public:
     void OnMenuStop();
     void OnEscape();
     void OnMute();
-    // A slider moved, by any means; sliderId tells which.
-    void OnHScroll(int sliderId);
+    // A slider moved, by any means.
+    void OnHScroll(PlaybackSlider slider);
     // A double-click at (x, y) of the window; inVideo tells whether it lies in the video area.
     void OnLButtonDblClk(bool inVideo);
     // The window is closing: the movie stops and closes, the track goes, the page is deleted.

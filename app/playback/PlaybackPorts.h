@@ -42,16 +42,19 @@ protected:
     ~IWindowTimers() = default;
 };
 
+// The two sliders of the play loop: the volume (0 to 100) and the play position in seconds.
+enum class PlaybackSlider { Volume, Progress };
+
 // The sliders and the playlist's selection as the playback logic moves and reads them.
 class IPlaybackWidgets {
 public:
-    virtual int GetSliderPos(int id) = 0;
+    virtual int GetSliderPos(PlaybackSlider slider) = 0;
     // Moves the thumb without sending a scroll notification.
-    virtual void SetSliderPos(int id, int position) = 0;
-    virtual void SetSliderRange(int id, int minimum, int maximum) = 0;
-    virtual void SetSliderTicFreq(int id, int frequency) = 0;
+    virtual void SetSliderPos(PlaybackSlider slider, int position) = 0;
+    virtual void SetSliderRange(PlaybackSlider slider, int minimum, int maximum) = 0;
+    virtual void SetSliderTicFreq(PlaybackSlider slider, int frequency) = 0;
     // The text the slider's tip shows; false when the slider has no tip.
-    virtual bool SetSliderTipText(int id, const std::string& text) = 0;
+    virtual bool SetSliderTipText(PlaybackSlider slider, const std::string& text) = 0;
     // The first selected row of the playlist's view, -1 when none is.
     virtual int GetFirstSelectedRow() = 0;
 

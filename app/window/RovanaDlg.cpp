@@ -199,10 +199,10 @@ void CRovanaDlg::SetUpReadouts() {
         m_readouts[id]->setFont(font);
     for (int place = 0; place < 6; ++place)
         m_readouts[DigitReadout(place)]->setFont(font);
-    SetControlText(kAngle1Readout, "0\u00B0");
-    SetControlText(kAngle2Readout, "0\u00B0");
-    for (int id = kDigitReadoutUnits; id >= kDigitReadoutHighest; --id)
-        SetControlText(id, "0");
+    ShowAngle(1, "0\u00B0");
+    ShowAngle(2, "0\u00B0");
+    for (int place = 0; place < kReadoutDigits; ++place)
+        ShowDigit(place, 0);
 }
 
 void CRovanaDlg::PlayStartupMovies() {
@@ -212,33 +212,38 @@ void CRovanaDlg::PlayStartupMovies() {
 
 // ---- the ports ----
 
-int CRovanaDlg::GetSliderPos(int id) {
-    auto* slider = qobject_cast<QSlider*>(GetDlgItem(id));
+QSlider* CRovanaDlg::Slider(PlaybackSlider slider) const {
+    return qobject_cast<QSlider*>(
+        GetDlgItem(slider == PlaybackSlider::Volume ? kVolumeSlider : kProgressSlider));
+}
+
+int CRovanaDlg::GetSliderPos(PlaybackSlider which) {
+    QSlider* slider = Slider(which);
     return slider ? slider->value() : 0;
 }
 
-void CRovanaDlg::SetSliderPos(int id, int position) {
-    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(id))) {
+void CRovanaDlg::SetSliderPos(PlaybackSlider which, int position) {
+    if (QSlider* slider = Slider(which)) {
         const QSignalBlocker quiet(slider); // moving the thumb from here is not the user scrolling
         slider->setValue(position);
         slider->update();
     }
 }
 
-void CRovanaDlg::SetSliderRange(int id, int minimum, int maximum) {
-    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(id))) {
+void CRovanaDlg::SetSliderRange(PlaybackSlider which, int minimum, int maximum) {
+    if (QSlider* slider = Slider(which)) {
         const QSignalBlocker quiet(slider);
         slider->setRange(minimum, maximum);
     }
 }
 
-void CRovanaDlg::SetSliderTicFreq(int id, int frequency) {
-    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(id)))
+void CRovanaDlg::SetSliderTicFreq(PlaybackSlider which, int frequency) {
+    if (QSlider* slider = Slider(which))
         slider->setTickInterval(frequency);
 }
 
-bool CRovanaDlg::SetSliderTipText(int id, const std::string& text) {
-    auto* slider = qobject_cast<CTipSlider*>(GetDlgItem(id));
+bool CRovanaDlg::SetSliderTipText(PlaybackSlider which, const std::string& text) {
+    auto* slider = qobject_cast<CTipSlider*>(Slider(which));
     if (!slider || !slider->HasTip())
         return false;
     slider->SetTipText(QString::fromStdString(text));
@@ -250,9 +255,25 @@ int CRovanaDlg::GetFirstSelectedRow() {
     return rows.empty() ? -1 : rows.front();
 }
 
-void CRovanaDlg::SetControlText(int controlId, const std::string& text) {
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(controlId)))
-        label->setText(QString::fromStdString(text));
+void CRovanaDlg::SetLabelText(int id, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
+        label->setText(text);
+}
+
+void CRovanaDlg::ShowAngle(int which, const std::string& text) {
+    SetLabelText(which == 1 ? kAngle1Readout : kAngle2Readout, QString::fromStdString(text));
+}
+
+void CRovanaDlg::ShowDigit(int place, int digit) {
+    SetLabelText(DigitReadout(place), QString::number(digit));
+}
+
+void CRovanaDlg::ShowZoomLevel(int level) {
+    SetLabelText(kZoomLabel, QString::number(level));
+}
+
+ZoomRange CRovanaDlg::SpinRange() {
+    return m_spinZoom ? ZoomRange{m_spinZoom->minimum(), m_spinZoom->maximum()} : ZoomRange{};
 }
 
 void CRovanaDlg::SetTimer(int id, int milliseconds) {

@@ -9,7 +9,8 @@
 #include "app/window/DialogBuilder.h"
 #include "app/window/Meter.h"
 #include "app/window/WindowMessages.h"
-#include "map/ControlTextPort.h"
+#include "map/MapZoomControls.h"
+#include "map/ReadoutPort.h"
 #include "res/ControlIds.h"
 
 #include <QBasicTimer>
@@ -33,6 +34,7 @@ class CWebBrowser2;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QSlider;
 class QSpinBox;
 
 class CRovanaDlg;
@@ -53,7 +55,8 @@ struct MessageMapEntry {
 // playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
 class CRovanaDlg : public QDialog,
                    public IPlaybackWidgets,
-                   public IControlTextPort,
+                   public IReadoutPort,
+                   public IZoomPort,
                    public IWindowTimers,
                    public IPlayListSelection {
     Q_OBJECT
@@ -78,14 +81,17 @@ public:
     static std::span<const MessageMapEntry> MessageMap();
 
     // The main window's ports, as the playback logic and the track display use them.
-    int GetSliderPos(int id) override;
-    void SetSliderPos(int id, int position) override;
-    void SetSliderRange(int id, int minimum, int maximum) override;
-    void SetSliderTicFreq(int id, int frequency) override;
-    bool SetSliderTipText(int id, const std::string& text) override;
+    int GetSliderPos(PlaybackSlider slider) override;
+    void SetSliderPos(PlaybackSlider slider, int position) override;
+    void SetSliderRange(PlaybackSlider slider, int minimum, int maximum) override;
+    void SetSliderTicFreq(PlaybackSlider slider, int frequency) override;
+    bool SetSliderTipText(PlaybackSlider slider, const std::string& text) override;
     int GetFirstSelectedRow() override;
     void SelectAll() override;
-    void SetControlText(int controlId, const std::string& text) override;
+    void ShowAngle(int which, const std::string& text) override;
+    void ShowDigit(int place, int digit) override;
+    void ShowZoomLevel(int level) override;
+    ZoomRange SpinRange() override;
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     bool IsTimerRunning(int id) const;
@@ -171,6 +177,8 @@ private:
     void MoveControls();
     void SetUpReadouts();
     void PlayStartupMovies();
+    QSlider* Slider(PlaybackSlider slider) const;
+    void SetLabelText(int id, const QString& text);
 
     // Members in the order the window is made (and, reversed, destroyed).
     Parts m_parts;

@@ -4,9 +4,12 @@
 #include "app/window/RovanaDlg.h"
 #include "app/window/TipSlider.h"
 #include "map/MapZoomControls.h"
+#include "res/ControlIds.h"
 #include "res/Menus.h"
 
 #include <QMenu>
+
+using namespace ControlId;
 
 void CRovanaDlg::OnSysCommand(unsigned command, long long) {
     if (command == SysCommand::SC_MAXIMIZE || (command & 0xFFF0) == SysCommand::IDM_ABOUTBOX) {
@@ -40,7 +43,7 @@ void CRovanaDlg::OnTimer(int id) {
     m_parts.playback->OnTimer(id);
 }
 void CRovanaDlg::OnHScroll(int id) {
-    m_parts.playback->OnHScroll(id);
+    m_parts.playback->OnHScroll(id == kVolumeSlider ? PlaybackSlider::Volume : PlaybackSlider::Progress);
 }
 void CRovanaDlg::OnBackwardPlay() {
     m_parts.playback->OnBackwardPlay();
@@ -94,5 +97,5 @@ void CRovanaDlg::OnZoomSliderDraw(MessageArgs& args) {
     args.result = OnZoomSliderChanged(m_sliderZoom->value(), *this);
 }
 void CRovanaDlg::OnZoomDeltaPos(MessageArgs& args) {
-    args.result = OnZoomSpinDelta(args.delta);
+    args.result = OnZoomSpinDelta(args.delta, *this);
 }

@@ -10,9 +10,19 @@
 
 namespace {
 
-struct FakeControls final : IControlTextPort {
-    void SetControlText(int id, const std::string& text) override { texts[id] = text; }
-    std::map<int, std::string> texts;
+// What the readouts and the zoom label show: "angle1", "angle2", "digit0" (units) ...
+// "digit5", "zoom".
+struct FakeControls final : IReadoutPort, IZoomPort {
+    void ShowAngle(int which, const std::string& text) override {
+        texts["angle" + std::to_string(which)] = text;
+    }
+    void ShowDigit(int place, int digit) override {
+        texts["digit" + std::to_string(place)] = std::to_string(digit);
+    }
+    void ShowZoomLevel(int level) override { texts["zoom"] = std::to_string(level); }
+    ZoomRange SpinRange() override { return range; }
+    std::map<std::string, std::string> texts;
+    ZoomRange range;
 };
 
 // Records what the track display asks of the browser.
@@ -73,10 +83,10 @@ TEST_F(TrackPosition, TickMovesTheCarToTheRecordOfThePlayPosition) {
     }
     // The log carries no angles or readout: every tick shows zeros.
     EXPECT_EQ(m_controls.texts.size(), 8u);
-    EXPECT_EQ(m_controls.texts[1030], "0\u00B0");
-    EXPECT_EQ(m_controls.texts[1031], "0\u00B0");
-    for (int id = 1032; id <= 1037; ++id)
-        EXPECT_EQ(m_controls.texts[id], "0") << id;
+    EXPECT_EQ(m_controls.texts["angle1"], "0\u00B0");
+    EXPECT_EQ(m_controls.texts["angle2"], "0\u00B0");
+    for (int place = 0; place < kReadoutDigits; ++place)
+        EXPECT_EQ(m_controls.texts["digit" + std::to_string(place)], "0") << place;
 }
 
 TEST_F(TrackPosition, ReadoutsOfTheSelectedRecord) {
@@ -87,15 +97,16 @@ TEST_F(TrackPosition, ReadoutsOfTheSelectedRecord) {
     track.negativeAngle2 = 1;
     m_position = 45000;
     Display(track).ShowTrackPosition(1);
-    const std::map<int, std::string> expected = {{1030, "12\u00B0"}, {1031, "-60\u00B0"}, {1032, "2"},
-                                                 {1033, "3"},        {1034, "4"},         {1035, "5"},
-                                                 {1036, "6"},        {1037, "7"}};
+    const std::map<std::string, std::string> expected = {
+        {"angle1", "12\u00B0"}, {"angle2", "-60\u00B0"}, {"digit5", "2"}, {"digit4", "3"},
+        {"digit3", "4"},        {"digit2", "5"},         {"digit1", "6"}, {"digit0", "7"}};
     EXPECT_EQ(m_controls.texts, expected);
 
     Display(track).ShowReadout(42);
-    EXPECT_EQ(m_controls.texts[1032] + m_controls.texts[1033] + m_controls.texts[1034] +
-                  m_controls.texts[1035] + m_controls.texts[1036] + m_controls.texts[1037],
-              "000042");
+    std::string digits;
+    for (int place = kReadoutDigits - 1; place >= 0; --place)
+        digits += m_controls.texts["digit" + std::to_string(place)];
+    EXPECT_EQ(digits, "000042");
 }
 
 TEST_F(TrackPosition, OpeningWritesThePageAndLoadsIt) {
@@ -103,7 +114,7 @@ TEST_F(TrackPosition, OpeningWritesThePageAndLoadsIt) {
     Display(track).ShowTrackPosition(0);
     EXPECT_EQ(m_browser.log, std::vector<std::string>{"navigate " + m_page});
     EXPECT_NE(ReadFileBytes(m_page).find("new google.maps.LatLng(22.502000,114.002000)"), std::string::npos);
-    EXPECT_EQ(m_controls.texts[1030], "0\u00B0");
+    EXPECT_EQ(m_controls.texts["angle1"], "0\u00B0");
 }
 
 TEST_F(TrackPosition, PageThatCannotBeWrittenIsNotLoaded) {
@@ -131,17 +142,21 @@ TEST_F(TrackPosition, ZoomControlsNeverReachTheMap) {
     CTrackPosition display = Display(track);
     for (int position : {0, 20, 3}) {
         EXPECT_EQ(OnZoomSliderChanged(position, m_controls), 0);
-        EXPECT_EQ(m_controls.texts[ZoomControl::kLabel], std::to_string(position));
+        EXPECT_EQ(m_controls.texts["zoom"], std::to_string(position));
     }
     for (int delta : {+1, -1})
-        EXPECT_EQ(OnZoomSpinDelta(delta), 0) << "a result of 0 lets the spin move";
+        EXPECT_EQ(OnZoomSpinDelta(delta, m_controls), 0) << "a result of 0 lets the spin move";
+    EXPECT_NE(OnZoomSpinDelta(0, m_controls), 0) << "no step of the arrows";
+    EXPECT_NE(OnZoomSpinDelta(5, m_controls), 0) << "no step of the arrows";
+    m_controls.range = {7, 7};
+    EXPECT_NE(OnZoomSpinDelta(1, m_controls), 0) << "a range without room";
     EXPECT_EQ(m_controls.texts.size(), 1u);
     EXPECT_TRUE(m_browser.log.empty());
 
     display.ShowTrackPosition(0);
     EXPECT_EQ(m_browser.log, std::vector<std::string>{"navigate " + m_page});
     EXPECT_NE(ReadFileBytes(m_page).find("zoom: 16,"), std::string::npos);
-    EXPECT_EQ(m_controls.texts[ZoomControl::kLabel], "3");
+    EXPECT_EQ(m_controls.texts["zoom"], "3");
 }
 
 } // namespace

@@ -142,9 +142,11 @@ TEST_F(WebBrowser, ReadyStateFollowsTheLatestNavigation) {
 // The track position update drives the real browser: mode 0 loads the track's page, later
 // ticks move the car; a tick before the page is ready changes nothing.
 TEST_F(WebBrowser, TrackPositionDrivesTheMap) {
-    struct Readouts final : IControlTextPort {
-        void SetControlText(int id, const std::string& text) override { texts[id] = text; }
-        std::map<int, std::string> texts;
+    struct Readouts final : IReadoutPort {
+        void ShowAngle(int which, const std::string& text) override { angles[which] = text; }
+        void ShowDigit(int place, int digit) override { digits[place] = digit; }
+        std::map<int, std::string> angles;
+        std::map<int, int> digits;
     } readouts;
     const CGpsTrack track = TrackOfFixes({{0, 0}, {22.5, 114.0}, {22.6, 114.1}, {22.7, 114.2}});
     std::int64_t position = 0;
@@ -164,8 +166,8 @@ TEST_F(WebBrowser, TrackPositionDrivesTheMap) {
     position = 4000; // the end of the movie: the car stays on the track's last fix
     display.ShowTrackPosition(1);
     EXPECT_EQ(CarTitle(), "(22.700000 , 114.200000)");
-    EXPECT_EQ(readouts.texts[1030], "0\u00B0");
-    EXPECT_EQ(readouts.texts[1037], "0");
+    EXPECT_EQ(readouts.angles[1], "0\u00B0");
+    EXPECT_EQ(readouts.digits[0], 0);
 }
 
 } // namespace

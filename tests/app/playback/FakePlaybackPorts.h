@@ -2,7 +2,7 @@
 
 #include "app/playback/PlaybackPorts.h"
 #include "map/BrowserPort.h"
-#include "map/ControlTextPort.h"
+#include "map/ReadoutPort.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,27 +97,34 @@ struct SliderState {
     std::string tip = "0";
 };
 
-class FakeWidgets final : public IPlaybackWidgets, public IControlTextPort, public IBrowserPort {
+class FakeWidgets final : public IPlaybackWidgets, public IReadoutPort, public IBrowserPort {
 public:
-    std::map<int, SliderState> sliders{{1012, {100, 0, 100, 0, ""}}, {1039, {}}};
+    std::map<PlaybackSlider, SliderState> sliders{{PlaybackSlider::Volume, {100, 0, 100, 0, ""}},
+                                                  {PlaybackSlider::Progress, {}}};
     int selectedRow = -1;
-    std::map<int, std::string> texts;
+    // What the readouts show: "angle1", "angle2", "digit0" (units) ... "digit5".
+    std::map<std::string, std::string> texts;
     std::vector<std::string> navigations;
     std::vector<std::vector<std::string>> scriptCalls;
 
-    int GetSliderPos(int id) override { return sliders[id].position; }
-    void SetSliderPos(int id, int position) override { sliders[id].position = position; }
-    void SetSliderRange(int id, int minimum, int maximum) override {
+    int GetSliderPos(PlaybackSlider id) override { return sliders[id].position; }
+    void SetSliderPos(PlaybackSlider id, int position) override { sliders[id].position = position; }
+    void SetSliderRange(PlaybackSlider id, int minimum, int maximum) override {
         sliders[id].minimum = minimum;
         sliders[id].maximum = maximum;
     }
-    void SetSliderTicFreq(int id, int frequency) override { sliders[id].ticFreq = frequency; }
-    bool SetSliderTipText(int id, const std::string& text) override {
+    void SetSliderTicFreq(PlaybackSlider id, int frequency) override { sliders[id].ticFreq = frequency; }
+    bool SetSliderTipText(PlaybackSlider id, const std::string& text) override {
         sliders[id].tip = text;
         return true;
     }
     int GetFirstSelectedRow() override { return selectedRow; }
-    void SetControlText(int id, const std::string& text) override { texts[id] = text; }
+    void ShowAngle(int which, const std::string& text) override {
+        texts["angle" + std::to_string(which)] = text;
+    }
+    void ShowDigit(int place, int digit) override {
+        texts["digit" + std::to_string(place)] = std::to_string(digit);
+    }
     void Navigate(const std::string& address) override { navigations.push_back(address); }
     bool CallScriptFunction(const std::string& name, const std::vector<std::string>& args) override {
         std::vector<std::string> call{name};

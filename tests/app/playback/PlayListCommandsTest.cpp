@@ -50,8 +50,7 @@ protected:
     CTrackPosition trackPosition{
         track, PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
         widgets, widgets, pagePath};
-    CPlaybackControl playback{
-        {engine, playList, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
+    CPlaybackControl playback{{engine, playList, track, trackPosition, timers, widgets, widgets, pagePath}};
     FakeUser user;
     CPlayListCommands commands{{playList, playback, user, user, user}};
 };

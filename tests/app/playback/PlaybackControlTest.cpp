@@ -62,16 +62,15 @@ protected:
     CTrackPosition trackPosition{
         track, PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
         widgets, widgets, pagePath};
-    CPlaybackControl control{
-        {engine, playList, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
+    CPlaybackControl control{{engine, playList, track, trackPosition, timers, widgets, widgets, pagePath}};
 };
 
 TEST_F(PlaybackTest, OpenAndPlayStartsTheMovieWithItsTrackAndThePlayTimer) {
     EXPECT_TRUE(control.OpenAndPlay(card.Movie(1).c_str()));
     EXPECT_EQ(log,
               (CallLog{"OpenMovie(" + card.Movie(1) + ")", "SetVolume(100)", "Play", "SetTimer(100,500)"}));
-    EXPECT_EQ(widgets.sliders[1039].maximum, 30);
-    EXPECT_EQ(widgets.sliders[1039].ticFreq, 0);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].maximum, 30);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].ticFreq, 0);
     EXPECT_EQ(track.count, 10);
     EXPECT_EQ(widgets.navigations, std::vector<std::string>{pagePath});
     EXPECT_TRUE(std::filesystem::exists(pagePath));
@@ -86,7 +85,7 @@ TEST_F(PlaybackTest, OpenAndPlayFailuresLeaveWhatWasShown) {
     log.clear();
     EXPECT_FALSE(control.OpenAndPlay("/gone/AMBA0009.MOV"));
     EXPECT_EQ(log, CallLog{"OpenMovie(/gone/AMBA0009.MOV)"});
-    EXPECT_EQ(widgets.sliders[1039].maximum, 30);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].maximum, 30);
     EXPECT_EQ(track.count, 10);
     EXPECT_EQ(widgets.navigations.size(), 1u);
 
@@ -105,8 +104,8 @@ TEST_F(PlaybackTest, SliderRangeFollowsTheMovieLength) {
     for (const auto& c : cases) {
         engine.duration = c.duration;
         ASSERT_TRUE(control.OpenAndPlay(card.Movie(1).c_str()));
-        EXPECT_EQ(widgets.sliders[1039].maximum, c.maximum) << c.duration;
-        EXPECT_EQ(widgets.sliders[1039].ticFreq, c.ticFreq) << c.duration;
+        EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].maximum, c.maximum) << c.duration;
+        EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].ticFreq, c.ticFreq) << c.duration;
     }
 }
 
@@ -114,8 +113,8 @@ TEST_F(PlaybackTest, TheTimerFollowsTheMovieAndMovesOnAtItsEnd) {
     StartFirst();
     engine.position = 61500;
     control.OnTimer(TIMER_PLAY);
-    EXPECT_EQ(widgets.sliders[1039].position, 61);
-    EXPECT_EQ(widgets.sliders[1039].tip, "1:01");
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].position, 61);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].tip, "1:01");
     ASSERT_EQ(widgets.scriptCalls.size(), 1u);
     EXPECT_EQ(widgets.scriptCalls[0][0], "moveTo");
 
@@ -222,7 +221,7 @@ TEST_F(PlaybackTest, PauseAndStepBackwardHoldTheRowAndStopClearsIt) {
     EXPECT_EQ(playList.GetCurrentIndex(), 0);
     control.OnStop();
     EXPECT_EQ(playList.GetCurrentIndex(), 3);
-    EXPECT_EQ(widgets.sliders[1039].position, 0);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].position, 0);
 }
 
 TEST_F(PlaybackTest, PlayWithNoSelectedRowPlaysTheFirstItem) {
@@ -233,8 +232,7 @@ TEST_F(PlaybackTest, PlayWithNoSelectedRowPlaysTheFirstItem) {
 
     // With nothing listed, Play only stops the play timer.
     CPlayList empty;
-    CPlaybackControl onEmpty{
-        {engine, empty, track, trackPosition, timers, widgets, widgets, widgets, pagePath}};
+    CPlaybackControl onEmpty{{engine, empty, track, trackPosition, timers, widgets, widgets, pagePath}};
     engine.open = engine.playing = false;
     log.clear();
     onEmpty.OnPlay();
@@ -268,38 +266,37 @@ TEST_F(PlaybackTest, MenuStopBlanksTheMapAndResetsTheReadouts) {
     StartFirst();
     control.OnMenuStop();
     EXPECT_EQ(widgets.navigations.back(), "about:blank");
-    EXPECT_EQ(widgets.texts[1030], "0\u00B0");
-    EXPECT_EQ(widgets.texts[1031], "0\u00B0");
-    for (int id = 1032; id <= 1037; ++id)
-        EXPECT_EQ(widgets.texts[id], "0") << id;
+    EXPECT_EQ(widgets.texts["angle1"], "0\u00B0");
+    EXPECT_EQ(widgets.texts["angle2"], "0\u00B0");
+    for (int place = 0; place < kReadoutDigits; ++place)
+        EXPECT_EQ(widgets.texts["digit" + std::to_string(place)], "0") << place;
     EXPECT_TRUE(engine.open);
 }
 
 TEST_F(PlaybackTest, MuteSavesTheVolumeAndCarriesIntoTheNextMovie) {
     StartFirst();
-    widgets.sliders[1012].position = 70;
+    widgets.sliders[PlaybackSlider::Volume].position = 70;
     EXPECT_EQ(Run(&CPlaybackControl::OnMute), CallLog{"Mute(on)"});
-    EXPECT_EQ(widgets.sliders[1012].position, 0);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Volume].position, 0);
 
     log.clear();
     ASSERT_TRUE(control.OpenAndPlay(card.Movie(2).c_str()));
     EXPECT_EQ(log.at(1), "SetVolume(0)");
 
     EXPECT_EQ(Run(&CPlaybackControl::OnMute), CallLog{"Mute(off)"});
-    EXPECT_EQ(widgets.sliders[1012].position, 70);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Volume].position, 70);
 }
 
 TEST_F(PlaybackTest, SlidersSetTheVolumeAndSeekWhileDragged) {
-    widgets.sliders[1012].position = 40;
-    control.OnHScroll(1012);
+    widgets.sliders[PlaybackSlider::Volume].position = 40;
+    control.OnHScroll(PlaybackSlider::Volume);
     EXPECT_EQ(log, CallLog{"SetVolume(40)"});
     log.clear();
-    widgets.sliders[1039].position = 12;
-    control.OnHScroll(1039); // no movie: no seek
+    widgets.sliders[PlaybackSlider::Progress].position = 12;
+    control.OnHScroll(PlaybackSlider::Progress); // no movie: no seek
     EXPECT_TRUE(log.empty());
     StartFirst();
-    control.OnHScroll(1039);
-    control.OnHScroll(1049);
+    control.OnHScroll(PlaybackSlider::Progress);
     EXPECT_EQ(log, CallLog{"SetPosition(12000)"});
 }
 
