@@ -84,58 +84,52 @@ void CRovanaDlg::DoDataExchange() {
 }
 
 bool CRovanaDlg::OnInitDialog() {
-    // 1. The controls of the template, bound to their members.
+    // The controls of the template, bound to their members.
     m_controls = CreateDialogControls(MainDialogTemplate(), this, {{kBrowser, m_parts.browser}});
     DoDataExchange();
     ConnectControls();
 
-    // 2. At the screen's top-left corner, 1024 x 700, above other windows.
+    // At the screen's top-left corner, 1024 x 700, above other windows.
     setFixedSize(kWidth, kHeight);
     move(0, 0);
     raise();
 
-    // 3. The video area.
+    // The video area.
     m_rcVideo = QRect(QPoint(40, 120), QPoint(620 - 1, 480 - 1));
 
-    // 4. The playlist rows' state images: those the list view draws (none for idle, play
-    // and pause).
-    m_imageList = m_listFiles->rows()->stateIcons();
-
-    // 5. The skin's dialog scheme, and the meter.
+    // The skin's dialog scheme, and the meter.
     SkinDressWindow(this, "Dialog");
     SkinAttachMeter(m_meter.Control());
 
-    // 6. The start page, with no script dialog or error page ever shown.
+    // The start page, with no script dialog or error page ever shown.
     m_browser->SetSilent(true);
     m_browser->Navigate(GetStartPagePath());
 
-    // 8. The playlist's view.
+    // The playlist's view.
     SetUpList();
 
-    // 9 - 11. The sliders and the hidden zoom controls.
+    // The sliders and the hidden zoom controls.
     SetUpSliders();
 
-    // 12, 13. Button images, and the camera's name on the hidden button.
+    // Button images, and the camera's name on the hidden button.
     SetUpButtons();
 
-    // 14. The transport row near the bottom edge.
+    // The transport row near the bottom edge.
     MoveControls();
 
-    // 15. Tooltips.
+    // Tooltips.
     for (const ButtonTip& tip : ButtonTips())
         if (CSkinButton* button = m_buttons[tip.id])
             button->SetTooltipText(QString::fromUtf8(tip.text), true);
 
-    // 16. The readouts' large digits.
+    // The readouts' large digits.
     SetUpReadouts();
 
-    // 17. The map type.
+    // The map type.
     m_comboMapType->addItems({"Normal Map", "Satellite Map", "Hybrid Map", "Physical Map"});
     m_comboMapType->setCurrentIndex(0);
 
-    // 18. The About entry lives in the window's context menu (contextMenuEvent).
-
-    // 19. The window's icon.
+    // The window's icon.
     setWindowIcon(m_hIcon);
 
     qApp->installEventFilter(this);
@@ -145,7 +139,6 @@ bool CRovanaDlg::OnInitDialog() {
 void CRovanaDlg::SetUpList() {
     // A style sheet of its own: the skin's sheet on the window would win over a palette.
     m_listFiles->setStyleSheet("QTreeView { background-color: rgb(48, 48, 48); }");
-    m_listFiles->rows()->setStateIcons(m_imageList);
     m_listFiles->setContextMenuPolicy(Qt::CustomContextMenu);
     m_parts.playList->Attach(m_listFiles->Mirror());
 }

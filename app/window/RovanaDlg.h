@@ -39,13 +39,12 @@ class QSpinBox;
 
 class CRovanaDlg;
 
-// One row of the window's message table: an event kind, a notification code (0 for none)
-// and a control id (0 for any) routed to the member handler that invoke calls.
+// One row of the window's message table: an event kind, a notification (None for other
+// kinds) and a control id (0 for any) routed to the member handler that invoke calls.
 struct MessageMapEntry {
     WindowMessage message;
-    int code;
+    Notification code;
     int id;
-    const char* handler;
     void (*invoke)(CRovanaDlg& dialog, MessageArgs& args);
 };
 
@@ -77,7 +76,7 @@ public:
     QWidget* GetDlgItem(int id) const { return m_controls.Item(id); }
     const DialogControls& Controls() const { return m_controls; }
     // Routes an event through the message table; false when no row takes it.
-    bool Dispatch(WindowMessage message, int code, int id, MessageArgs& args);
+    bool Dispatch(WindowMessage message, Notification code, int id, MessageArgs& args);
     static std::span<const MessageMapEntry> MessageMap();
 
     // The main window's ports, as the playback logic and the track display use them.
@@ -121,7 +120,7 @@ protected:
     void EndDialog(int result);
 
     // Handlers reached through the message table.
-    virtual void OnSysCommand(unsigned command, long long parameter);
+    virtual void OnSysCommand(SysCommand command);
     virtual void OnPaint();
     virtual QIcon OnQueryDragIcon();
     virtual void OnOpenFile();
@@ -184,7 +183,6 @@ private:
     Parts m_parts;
     CTrackGraph m_graph;
     QRect m_rcVideo;
-    QList<QIcon> m_imageList;
     QComboBox* m_comboMapType = nullptr;      // kMapTypeCombo
     QLabel* m_staticDebug = nullptr;          // kDebugText
     QSpinBox* m_spinZoom = nullptr;           // kZoomSpin

@@ -11,8 +11,8 @@
 
 using namespace ControlId;
 
-void CRovanaDlg::OnSysCommand(unsigned command, long long) {
-    if (command == SysCommand::SC_MAXIMIZE || (command & 0xFFF0) == SysCommand::IDM_ABOUTBOX) {
+void CRovanaDlg::OnSysCommand(SysCommand command) {
+    if (command == SysCommand::Maximise || command == SysCommand::About) {
         CAboutBox about(this);
         about.exec();
     }

@@ -25,7 +25,7 @@
 namespace {
 
 using M = WindowMessage;
-using namespace Notification;
+using N = Notification;
 using D = CRovanaDlg;
 using namespace ControlId;
 
@@ -34,54 +34,44 @@ using namespace ControlId;
 // The table, in the order its rows are searched.
 std::span<const MessageMapEntry> CRovanaDlg::MessageMap() {
     static const MessageMapEntry kMap[] = {
-        {M::SysCommand, 0, 0, "OnSysCommand", [](D& d, MessageArgs& a) { d.OnSysCommand(a.command, 0); }},
-        {M::Paint, 0, 0, "OnPaint", [](D& d, MessageArgs&) { d.OnPaint(); }},
-        {M::QueryDragIcon, 0, 0, "OnQueryDragIcon", [](D& d, MessageArgs&) { d.OnQueryDragIcon(); }},
-        {M::Command, 0, kOpenFileButton, "OnOpenFile", [](D& d, MessageArgs&) { d.OnOpenFile(); }},
-        {M::Command, 0, kPlayButton, "OnPlay", [](D& d, MessageArgs&) { d.OnPlay(); }},
-        {M::Timer, 0, 0, "OnTimer", [](D& d, MessageArgs& a) { d.OnTimer(a.timerId); }},
-        {M::Close, 0, 0, "OnClose", [](D& d, MessageArgs&) { d.OnClose(); }},
-        {M::Command, 0, kPauseButton, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
-        {M::HScroll, 0, kVolumeSlider, "OnHScroll", [](D& d, MessageArgs&) { d.OnHScroll(kVolumeSlider); }},
-        {M::HScroll, 0, kProgressSlider, "OnHScroll",
-         [](D& d, MessageArgs&) { d.OnHScroll(kProgressSlider); }},
-        {M::Notify, NM_CUSTOMDRAW, kPlayList, "OnCustomDrawList",
-         [](D& d, MessageArgs& a) { d.OnCustomDrawList(a); }},
-        {M::Notify, NM_DBLCLK, kPlayList, "OnDblClkList", [](D& d, MessageArgs& a) { d.OnDblClkList(a); }},
-        {M::Command, 0, kBackwardPlayButton, "OnBackwardPlay",
-         [](D& d, MessageArgs&) { d.OnBackwardPlay(); }},
-        {M::Command, 0, kFastForwardButton, "OnFastForward", [](D& d, MessageArgs&) { d.OnFastForward(); }},
-        {M::Command, 0, kFastBackwardButton, "OnFastBackward",
-         [](D& d, MessageArgs&) { d.OnFastBackward(); }},
-        {M::Command, 0, kNextItemButton, "OnNextItem", [](D& d, MessageArgs&) { d.OnNextItem(); }},
-        {M::Command, 0, kPreviousItemButton, "OnPreviousItem",
-         [](D& d, MessageArgs&) { d.OnPreviousItem(); }},
-        {M::Command, 0, kFileSaveButton, "OnFileSave", [](D& d, MessageArgs&) { d.OnFileSave(); }},
-        {M::Command, 0, kMuteButton, "OnMute", [](D& d, MessageArgs&) { d.OnMute(); }},
-        {M::Command, 0, kSnapshotButton, "OnSnapshot", [](D& d, MessageArgs&) { d.OnSnapshot(); }},
-        {M::Command, 0, kPrintImageButton, "OnPrintImage", [](D& d, MessageArgs&) { d.OnPrintImage(); }},
-        {M::DropFiles, 0, 0, "OnDropFiles", [](D& d, MessageArgs& a) { d.OnDropFiles(a.files); }},
-        {M::Notify, NM_RCLICK, kPlayList, "OnRClickList", [](D& d, MessageArgs& a) { d.OnRClickList(a); }},
-        {M::Command, 0, MenuCommand::kPlay, "OnMenuPlay", [](D& d, MessageArgs&) { d.OnMenuPlay(); }},
-        {M::Command, 0, MenuCommand::kPause, "OnPause", [](D& d, MessageArgs&) { d.OnPause(); }},
-        {M::Command, 0, MenuCommand::kStop, "OnMenuStop", [](D& d, MessageArgs&) { d.OnMenuStop(); }},
-        {M::Command, 0, MenuCommand::kDelete, "OnMenuDelete", [](D& d, MessageArgs&) { d.OnMenuDelete(); }},
-        {M::Command, 0, MenuCommand::kSelectAll, "OnMenuSelectAll",
-         [](D& d, MessageArgs&) { d.OnMenuSelectAll(); }},
-        {M::LButtonDblClk, 0, 0, "OnLButtonDblClk",
-         [](D& d, MessageArgs& a) { d.OnLButtonDblClk(a.flags, a.point); }},
-        {M::Notify, NM_RELEASEDCAPTURE, kZoomSlider, "OnZoomSliderReleased",
-         [](D& d, MessageArgs& a) { d.OnZoomSliderReleased(a); }},
-        {M::Notify, NM_CUSTOMDRAW, kZoomSlider, "OnZoomSliderDraw",
-         [](D& d, MessageArgs& a) { d.OnZoomSliderDraw(a); }},
-        {M::Notify, UDN_DELTAPOS, kZoomSpin, "OnZoomDeltaPos",
-         [](D& d, MessageArgs& a) { d.OnZoomDeltaPos(a); }},
-        {M::Command, 0, kStopButton, "OnStop", [](D& d, MessageArgs&) { d.OnStop(); }},
+        {M::SysCommand, N::None, 0, [](D& d, MessageArgs& a) { d.OnSysCommand(a.command); }},
+        {M::Paint, N::None, 0, [](D& d, MessageArgs&) { d.OnPaint(); }},
+        {M::QueryDragIcon, N::None, 0, [](D& d, MessageArgs&) { d.OnQueryDragIcon(); }},
+        {M::Command, N::None, kOpenFileButton, [](D& d, MessageArgs&) { d.OnOpenFile(); }},
+        {M::Command, N::None, kPlayButton, [](D& d, MessageArgs&) { d.OnPlay(); }},
+        {M::Timer, N::None, 0, [](D& d, MessageArgs& a) { d.OnTimer(a.timerId); }},
+        {M::Close, N::None, 0, [](D& d, MessageArgs&) { d.OnClose(); }},
+        {M::Command, N::None, kPauseButton, [](D& d, MessageArgs&) { d.OnPause(); }},
+        {M::HScroll, N::None, kVolumeSlider, [](D& d, MessageArgs&) { d.OnHScroll(kVolumeSlider); }},
+        {M::HScroll, N::None, kProgressSlider, [](D& d, MessageArgs&) { d.OnHScroll(kProgressSlider); }},
+        {M::Notify, N::CustomDraw, kPlayList, [](D& d, MessageArgs& a) { d.OnCustomDrawList(a); }},
+        {M::Notify, N::DoubleClick, kPlayList, [](D& d, MessageArgs& a) { d.OnDblClkList(a); }},
+        {M::Command, N::None, kBackwardPlayButton, [](D& d, MessageArgs&) { d.OnBackwardPlay(); }},
+        {M::Command, N::None, kFastForwardButton, [](D& d, MessageArgs&) { d.OnFastForward(); }},
+        {M::Command, N::None, kFastBackwardButton, [](D& d, MessageArgs&) { d.OnFastBackward(); }},
+        {M::Command, N::None, kNextItemButton, [](D& d, MessageArgs&) { d.OnNextItem(); }},
+        {M::Command, N::None, kPreviousItemButton, [](D& d, MessageArgs&) { d.OnPreviousItem(); }},
+        {M::Command, N::None, kFileSaveButton, [](D& d, MessageArgs&) { d.OnFileSave(); }},
+        {M::Command, N::None, kMuteButton, [](D& d, MessageArgs&) { d.OnMute(); }},
+        {M::Command, N::None, kSnapshotButton, [](D& d, MessageArgs&) { d.OnSnapshot(); }},
+        {M::Command, N::None, kPrintImageButton, [](D& d, MessageArgs&) { d.OnPrintImage(); }},
+        {M::DropFiles, N::None, 0, [](D& d, MessageArgs& a) { d.OnDropFiles(a.files); }},
+        {M::Notify, N::RightClick, kPlayList, [](D& d, MessageArgs& a) { d.OnRClickList(a); }},
+        {M::Command, N::None, MenuCommand::kPlay, [](D& d, MessageArgs&) { d.OnMenuPlay(); }},
+        {M::Command, N::None, MenuCommand::kPause, [](D& d, MessageArgs&) { d.OnPause(); }},
+        {M::Command, N::None, MenuCommand::kStop, [](D& d, MessageArgs&) { d.OnMenuStop(); }},
+        {M::Command, N::None, MenuCommand::kDelete, [](D& d, MessageArgs&) { d.OnMenuDelete(); }},
+        {M::Command, N::None, MenuCommand::kSelectAll, [](D& d, MessageArgs&) { d.OnMenuSelectAll(); }},
+        {M::LButtonDblClk, N::None, 0, [](D& d, MessageArgs& a) { d.OnLButtonDblClk(a.flags, a.point); }},
+        {M::Notify, N::ReleasedCapture, kZoomSlider, [](D& d, MessageArgs& a) { d.OnZoomSliderReleased(a); }},
+        {M::Notify, N::CustomDraw, kZoomSlider, [](D& d, MessageArgs& a) { d.OnZoomSliderDraw(a); }},
+        {M::Notify, N::DeltaPos, kZoomSpin, [](D& d, MessageArgs& a) { d.OnZoomDeltaPos(a); }},
+        {M::Command, N::None, kStopButton, [](D& d, MessageArgs&) { d.OnStop(); }},
     };
     return kMap;
 }
 
-bool CRovanaDlg::Dispatch(WindowMessage message, int code, int id, MessageArgs& args) {
+bool CRovanaDlg::Dispatch(WindowMessage message, Notification code, int id, MessageArgs& args) {
     for (const MessageMapEntry& entry : MessageMap()) {
         if (entry.message == message && entry.code == code && (entry.id == 0 || entry.id == id)) {
             entry.invoke(*this, args);
@@ -98,12 +88,12 @@ void CRovanaDlg::ConnectControls() {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             connect(button, &QAbstractButton::clicked, this, [this, id] {
                 MessageArgs args;
-                Dispatch(WindowMessage::Command, 0, id, args);
+                Dispatch(WindowMessage::Command, Notification::None, id, args);
             });
         } else if (auto* slider = qobject_cast<CTipSlider*>(control)) {
             connect(slider, &CTipSlider::userScrolled, this, [this, id] {
                 MessageArgs args;
-                Dispatch(WindowMessage::HScroll, 0, id, args);
+                Dispatch(WindowMessage::HScroll, Notification::None, id, args);
             });
         }
     }
@@ -111,29 +101,28 @@ void CRovanaDlg::ConnectControls() {
     m_listFiles->setItemDelegate(new CPlayListDrawDelegate(m_listFiles, [this](CustomDrawRequest& request) {
         MessageArgs args;
         args.customDraw = &request;
-        Dispatch(WindowMessage::Notify, NM_CUSTOMDRAW, kPlayList, args);
-        return args.result;
+        Dispatch(WindowMessage::Notify, Notification::CustomDraw, kPlayList, args);
     }));
     connect(m_listFiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         MessageArgs args;
         args.row = index.isValid() ? index.row() : -1;
-        Dispatch(WindowMessage::Notify, NM_DBLCLK, kPlayList, args);
+        Dispatch(WindowMessage::Notify, Notification::DoubleClick, kPlayList, args);
     });
     connect(m_listFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         MessageArgs args;
         args.row = m_listFiles->indexAt(at).row();
         args.point = m_listFiles->viewport()->mapToGlobal(at);
-        Dispatch(WindowMessage::Notify, NM_RCLICK, kPlayList, args);
+        Dispatch(WindowMessage::Notify, Notification::RightClick, kPlayList, args);
     });
     connect(m_sliderZoom, &QAbstractSlider::sliderReleased, this, [this] {
         MessageArgs args;
-        Dispatch(WindowMessage::Notify, NM_RELEASEDCAPTURE, kZoomSlider, args);
+        Dispatch(WindowMessage::Notify, Notification::ReleasedCapture, kZoomSlider, args);
     });
     connect(m_spinZoom, &QSpinBox::valueChanged, this, [this, last = m_spinZoom->value()](int value) mutable {
         MessageArgs args;
         args.delta = value - last;
         last = value;
-        Dispatch(WindowMessage::Notify, UDN_DELTAPOS, kZoomSpin, args);
+        Dispatch(WindowMessage::Notify, Notification::DeltaPos, kZoomSpin, args);
     });
 }
 
@@ -167,13 +156,13 @@ void CRovanaDlg::closeEvent(QCloseEvent* event) {
     // The close request goes through the table; its handler ends the dialog.
     event->ignore();
     MessageArgs args;
-    Dispatch(WindowMessage::Close, 0, 0, args);
+    Dispatch(WindowMessage::Close, Notification::None, 0, args);
 }
 
 void CRovanaDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event); // the skin's background
     MessageArgs args;
-    Dispatch(WindowMessage::Paint, 0, 0, args);
+    Dispatch(WindowMessage::Paint, Notification::None, 0, args);
 }
 
 void CRovanaDlg::timerEvent(QTimerEvent* event) {
@@ -181,7 +170,7 @@ void CRovanaDlg::timerEvent(QTimerEvent* event) {
         if (timer.timerId() == event->timerId()) {
             MessageArgs args;
             args.timerId = id;
-            Dispatch(WindowMessage::Timer, 0, 0, args);
+            Dispatch(WindowMessage::Timer, Notification::None, 0, args);
             return;
         }
     }
@@ -193,7 +182,7 @@ void CRovanaDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     args.point = event->position().toPoint();
     args.flags = static_cast<unsigned>(event->buttons());
     if (event->button() == Qt::LeftButton)
-        Dispatch(WindowMessage::LButtonDblClk, 0, 0, args);
+        Dispatch(WindowMessage::LButtonDblClk, Notification::None, 0, args);
 }
 
 void CRovanaDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -205,7 +194,7 @@ void CRovanaDlg::dropEvent(QDropEvent* event) {
     MessageArgs args;
     args.files = DroppedLocalFiles(*event->mimeData());
     event->acceptProposedAction();
-    Dispatch(WindowMessage::DropFiles, 0, 0, args);
+    Dispatch(WindowMessage::DropFiles, Notification::None, 0, args);
 }
 
 void CRovanaDlg::changeEvent(QEvent* event) {
@@ -214,9 +203,10 @@ void CRovanaDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         MessageArgs args;
-        args.command = SysCommand::SC_MAXIMIZE;
+        args.command = SysCommand::Maximise;
         QMetaObject::invokeMethod(
-            this, [this, args]() mutable { Dispatch(WindowMessage::SysCommand, 0, 0, args); },
+            this,
+            [this, args]() mutable { Dispatch(WindowMessage::SysCommand, Notification::None, 0, args); },
             Qt::QueuedConnection);
     }
     QDialog::changeEvent(event);
@@ -233,7 +223,7 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     QAction* entry = menu.addAction(about);
     if (menu.exec(event->globalPos()) == entry) {
         MessageArgs args;
-        args.command = SysCommand::IDM_ABOUTBOX;
-        Dispatch(WindowMessage::SysCommand, 0, 0, args);
+        args.command = SysCommand::About;
+        Dispatch(WindowMessage::SysCommand, Notification::None, 0, args);
     }
 }

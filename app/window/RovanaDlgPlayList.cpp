@@ -16,16 +16,15 @@ void CRovanaDlg::OnDropFiles(const std::vector<std::string>& files) {
 
 void CRovanaDlg::OnCustomDrawList(MessageArgs& args) {
     CustomDrawRequest* draw = args.customDraw;
-    args.result = 0;
     if (!draw)
         return;
-    if (draw->stage == CustomDrawRequest::CDDS_PREPAINT) {
-        args.result = CustomDrawRequest::CDRF_NOTIFYITEMDRAW;
-    } else if (draw->stage == CustomDrawRequest::CDDS_ITEMPREPAINT) {
-        draw->textColour = RGB(83, 94, 114);
-        draw->backgroundColour = RGB(32, 41, 58);
+    if (draw->stage == DrawStage::PrePaint) {
+        draw->answer = DrawAnswer::NotifyItemDraw;
+    } else if (draw->stage == DrawStage::ItemPrePaint) {
+        draw->textColour = {83, 94, 114};
+        draw->backgroundColour = {32, 41, 58};
         draw->coloursSet = true;
-        args.result = CustomDrawRequest::CDRF_DODEFAULT;
+        draw->answer = DrawAnswer::Default;
     }
 }
 
@@ -44,7 +43,7 @@ void CRovanaDlg::OnRClickList(MessageArgs& args) {
     raise();
     if (QAction* chosen = menu.exec(args.point)) {
         MessageArgs command;
-        Dispatch(WindowMessage::Command, 0, chosen->data().toInt(), command);
+        Dispatch(WindowMessage::Command, Notification::None, chosen->data().toInt(), command);
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-QColor ColourOf(unsigned colour) {
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+QColor ColourOf(RowColour colour) {
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 } // namespace
@@ -24,8 +24,9 @@ bool CPlayListDrawDelegate::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Paint) {
         CustomDrawRequest request;
-        request.stage = CustomDrawRequest::CDDS_PREPAINT;
-        m_bNotifyItems = (m_ask(request) & CustomDrawRequest::CDRF_NOTIFYITEMDRAW) != 0;
+        request.stage = DrawStage::PrePaint;
+        m_ask(request);
+        m_bNotifyItems = request.answer == DrawAnswer::NotifyItemDraw;
     }
     return false;
 }
@@ -36,7 +37,7 @@ void CPlayListDrawDelegate::initStyleOption(QStyleOptionViewItem* option, const 
         return;
     }
     CustomDrawRequest request;
-    request.stage = CustomDrawRequest::CDDS_ITEMPREPAINT;
+    request.stage = DrawStage::ItemPrePaint;
     m_ask(request);
     if (request.coloursSet) {
         option->palette.setColor(QPalette::Text, ColourOf(request.textColour));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/WindowMessages.h"
+#include "app/playlist/view/CustomDrawRequest.h"
 
 #include <QStyledItemDelegate>
 
@@ -9,16 +9,16 @@
 class QAbstractItemView;
 
 // Draws the playlist's rows in the colours the owner window chooses. It asks as a list
-// view asks its parent for custom drawing: once at the start of each paint pass
-// (CDDS_PREPAINT) and, when that answer asks for it (CDRF_NOTIFYITEMDRAW), for each row
-// (CDDS_ITEMPREPAINT), where the owner may set the text and background colours. Selected
-// rows keep the selection's colours, so the user sees what a command will act on.
+// view asks its parent for custom drawing: once at the start of each paint pass (PrePaint)
+// and, when that answer asks for it (NotifyItemDraw), for each row (ItemPrePaint), where
+// the owner may set the text and background colours. Selected rows keep the selection's
+// colours, so the user sees what a command will act on.
 class CPlayListDrawDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    // ask sends one request to the owner and returns its answer (CDRF_*).
-    using Ask = std::function<long long(CustomDrawRequest& request)>;
+    // ask sends one request to the owner, who answers in it.
+    using Ask = std::function<void(CustomDrawRequest& request)>;
 
     CPlayListDrawDelegate(QAbstractItemView* view, Ask ask);
 

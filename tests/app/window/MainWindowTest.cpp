@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, EnterAndEscapeNeverCloseIt) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(target, key);
-            QTest::qWait(20);
+            ASSERT_TRUE(SettleEvents());
             EXPECT_TRUE(dialog.isVisible()) << key;
         }
     }
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, TheSkinAndTheButtonArtworkAreWhereTheyBelong) {
         return qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser))->GetReadyState() ==
                CWebBrowser2::kComplete;
     }));
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForPaint(&dialog));
     const QImage shot = dialog.screen()->grabWindow(dialog.winId()).toImage();
     ASSERT_EQ(shot.size(), QSize(1024, 700));
     // The skin's window colour in the empty strip below the transport row.

@@ -279,7 +279,7 @@ TEST_F(PlayListCommandsTest, DeleteAsksFirstAndRemovesNothingUnlessTheUserAgrees
 
 TEST_F(PlayListCommandsTest, SelectAllSelectsEveryRowAndNothingOnAnEmptyList) {
     ChooseFromContextMenu(list->viewport(), QPoint(20, 20), "Select &All");
-    QTest::qWait(50);
+    ASSERT_TRUE(SettleEvents());
     EXPECT_TRUE(list->selectedRowNumbers().empty());
     EXPECT_EQ(list->rows()->rowCount(), 0);
 
@@ -292,8 +292,8 @@ class ColourChoosingDlg final : public CRovanaDlg {
 protected:
     void OnCustomDrawList(MessageArgs& args) override {
         CRovanaDlg::OnCustomDrawList(args);
-        if (args.customDraw && args.customDraw->stage == CustomDrawRequest::CDDS_ITEMPREPAINT)
-            args.customDraw->backgroundColour = RGB(200, 0, 0);
+        if (args.customDraw && args.customDraw->stage == DrawStage::ItemPrePaint)
+            args.customDraw->backgroundColour = {200, 0, 0};
     }
 };
 
@@ -307,7 +307,7 @@ QImage Grab(QWidget* widget) {
 TEST_F(PlayListCommandsTest, RowsAreDrawnInThePlayersColoursAsTheWindowChoosesThem) {
     Drop({File("a.mp4"), File("b.mp4"), File("c.mp4")});
     list->clearSelection();
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForPaint(list->viewport()));
     const QRect row = list->visualRect(list->rows()->index(0, CPlayListRows::TitleColumn));
     const QRect last = list->visualRect(list->rows()->index(2, CPlayListRows::TitleColumn));
     const QImage shot = Grab(list->viewport());
@@ -326,7 +326,7 @@ TEST_F(PlayListCommandsTest, RowsAreDrawnInThePlayersColoursAsTheWindowChoosesTh
     ASSERT_TRUE(ShowWindow(other));
     other.PlayList().AddItem("/clips/AMBA0001.MOV");
     auto* otherList = qobject_cast<CPlayListCtrl*>(other.GetDlgItem(ControlId::kPlayList));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForPaint(otherList->viewport()));
     const QRect otherRow = otherList->visualRect(otherList->rows()->index(0, CPlayListRows::TitleColumn));
     EXPECT_EQ(Grab(otherList->viewport()).pixelColor(otherRow.right() - 2, otherRow.center().y()),
               QColor(200, 0, 0));

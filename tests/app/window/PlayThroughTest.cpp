@@ -8,6 +8,7 @@
 #include "map/MapPage.h"
 #include "map/WebBrowser2.h"
 #include "res/ControlIds.h"
+#include "res/Menus.h"
 #include "tests/app/window/DemoCard.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
@@ -185,7 +186,7 @@ TEST_F(PlayThroughTest, TransportButtonsSliderMuteAndFullScreen) {
     // The list menu's Stop keeps the movie open at its start; Play resumes it.
     MessageArgs args;
     ASSERT_TRUE(player.IsPlaying());
-    dialog.Dispatch(WindowMessage::Command, 0, 32773, args);
+    dialog.Dispatch(WindowMessage::Command, Notification::None, MenuCommand::kStop, args);
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_TRUE(player.IsOpen());
     Click(ControlId::kPlayButton);

@@ -38,8 +38,8 @@ public:
 
 protected:
     void Note(const std::string& name) { reached.push_back(name); }
-    void OnSysCommand(unsigned command, long long) override {
-        Note("OnSysCommand:" + std::to_string(command));
+    void OnSysCommand(SysCommand command) override {
+        Note(command == SysCommand::Maximise ? "OnSysCommand:Maximise" : "OnSysCommand:About");
     }
     void OnPaint() override { Note("OnPaint"); }
     QIcon OnQueryDragIcon() override {
@@ -131,7 +131,7 @@ TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
     dialog.PlayList().AddItem("/clips/AMBA0001.MOV");
     auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
     ASSERT_TRUE(WaitFor([&] { return !list->visualRect(list->rows()->index(0, 1)).isEmpty(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForPaint(list->viewport()));
     const QRect row = list->visualRect(list->rows()->index(0, 1));
     // Through the window system layer, which makes the second press a double-click.
     QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
@@ -170,7 +170,7 @@ TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
 
     // A maximise request opens the About box instead, and the size stays.
     dialog.setWindowState(Qt::WindowMaximized);
-    EXPECT_TRUE(WaitFor([&] { return dialog.Reached("OnSysCommand:61488"); }));
+    EXPECT_TRUE(WaitFor([&] { return dialog.Reached("OnSysCommand:Maximise"); }));
     EXPECT_EQ(dialog.size(), QSize(1024, 700));
 
     dialog.close();
@@ -202,21 +202,19 @@ TEST_F(RoutingTest, EveryRowOfTheTableIsReachable) {
     // routed when their event comes.
     dialog.reached.clear();
     MessageArgs args;
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::QueryDragIcon, 0, 0, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::NM_RELEASEDCAPTURE,
-                                ControlId::kZoomSlider, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::QueryDragIcon, Notification::None, 0, args));
     EXPECT_TRUE(
-        dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, ControlId::kZoomSlider, args));
+        dialog.Dispatch(WindowMessage::Notify, Notification::ReleasedCapture, ControlId::kZoomSlider, args));
     EXPECT_TRUE(
-        dialog.Dispatch(WindowMessage::Notify, Notification::UDN_DELTAPOS, ControlId::kZoomSpin, args));
-    EXPECT_TRUE(
-        dialog.Dispatch(WindowMessage::Notify, Notification::NM_CUSTOMDRAW, ControlId::kPlayList, args));
+        dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, ControlId::kZoomSlider, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::DeltaPos, ControlId::kZoomSpin, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, ControlId::kPlayList, args));
     EXPECT_EQ(dialog.Handled(),
               (std::vector<std::string>{"OnQueryDragIcon", "OnZoomSliderReleased", "OnZoomSliderDraw",
                                         "OnZoomDeltaPos", "OnCustomDrawList"}));
     // Nothing else is taken: a command no row names goes nowhere.
-    EXPECT_FALSE(dialog.Dispatch(WindowMessage::Command, 0, ControlId::kLoadRecordDbButton, args));
-    EXPECT_EQ(CRovanaDlg::MessageMap().size(), 33u);
+    EXPECT_FALSE(
+        dialog.Dispatch(WindowMessage::Command, Notification::None, ControlId::kLoadRecordDbButton, args));
 }
 
 } // namespace

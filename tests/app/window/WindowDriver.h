@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // Waits on a condition, keeping the event loop running, for up to timeoutMs. Not
 // QTest::qWaitFor: that one sleeps between its checks without running the event loop, and
@@ -25,6 +26,34 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
         QTest::qWait(10);
     }
     return true;
+}
+
+// Runs the event loop until what is already queued has been delivered: a marker posted
+// behind it arrives last. For checks that input changed nothing, once the window has
+// processed it.
+inline bool SettleEvents() {
+    auto arrived = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp, [arrived] { *arrived = true; }, Qt::QueuedConnection);
+    return WaitFor([&] { return *arrived; });
+}
+
+// Asks the widget to repaint and waits until it has painted (with its children), and the
+// picture has gone out: for screenshots of what the widget shows now.
+inline bool WaitForPaint(QWidget* widget) {
+    struct PaintWatch final : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted = true;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    widget->update();
+    const bool painted = WaitFor([&] { return watch.painted; });
+    widget->removeEventFilter(&watch);
+    return painted && SettleEvents();
 }
 
 // Answers the next message box that opens with the button whose text is answer, and
