@@ -18,11 +18,12 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
     PlayClock clock{[this] { return m_player->GetPosition(); }, [this] { return m_player->GetDuration(); }};
     // Found once: where the page goes may take a look at the file system, and both must agree.
     const std::string mapPagePath = GetMapPagePath();
-    m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, w, *m_browser, mapPagePath);
+    m_trackPosition =
+        std::make_unique<CTrackPosition>(m_track, clock, w.ControlPorts(), *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
-        *m_engine, m_playList, m_track, *m_trackPosition, w, w, *m_browser, mapPagePath});
+        *m_engine, m_playList, m_track, *m_trackPosition, w, w.ControlPorts(), *m_browser, mapPagePath});
     m_playListCommands = std::make_unique<CPlayListCommands>(
-        CPlayListCommands::Ports{m_playList, *m_playback, w, m_files, m_prompt});
+        CPlayListCommands::Ports{m_playList, *m_playback, w.ControlPorts(), m_files, m_prompt});
     m_snapshotCommands = std::make_unique<CSnapshotCommands>(
         CSnapshotCommands::Ports{*m_engine, m_playList, m_files, m_printer, m_prompt});
     w.Attach(CRovanaDlg::Parts{&m_playList, m_playback.get(), m_playListCommands.get(),

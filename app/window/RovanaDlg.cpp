@@ -192,10 +192,10 @@ void CRovanaDlg::SetUpReadouts() {
         m_readouts[id]->setFont(font);
     for (int place = 0; place < 6; ++place)
         m_readouts[DigitReadout(place)]->setFont(font);
-    ShowAngle(1, "0\u00B0");
-    ShowAngle(2, "0\u00B0");
+    m_controlPorts.ShowAngle(1, "0\u00B0");
+    m_controlPorts.ShowAngle(2, "0\u00B0");
     for (int place = 0; place < kReadoutDigits; ++place)
-        ShowDigit(place, 0);
+        m_controlPorts.ShowDigit(place, 0);
 }
 
 void CRovanaDlg::PlayStartupMovies() {
@@ -204,70 +204,6 @@ void CRovanaDlg::PlayStartupMovies() {
 }
 
 // ---- the ports ----
-
-QSlider* CRovanaDlg::Slider(PlaybackSlider slider) const {
-    return qobject_cast<QSlider*>(
-        GetDlgItem(slider == PlaybackSlider::Volume ? kVolumeSlider : kProgressSlider));
-}
-
-int CRovanaDlg::GetSliderPos(PlaybackSlider which) {
-    QSlider* slider = Slider(which);
-    return slider ? slider->value() : 0;
-}
-
-void CRovanaDlg::SetSliderPos(PlaybackSlider which, int position) {
-    if (QSlider* slider = Slider(which)) {
-        const QSignalBlocker quiet(slider); // moving the thumb from here is not the user scrolling
-        slider->setValue(position);
-        slider->update();
-    }
-}
-
-void CRovanaDlg::SetSliderRange(PlaybackSlider which, int minimum, int maximum) {
-    if (QSlider* slider = Slider(which)) {
-        const QSignalBlocker quiet(slider);
-        slider->setRange(minimum, maximum);
-    }
-}
-
-void CRovanaDlg::SetSliderTicFreq(PlaybackSlider which, int frequency) {
-    if (QSlider* slider = Slider(which))
-        slider->setTickInterval(frequency);
-}
-
-bool CRovanaDlg::SetSliderTipText(PlaybackSlider which, const std::string& text) {
-    auto* slider = qobject_cast<CTipSlider*>(Slider(which));
-    if (!slider || !slider->HasTip())
-        return false;
-    slider->SetTipText(QString::fromStdString(text));
-    return true;
-}
-
-int CRovanaDlg::GetFirstSelectedRow() {
-    const std::vector<int> rows = m_listFiles ? m_listFiles->selectedRowNumbers() : std::vector<int>{};
-    return rows.empty() ? -1 : rows.front();
-}
-
-void CRovanaDlg::SetLabelText(int id, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
-        label->setText(text);
-}
-
-void CRovanaDlg::ShowAngle(int which, const std::string& text) {
-    SetLabelText(which == 1 ? kAngle1Readout : kAngle2Readout, QString::fromStdString(text));
-}
-
-void CRovanaDlg::ShowDigit(int place, int digit) {
-    SetLabelText(DigitReadout(place), QString::number(digit));
-}
-
-void CRovanaDlg::ShowZoomLevel(int level) {
-    SetLabelText(kZoomLabel, QString::number(level));
-}
-
-ZoomRange CRovanaDlg::SpinRange() {
-    return m_spinZoom ? ZoomRange{m_spinZoom->minimum(), m_spinZoom->maximum()} : ZoomRange{};
-}
 
 void CRovanaDlg::SetTimer(int id, int milliseconds) {
     m_timers[id].start(milliseconds, this);

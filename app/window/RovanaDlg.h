@@ -8,6 +8,7 @@
 #include "app/playlist/PlayList.h"
 #include "app/window/DialogBuilder.h"
 #include "app/window/Meter.h"
+#include "app/window/WindowControls.h"
 #include "app/window/WindowMessages.h"
 #include "map/MapZoomControls.h"
 #include "map/ReadoutPort.h"
@@ -52,12 +53,7 @@ struct MessageMapEntry {
 // row. Built from dialog template 102; every button click, slider move, list notification,
 // timer tick, key and drop is routed through one message table to a member handler. The
 // playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
-class CRovanaDlg : public QDialog,
-                   public IPlaybackWidgets,
-                   public IReadoutPort,
-                   public IZoomPort,
-                   public IWindowTimers,
-                   public IPlayListSelection {
+class CRovanaDlg : public QDialog, public IWindowTimers {
     Q_OBJECT
 
 public:
@@ -79,18 +75,10 @@ public:
     bool Dispatch(WindowMessage message, Notification code, int id, MessageArgs& args);
     static std::span<const MessageMapEntry> MessageMap();
 
-    // The main window's ports, as the playback logic and the track display use them.
-    int GetSliderPos(PlaybackSlider slider) override;
-    void SetSliderPos(PlaybackSlider slider, int position) override;
-    void SetSliderRange(PlaybackSlider slider, int minimum, int maximum) override;
-    void SetSliderTicFreq(PlaybackSlider slider, int frequency) override;
-    bool SetSliderTipText(PlaybackSlider slider, const std::string& text) override;
-    int GetFirstSelectedRow() override;
-    void SelectAll() override;
-    void ShowAngle(int which, const std::string& text) override;
-    void ShowDigit(int place, int digit) override;
-    void ShowZoomLevel(int level) override;
-    ZoomRange SpinRange() override;
+    // The window's timers, as the play loop runs them.
+    // The controls as the logic below the window reaches them (sliders, readouts, zoom,
+    // the playlist's selection).
+    CWindowControls& ControlPorts() { return m_controlPorts; }
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     bool IsTimerRunning(int id) const;
@@ -176,8 +164,6 @@ private:
     void MoveControls();
     void SetUpReadouts();
     void PlayStartupMovies();
-    QSlider* Slider(PlaybackSlider slider) const;
-    void SetLabelText(int id, const QString& text);
 
     // Members in the order the window is made (and, reversed, destroyed).
     Parts m_parts;
@@ -201,6 +187,7 @@ private:
     QIcon m_hIcon;
 
     DialogControls m_controls;
+    CWindowControls m_controlPorts{m_controls};
     std::map<int, QBasicTimer> m_timers;
     std::vector<std::string> m_startupMovies;
     bool m_bInitialised = false;

@@ -91,11 +91,11 @@ void CRovanaDlg::OnFileSave() {
 // ---- the hidden zoom controls ----
 
 void CRovanaDlg::OnZoomSliderReleased(MessageArgs& args) {
-    args.result = OnZoomSliderChanged(m_sliderZoom->value(), *this);
+    args.result = OnZoomSliderChanged(m_sliderZoom->value(), m_controlPorts);
 }
 void CRovanaDlg::OnZoomSliderDraw(MessageArgs& args) {
-    args.result = OnZoomSliderChanged(m_sliderZoom->value(), *this);
+    args.result = OnZoomSliderChanged(m_sliderZoom->value(), m_controlPorts);
 }
 void CRovanaDlg::OnZoomDeltaPos(MessageArgs& args) {
-    args.result = OnZoomSpinDelta(args.delta, *this);
+    args.result = OnZoomSpinDelta(args.delta, m_controlPorts);
 }

@@ -58,7 +58,3 @@ void CRovanaDlg::OnMenuDelete() {
 void CRovanaDlg::OnMenuSelectAll() {
     m_parts.playListCommands->OnMenuSelectAll();
 }
-
-void CRovanaDlg::SelectAll() {
-    m_listFiles->selectAll();
-}
