@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MoviePlayer.h"
-#include "PlaybackPorts.h"
+#include "app/playback/PlaybackPorts.h"
+#include "media/MoviePlayer.h"
 
 #include <functional>
 
@@ -31,6 +31,9 @@ public:
     void EnterFullScreen() override { m_player.EnterFullScreen(); }
     void LeaveFullScreen() override { m_player.LeaveFullScreen(); }
     bool IsFullScreen() override { return m_player.IsFullScreen(); }
+    std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) override {
+        return m_player.CaptureFrame(size);
+    }
 
 private:
     CMoviePlayer& m_player;

@@ -1,11 +1,11 @@
-#include "RovanaApp.h"
+#include "app/RovanaApp.h"
 
-#include "ProgramFolder.h"
-#include "ProgramIcon.h"
-#include "RovanaDlg.h"
-#include "Skin.h"
-#include "StartupMovies.h"
-#include "WebBrowser2.h"
+#include "app/PlayerAssembly.h"
+#include "app/playback/StartupMovies.h"
+#include "app/skin/Skin.h"
+#include "app/window/ProgramIcon.h"
+#include "base/ProgramFolder.h"
+#include "map/WebBrowser2.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -49,8 +49,8 @@ bool CRovanaApp::InitInstance() {
         // Without a skin the window opens in the toolkit's own look.
     }
 
-    CRovanaDlg dialog;
-    dialog.SetStartupMovies(std::move(m_startupMovies));
-    dialog.DoModal();
+    CPlayerAssembly program;
+    program.Window().SetStartupMovies(std::move(m_startupMovies));
+    program.Window().DoModal();
     return false;
 }

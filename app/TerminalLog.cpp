@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TerminalLog.h"
+#include "app/TerminalLog.h"
 
 #include <QLoggingCategory>
 

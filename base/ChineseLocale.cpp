@@ -1,4 +1,4 @@
-#include "ChineseLocale.h"
+#include "base/ChineseLocale.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramVersion.h"
+#include "base/ProgramVersion.h"
 
 const char* RovanaVersion() {
     return ROVANA_VERSION;

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 Utf8Char DecodeUtf8(std::string_view text, std::size_t& i) {
     const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };

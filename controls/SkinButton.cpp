@@ -1,6 +1,6 @@
-#include "SkinButton.h"
+#include "controls/SkinButton.h"
 
-#include "BitmapResources.h"
+#include "res/BitmapResources.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinButtonLogic.h"
+#include "controls/SkinButtonLogic.h"
 
 #include <QAbstractButton>
 #include <QEvent>

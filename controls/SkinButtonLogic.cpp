@@ -1,4 +1,4 @@
-#include "SkinButtonLogic.h"
+#include "controls/SkinButtonLogic.h"
 
 ButtonImage ChooseButtonImage(bool enabled, bool pressed, bool hovered) {
     if (!enabled)

@@ -1,5 +1,5 @@
 // Arbitrary bytes as one freeGPS block, and as a movie whose moov lists such blocks.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
 

@@ -1,5 +1,5 @@
 // Arbitrary bytes as one GPMF sample, and as a movie with a gpmd track.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/mp4/Bytes.h"
 #include "gps/mp4/Gpmf.h"
 

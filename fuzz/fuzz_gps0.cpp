@@ -1,7 +1,7 @@
 // Arbitrary bytes as gsen and gps0 payloads (the first byte says how many gsen readings),
 // and as a
 // movie with those atoms.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/mp4/Gps0Track.h"
 
 #include <cstdint>

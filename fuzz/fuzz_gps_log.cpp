@@ -2,11 +2,11 @@
 // crash nor read out of bounds, every record must come from its own line, and the
 // hand-written number reading and writing (the page's "%f", rovana-gps's "%.17g") must
 // agree with the C library.
-#include "FixedNumber.h"
-#include "GpsLog.h"
-#include "LogNumber.h"
-#include "MapPage.h"
-#include "TrackText.h"
+#include "gps/GpsLog.h"
+#include "gps/LogNumber.h"
+#include "gps/TrackText.h"
+#include "map/FixedNumber.h"
+#include "map/MapPage.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,5 +1,5 @@
 // Arbitrary bytes as a GPX file.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/sidecar/GpxFile.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a movie: the box walker and every embedded reader over it must stay
 // within the bytes, finish, and give only sound tracks.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/GpsSource.h"
 #include "gps/mp4/BoxWalker.h"
 #include "gps/mp4/ByteSource.h"

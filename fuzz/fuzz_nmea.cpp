@@ -1,5 +1,5 @@
 // Arbitrary bytes as an NMEA log or a camera's .gps file.
-#include "FuzzTrackCheck.h"
+#include "fuzz/FuzzTrackCheck.h"
 #include "gps/sidecar/NmeaLog.h"
 
 #include <cstdint>

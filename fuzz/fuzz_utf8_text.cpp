@@ -3,9 +3,9 @@
 // script call literal must be plain, safe ASCII that can never end early or close a
 // <script> element, and must read back (as JavaScript reads \uXXXX escapes) as the same
 // text, bad UTF-8 as U+FFFD.
-#include "ScriptLiteral.h"
-#include "ScriptLiteralReader.h"
-#include "Utf8.h"
+#include "base/Utf8.h"
+#include "map/ScriptLiteral.h"
+#include "tests/support/ScriptLiteralReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "AngleReading.h"
+#include "gps/AngleReading.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "GpsLog.h"
+#include "gps/GpsLog.h"
 
-#include "AngleReading.h"
-#include "LogNumber.h"
+#include "gps/AngleReading.h"
+#include "gps/LogNumber.h"
 #include "gps/TrackFixes.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "LogNumber.h"
+#include "gps/LogNumber.h"
 
 #include <charconv>
 #include <clocale>

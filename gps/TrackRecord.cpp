@@ -1,4 +1,4 @@
-#include "TrackRecord.h"
+#include "gps/TrackRecord.h"
 
 int SelectTrackRecord(std::int64_t positionMs, std::int64_t durationMs, int count) {
     if (count <= 0)

@@ -1,4 +1,4 @@
-#include "TrackSpeed.h"
+#include "gps/TrackSpeed.h"
 
 #include <algorithm>
 #include <cmath>

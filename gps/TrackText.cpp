@@ -1,4 +1,4 @@
-#include "TrackText.h"
+#include "gps/TrackText.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GpsTrack.h"
+#include "gps/GpsTrack.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandLine.h"
+#include "main/CommandLine.h"
 
 const char* const kRovanaUsage =
     "usage: rovana [--verbose] [MOVIE | FOLDER | CARD]...  (rovana --help for more)\n";

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
-#include "GstSinks.h"
-#include "ProgramVersion.h"
-#include "RovanaApp.h"
-#include "TerminalLog.h"
+#include "app/RovanaApp.h"
+#include "app/TerminalLog.h"
+#include "base/ProgramVersion.h"
+#include "main/CommandLine.h"
+#include "media/gst/GstSinks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "FixedNumber.h"
+#include "map/FixedNumber.h"
 
 #include <array>
 #include <cmath>

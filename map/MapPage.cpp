@@ -1,9 +1,9 @@
-#include "MapPage.h"
+#include "map/MapPage.h"
 
-#include "FileReplacement.h"
-#include "FixedNumber.h"
-#include "MapPageFolder.h"
-#include "MapService.h"
+#include "base/FileReplacement.h"
+#include "map/FixedNumber.h"
+#include "map/MapPageFolder.h"
+#include "map/MapService.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "MapPageFolder.h"
+#include "map/MapPageFolder.h"
 
-#include "ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

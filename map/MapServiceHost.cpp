@@ -1,9 +1,9 @@
-#include "MapServiceHost.h"
+#include "map/MapServiceHost.h"
 
-#include "MapService.h"
-#include "OnlineTiles.h"
-#include "ProgramFolder.h"
-#include "RovanaScheme.h"
+#include "base/ProgramFolder.h"
+#include "map/MapService.h"
+#include "map/OnlineTiles.h"
+#include "map/RovanaScheme.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MbTiles.h"
+#include "map/MbTiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "MapZoomControls.h"
+#include "map/MapZoomControls.h"
 
-#include <string>
-
-int OnZoomSliderChanged(int sliderPosition, IControlTextPort& controls) {
-    controls.SetControlText(ZoomControl::kLabel, std::to_string(sliderPosition));
+int OnZoomSliderChanged(int level, IZoomPort& zoom) {
+    zoom.ShowZoomLevel(level);
     return 0;
 }
 
-int OnZoomSpinDelta(int /*delta*/) {
-    return 0;
+int OnZoomSpinDelta(int delta, IZoomPort& zoom) {
+    const ZoomRange range = zoom.SpinRange();
+    const bool arrowStep = delta == 1 || delta == -1;
+    return arrowStep && range.maximum > range.minimum ? 0 : 1;
 }

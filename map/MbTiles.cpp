@@ -1,4 +1,4 @@
-#include "MbTiles.h"
+#include "map/MbTiles.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "OnlineTiles.h"
+#include "map/OnlineTiles.h"
 
-#include "MbTiles.h"
+#include "map/MbTiles.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>

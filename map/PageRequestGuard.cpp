@@ -1,4 +1,4 @@
-#include "PageRequestGuard.h"
+#include "map/PageRequestGuard.h"
 
 #include <QDir>
 #include <QFileInfo>

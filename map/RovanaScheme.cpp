@@ -1,6 +1,6 @@
-#include "RovanaScheme.h"
+#include "map/RovanaScheme.h"
 
-#include "MapService.h"
+#include "map/MapService.h"
 
 #include <QBuffer>
 #include <QWebEngineProfile>

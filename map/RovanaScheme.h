@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapServiceHost.h"
+#include "map/MapServiceHost.h"
 
 #include <QUrlQuery>
 #include <QWebEngineUrlSchemeHandler>

@@ -1,7 +1,7 @@
-#include "ScriptCall.h"
+#include "map/ScriptCall.h"
 
-#include "ScriptLiteral.h"
-#include "WebBrowser2.h"
+#include "map/ScriptLiteral.h"
+#include "map/WebBrowser2.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "ScriptLiteral.h"
+#include "map/ScriptLiteral.h"
 
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "TrackPosition.h"
+#include "map/TrackPosition.h"
 
-#include "FixedNumber.h"
-#include "MapPage.h"
-#include "TrackRecord.h"
+#include "gps/TrackRecord.h"
+#include "map/FixedNumber.h"
+#include "map/MapPage.h"
 
 #include <cmath>
 #include <utility>
@@ -15,9 +15,9 @@ std::int64_t Read(const std::function<std::int64_t()>& source) {
 
 } // namespace
 
-CTrackPosition::CTrackPosition(const CGpsTrack& track, PlayClock clock, IControlTextPort& controls,
+CTrackPosition::CTrackPosition(const CGpsTrack& track, PlayClock clock, IReadoutPort& readouts,
                                IBrowserPort& browser, std::string pagePath)
-    : m_track(track), m_clock(std::move(clock)), m_controls(controls), m_browser(browser),
+    : m_track(track), m_clock(std::move(clock)), m_readouts(readouts), m_browser(browser),
       m_pagePath(pagePath.empty() ? GetMapPagePath() : std::move(pagePath)) {}
 
 void CTrackPosition::ShowTrackPosition(int mode) {
@@ -26,8 +26,8 @@ void CTrackPosition::ShowTrackPosition(int mode) {
     const int index = SelectTrackRecord(Read(m_clock.position), Read(m_clock.duration), m_track.count);
     const GpsRecord& record = m_track.records[index];
 
-    ShowAngle(ReadoutControl::kAngle1, record.angle1, m_track.negativeAngle1);
-    ShowAngle(ReadoutControl::kAngle2, record.angle2, m_track.negativeAngle2);
+    ShowAngle(1, record.angle1, m_track.negativeAngle1);
+    ShowAngle(2, record.angle2, m_track.negativeAngle2);
     ShowReadout(record.readout);
 
     if (mode == 0) {
@@ -46,14 +46,20 @@ void CTrackPosition::ShowTrackPosition(int mode) {
 }
 
 void CTrackPosition::ShowReadout(int value) {
-    for (int id = ReadoutControl::kDigit1; id >= ReadoutControl::kDigit100000; --id) {
-        m_controls.SetControlText(id, std::to_string(value % 10));
+    for (int place = 0; place < kReadoutDigits; ++place) {
+        m_readouts.ShowDigit(place, value % 10);
         value /= 10;
     }
 }
 
-void CTrackPosition::ShowAngle(int controlId, double angle, int negative) {
+void CTrackPosition::ClearReadouts() {
+    m_readouts.ShowAngle(1, "0\u00B0");
+    m_readouts.ShowAngle(2, "0\u00B0");
+    ShowReadout(0);
+}
+
+void CTrackPosition::ShowAngle(int which, double angle, int negative) {
     // Whole degrees; a reading that is no number at all shows as 0.
     const int degrees = std::isfinite(angle) && std::fabs(angle) < 1e9 ? int(angle) : 0;
-    m_controls.SetControlText(controlId, (negative ? "-" : "") + std::to_string(degrees) + "\u00B0");
+    m_readouts.ShowAngle(which, (negative ? "-" : "") + std::to_string(degrees) + "\u00B0");
 }

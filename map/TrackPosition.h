@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrowserPort.h"
-#include "ControlTextPort.h"
-#include "GpsTrack.h"
+#include "gps/GpsTrack.h"
+#include "map/BrowserPort.h"
+#include "map/ReadoutPort.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@ struct PlayClock {
 class CTrackPosition final {
 public:
     // pagePath: where the map page is written and loaded from (GetMapPagePath when empty).
-    CTrackPosition(const CGpsTrack& track, PlayClock clock, IControlTextPort& controls, IBrowserPort& browser,
+    CTrackPosition(const CGpsTrack& track, PlayClock clock, IReadoutPort& readouts, IBrowserPort& browser,
                    std::string pagePath = {});
 
     // Mode 0 (a movie was just opened): writes the track's map page and loads it.
@@ -28,15 +28,17 @@ public:
     // nothing on screen.
     void ShowTrackPosition(int mode);
 
-    // The six lowest decimal digits of value, one per readout control.
+    // The six lowest decimal digits of value, one per readout digit.
     void ShowReadout(int value);
+    // Both angles at 0 degrees and the readout at 0, as after Stop.
+    void ClearReadouts();
 
 private:
-    void ShowAngle(int controlId, double angle, int negative);
+    void ShowAngle(int which, double angle, int negative);
 
     const CGpsTrack& m_track;
     PlayClock m_clock;
-    IControlTextPort& m_controls;
+    IReadoutPort& m_readouts;
     IBrowserPort& m_browser;
     std::string m_pagePath;
 };

@@ -1,9 +1,9 @@
-#include "WebBrowser2.h"
+#include "map/WebBrowser2.h"
 
-#include "PageRequestGuard.h"
-#include "ProgramFolder.h"
-#include "RovanaScheme.h"
-#include "ScriptCall.h"
+#include "base/ProgramFolder.h"
+#include "map/PageRequestGuard.h"
+#include "map/RovanaScheme.h"
+#include "map/ScriptCall.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrowserPort.h"
+#include "map/BrowserPort.h"
 
 #include <QWebEngineView>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaResult.h"
+#include "media/MediaResult.h"
 
 #include <cstdint>
 #include <memory>

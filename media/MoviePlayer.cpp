@@ -1,6 +1,6 @@
-#include "MoviePlayer.h"
+#include "media/MoviePlayer.h"
 
-#include "ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MediaPort.h"
-#include "PlayerErrorReporter.h"
-#include "PlayerErrors.h"
+#include "media/MediaPort.h"
+#include "media/PlayerErrorReporter.h"
+#include "media/PlayerErrors.h"
 
 #include <cstdint>
 #include <memory>

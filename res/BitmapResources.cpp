@@ -1,4 +1,4 @@
-#include "BitmapResources.h"
+#include "res/BitmapResources.h"
 
 #include <cstdint>
 

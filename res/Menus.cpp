@@ -1,4 +1,4 @@
-#include "Menus.h"
+#include "res/Menus.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/trackgraph/TripPresenter.h"
 
-#include "PlayList.h"
+#include "app/playlist/PlayList.h"
 #include "app/trackgraph/TrackGraph.h"
 #include "map/TripMapOverlay.h"
 

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/PlayerShortcuts.h"
 
-#include "PlaybackControl.h"
-#include "RovanaDlg.h"
+#include "app/playback/PlaybackControl.h"
+#include "app/window/RovanaDlg.h"
+#include "res/ControlIds.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -14,39 +15,33 @@
 
 namespace {
 
-// The window's buttons, by the ids its message table routes.
-constexpr int kOpenFileButton = 1001;
-constexpr int kPlayButton = 1002;
-constexpr int kPreviousItemButton = 1007;
-constexpr int kNextItemButton = 1014;
-constexpr int kMuteButton = 1015;
-constexpr int kPrintImageButton = 1016;
-constexpr int kSnapshotButton = 1017;
-constexpr int kFileSaveButton = 1018;
+using namespace ControlId;
 
 template <int id> void Click(CRovanaDlg& window) {
     MessageArgs args;
-    window.Dispatch(WindowMessage::Command, 0, id, args);
+    window.Dispatch(WindowMessage::Command, Notification::None, id, args);
 }
 
 // Moves a slider by step (it stops at its ends) and reports the move as the user's own,
 // so its handler runs: the progress slider seeks the open movie, the volume slider sets
 // the volume.
-template <int sliderId, int step> void MoveSlider(CRovanaDlg& window) {
-    window.SetSliderPos(sliderId, window.GetSliderPos(sliderId) + step);
+template <PlaybackSlider slider, int step> void MoveSlider(CRovanaDlg& window) {
+    CWindowControls& controls = window.ControlPorts();
+    controls.SetSliderPos(slider, controls.GetSliderPos(slider) + step);
     MessageArgs args;
-    window.Dispatch(WindowMessage::HScroll, 0, sliderId, args);
+    const int id = slider == PlaybackSlider::Volume ? kVolumeSlider : kProgressSlider;
+    window.Dispatch(WindowMessage::HScroll, Notification::None, id, args);
 }
 
 // Full screen in and out, as a double-click on the video does.
 void ToggleFullScreen(CRovanaDlg& window) {
     MessageArgs args;
     args.point = window.VideoRect().center();
-    window.Dispatch(WindowMessage::LButtonDblClk, 0, 0, args);
+    window.Dispatch(WindowMessage::LButtonDblClk, Notification::None, 0, args);
 }
 
-constexpr int kProgress = PlaybackControlId::kProgressSlider;
-constexpr int kVolume = PlaybackControlId::kVolumeSlider;
+constexpr auto kProgress = PlaybackSlider::Progress;
+constexpr auto kVolume = PlaybackSlider::Volume;
 constexpr auto kNone = Qt::NoModifier;
 
 const PlayerShortcut kShortcuts[] = {

@@ -1,8 +1,8 @@
 // Filling the playlist and removing half of it, in the real Qt list view and in an
 // in-memory one. The time per item must not grow with the length of the list.
-#include "FakePlayListView.h"
-#include "PlayList.h"
-#include "PlayListCtrl.h"
+#include "app/playlist/PlayList.h"
+#include "app/playlist/view/PlayListCtrl.h"
+#include "tests/app/playlist/FakePlayListView.h"
 
 #include <QApplication>
 #include <QItemSelection>

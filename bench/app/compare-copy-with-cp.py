@@ -48,7 +48,7 @@ def main():
     parser.add_argument("--dir", default=None)
     parser.add_argument("--mb", type=int, default=1024)
     args = parser.parse_args()
-    probe = os.path.join(os.path.abspath(args.build), "bin", "movie_copy_probe")
+    probe = os.path.join(os.path.abspath(args.build), "bin", "probe_movie_copy")
     runs = int(os.environ.get("RUNS", "5"))
     folder = tempfile.mkdtemp(prefix="rovana-copy-bench.", dir=args.dir)
     try:

@@ -9,7 +9,7 @@ Makes a camera card with one clip of SECONDS seconds (1080p30 H.264 + AAC) and a
     from launch to SECONDS seconds later, the player playing the card and gst-play-1.0 the
     same clip with the same sinks (ximagesink, autoaudiosink), run one after the other;
   - one TIMER_PLAY tick: median and worst of 1,000, with the 3,600-record page loaded
-    (play_tick_probe).
+    (probe_play_tick).
 Needs an X server in DISPLAY.
 """
 import os
@@ -32,7 +32,7 @@ def main():
         reference = measure(["gst-play-1.0", "--videosink=ximagesink", "--audiosink=autoaudiosink", movie], SECONDS)
         print(f"CPU over {SECONDS} s: rovana {player:.2f} s  gst-play-1.0 {reference:.2f} s  "
               f"ratio {player / reference:.2f}x")
-        out = subprocess.run([os.path.join(BUILD, "bin", "play_tick_probe"), movie, "1000"],
+        out = subprocess.run([os.path.join(BUILD, "bin", "probe_play_tick"), movie, "1000"],
                              capture_output=True, text=True, timeout=600).stdout
         print("TIMER_PLAY tick with a 3,600-record page:", out.strip())
 

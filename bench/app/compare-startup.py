@@ -15,7 +15,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-PROBE = os.path.join(BUILD, "bin", "startup_probe")
+PROBE = os.path.join(BUILD, "bin", "probe_startup")
 RUNS = int(os.environ.get("RUNS", "5"))
 
 

@@ -3,8 +3,8 @@
 //   map_open_probe MOVIE
 // prints "ready SECONDS": seconds from the start of main to the map page of the movie's
 // track loaded in the browser.
-#include "RovanaDlg.h"
-#include "WebBrowser2.h"
+#include "app/window/RovanaDlg.h"
+#include "map/WebBrowser2.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -11,7 +11,7 @@
 //   cycles FILE COUNT       opens and closes COUNT times; resident set after 10 and after COUNT
 // The video area is 1920x1080 unless ROVANA_BENCH_RECT=WxH says otherwise. Output is
 // "key value" lines.
-#include "DesktopMoviePlayer.h"
+#include "media/gst/DesktopMoviePlayer.h"
 
 #include <QApplication>
 #include <QEventLoop>

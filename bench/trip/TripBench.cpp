@@ -1,6 +1,6 @@
 // The trips of a 1,000-clip playlist: a day of one-minute clips in drives of ten.
-#include "PlayList.h"
-#include "TripLogs.h"
+#include "app/playlist/PlayList.h"
+#include "tests/trip/TripLogs.h"
 #include "trip/ClipTimeline.h"
 #include "trip/Trip.h"
 

@@ -1,7 +1,7 @@
 #include "gps/export/TrackExport.h"
 
-#include "FileReplacement.h"
-#include "Utf8.h"
+#include "base/FileReplacement.h"
+#include "base/Utf8.h"
 #include "gps/TrackSpeed.h"
 #include "gps/export/DecimalText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MoviePlayer.h"
+#include "media/MoviePlayer.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "GstFilter.h"
+#include "media/gst/GstFilter.h"
 
-#include "GstGraph.h"
-#include "GstGraphSupport.h"
+#include "media/gst/GstGraph.h"
+#include "media/gst/GstGraphSupport.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GlibHandles.h"
-#include "GstRef.h"
-#include "MediaPort.h"
+#include "media/MediaPort.h"
+#include "media/gst/GlibHandles.h"
+#include "media/gst/GstRef.h"
 
 #include <gst/gst.h>
 

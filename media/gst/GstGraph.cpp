@@ -1,11 +1,11 @@
 // GstGraph: making the pipeline, building it from files and pins, and the interfaces it hands out.
-#include "GstGraph.h"
+#include "media/gst/GstGraph.h"
 
-#include "GstFilter.h"
-#include "GstGraphSupport.h"
-#include "GstSinks.h"
-#include "PostedErrorWatch.h"
-#include "VideoWidget.h"
+#include "media/gst/GstFilter.h"
+#include "media/gst/GstGraphSupport.h"
+#include "media/gst/GstSinks.h"
+#include "media/gst/PostedErrorWatch.h"
+#include "media/gst/VideoWidget.h"
 
 #include <QWidget>
 #include <gst/video/video.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BusReader.h"
-#include "GlibHandles.h"
-#include "GstRef.h"
-#include "MediaPort.h"
+#include "media/MediaPort.h"
+#include "media/gst/BusReader.h"
+#include "media/gst/GlibHandles.h"
+#include "media/gst/GstRef.h"
 
 #include <QPointer>
 #include <gst/gst.h>

@@ -1,6 +1,6 @@
 // GstGraph: events from the bus, run/pause/stop, position and rate.
-#include "GstGraph.h"
-#include "GstGraphSupport.h"
+#include "media/gst/GstGraph.h"
+#include "media/gst/GstGraphSupport.h"
 
 #include <cmath>
 

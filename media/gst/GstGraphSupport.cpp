@@ -1,4 +1,4 @@
-#include "GstGraphSupport.h"
+#include "media/gst/GstGraphSupport.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the files of GstGraph share: its logging category and small element helpers.
-#include "GlibHandles.h"
-#include "GstRef.h"
+#include "media/gst/GlibHandles.h"
+#include "media/gst/GstRef.h"
 
 #include <gst/gst.h>
 

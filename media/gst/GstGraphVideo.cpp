@@ -1,8 +1,8 @@
 // GstGraph: the video window, the frame copy and the volume.
-#include "GstGraph.h"
-#include "GstGraphSupport.h"
-#include "PackedDib.h"
-#include "VideoWidget.h"
+#include "media/PackedDib.h"
+#include "media/gst/GstGraph.h"
+#include "media/gst/GstGraphSupport.h"
+#include "media/gst/VideoWidget.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "GstMediaPlatform.h"
+#include "media/gst/GstMediaPlatform.h"
 
-#include "GstFilter.h"
-#include "GstGraph.h"
+#include "media/gst/GstFilter.h"
+#include "media/gst/GstGraph.h"
 
 #include <gst/gst.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaPort.h"
+#include "media/MediaPort.h"
 
 #include <memory>
 

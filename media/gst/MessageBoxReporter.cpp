@@ -1,6 +1,6 @@
-#include "MessageBoxReporter.h"
+#include "media/gst/MessageBoxReporter.h"
 
-#include "ChineseLocale.h"
+#include "base/ChineseLocale.h"
 
 #include <QMessageBox>
 #include <QString>

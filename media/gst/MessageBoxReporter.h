@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerErrorReporter.h"
+#include "media/PlayerErrorReporter.h"
 
 // The engine's reports as modal message boxes with the error icon and an OK button.
 class MessageBoxReporter final : public IPlayerErrorReporter {

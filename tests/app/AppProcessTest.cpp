@@ -1,10 +1,10 @@
 // The rovana program itself: started, found on the X server as a desktop would find it,
 // and closed by the close request a window manager sends. Whatever the state of its skin
 // folder, the window opens and the program ends with status 0.
-#include "DemoCard.h"
-#include "ReadOnlyFolder.h"
-#include "TempDir.h"
-#include "X11Client.h"
+#include "tests/app/X11Client.h"
+#include "tests/app/window/DemoCard.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "X11Client.h"
+#include "tests/app/X11Client.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,10 @@
 // The readers against independent ones from Debian: exiftool for the GPS inside movies,
 // gpsbabel for NMEA and GPX. Both must find the same fixes at the same times.
-#include "Mp4Fixture.h"
-#include "TempDir.h"
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
 #include "gps/sidecar/GpxFile.h"
+#include "tests/gps/Mp4Fixture.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <cstdio>

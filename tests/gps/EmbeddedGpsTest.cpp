@@ -1,11 +1,11 @@
 // Movies with GPS inside and sidecar files beside them, built here from one set of true
 // fixes: each source must give those fixes back, through the same order of sources the
 // player uses.
-#include "Mp4Fixture.h"
-#include "TempDir.h"
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
 #include "gps/mp4/FreeGps.h"
+#include "tests/gps/Mp4Fixture.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <functional>

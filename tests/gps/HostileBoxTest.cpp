@@ -1,14 +1,14 @@
 // Movies whose boxes lie: sizes past the end of the file, 64-bit sizes, counts of 2^32,
 // offsets that loop or point into other boxes. Each must give the fixes that are sound, or
 // none, reading only a little of the file, and never crash or hang.
-#include "Mp4Fixture.h"
-#include "TempDir.h"
 #include "gps/GpsSource.h"
 #include "gps/TrackFixes.h"
 #include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/Gps0Track.h"
+#include "tests/gps/Mp4Fixture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <functional>

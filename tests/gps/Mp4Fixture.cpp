@@ -1,4 +1,4 @@
-#include "Mp4Fixture.h"
+#include "tests/gps/Mp4Fixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // NMEA, the cameras' .gps files and GPX: what each kind of line or point gives.
-#include "Mp4Fixture.h"
-#include "TempDir.h"
 #include "gps/GpsSource.h"
 #include "gps/sidecar/GpxFile.h"
 #include "gps/sidecar/NmeaLog.h"
+#include "tests/gps/Mp4Fixture.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The export of one or more clips' tracks as one trip.
 #include "gps/export/TrackExport.h"
 
-#include "TempDir.h"
 #include "gps/GpsLog.h"
 #include "gps/TrackFixes.h"
 #include "gps/export/DecimalText.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScriptCall.h"
-#include "WebBrowser2.h"
+#include "map/ScriptCall.h"
+#include "map/WebBrowser2.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // main() for the tests that drive a real browser: one QApplication for the whole run, and
 // a script host whose answers the tests can hold back.
-#include "HeldScripts.h"
-#include "WebBrowser2.h"
+#include "map/WebBrowser2.h"
+#include "tests/map/HeldScripts.h"
 
 #include <QApplication>
 

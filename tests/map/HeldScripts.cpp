@@ -1,4 +1,4 @@
-#include "HeldScripts.h"
+#include "tests/map/HeldScripts.h"
 
 #include <QBuffer>
 #include <QWebEngineProfile>

@@ -3,9 +3,9 @@
 // Online tiles kept on disk: a tile served once comes back with the server gone, as long as
 // the server let it be stored; a fresh one is not asked for again; and a server that cannot
 // be reached is said once on the terminal, however many tiles the map wants.
-#include "OnlineTiles.h"
+#include "map/OnlineTiles.h"
 
-#include "TileServer.h"
+#include "tests/map/TileServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

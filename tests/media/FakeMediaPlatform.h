@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MediaPort.h"
-#include "PlayerErrorReporter.h"
+#include "media/MediaPort.h"
+#include "media/PlayerErrorReporter.h"
 
 #include <cstring>
 #include <deque>

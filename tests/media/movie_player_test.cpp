@@ -1,9 +1,9 @@
 // The engine's logic against a hand-written platform: the order of the graph-building
 // strategies, the references it holds and drops, the unit conversions, the sticky
 // full-screen flag, the event queue and the reports.
-#include "FakeMediaPlatform.h"
-#include "MoviePlayer.h"
-#include "ProgramFolder.h"
+#include "base/ProgramFolder.h"
+#include "media/MoviePlayer.h"
+#include "tests/media/FakeMediaPlatform.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

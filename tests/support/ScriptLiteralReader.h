@@ -4,7 +4,7 @@
 // writes: plain printable ASCII between double quotes, everything else as \uXXXX escapes
 // (surrogate pairs joined). The text comes back in UTF-8; nothing when the literal is not
 // of that form (a raw quote, control character or non-ASCII byte, a broken escape).
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdlib>
 #include <optional>

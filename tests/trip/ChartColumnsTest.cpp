@@ -1,7 +1,7 @@
 // The chart's columns: the lowest and highest speed per pixel column, and the gaps.
 #include "trip/ChartColumns.h"
 
-#include "TripLogs.h"
+#include "tests/trip/TripLogs.h"
 
 #include <gtest/gtest.h>
 

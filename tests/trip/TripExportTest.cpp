@@ -1,7 +1,7 @@
 // The trip's clips as tracks for export: one per clip, the fix at each cut once.
 #include "trip/TripExport.h"
 
-#include "TripLogs.h"
+#include "tests/trip/TripLogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which movies of the playlist form one drive, and where their fixes fall on its clock.
-#include "TripLogs.h"
 #include "gps/TrackRecord.h"
+#include "tests/trip/TripLogs.h"
 #include "trip/ClipTimeline.h"
 #include "trip/Trip.h"
 

@@ -1,6 +1,6 @@
 // The trip as the map script takes it.
-#include "TripLogs.h"
 #include "map/TripMapData.h"
+#include "tests/trip/TripLogs.h"
 
 #include <gtest/gtest.h>
 

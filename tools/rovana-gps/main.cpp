@@ -1,8 +1,8 @@
 // rovana-gps: what the player would make of a camera's files, for scripts and checks.
-#include "GpsLog.h"
-#include "MapPage.h"
-#include "ProgramVersion.h"
-#include "TrackText.h"
+#include "base/ProgramVersion.h"
+#include "gps/GpsLog.h"
+#include "gps/TrackText.h"
+#include "map/MapPage.h"
 #include "tools/rovana-gps/Commands.h"
 #include "tools/rovana-gps/TrackInput.h"
 

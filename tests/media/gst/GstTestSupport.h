@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FakeMediaPlatform.h"
-#include "GstMediaPlatform.h"
-#include "MoviePlayer.h"
+#include "media/MoviePlayer.h"
+#include "media/gst/GstMediaPlatform.h"
+#include "tests/media/FakeMediaPlatform.h"
 
 #include <QCoreApplication>
 #include <QEvent>

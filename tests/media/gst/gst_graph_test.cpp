@@ -1,8 +1,8 @@
 // The adapter's graph through the port itself, for the ways of building that ordinary files
 // seldom take inside the engine (decodebin usually renders an AVI on its own).
-#include "GstMediaPlatform.h"
-#include "GstTestSupport.h"
-#include "TestClips.h"
+#include "media/gst/GstMediaPlatform.h"
+#include "tests/media/gst/GstTestSupport.h"
+#include "tests/support/TestClips.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The engine's message box: caption, icon and text. The box is closed by a timer, so
 // nothing waits on a person.
-#include "MessageBoxReporter.h"
+#include "media/gst/MessageBoxReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Where the video can be shown: the player asks for Qt's X11 platform (XWayland on a Wayland
 // desktop) unless the user chose one, and says once when the video will have no picture.
-#include "GstMediaPlatform.h"
-#include "GstSinks.h"
+#include "media/gst/GstMediaPlatform.h"
+#include "media/gst/GstSinks.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,0 @@
-#include "ProgramIcon.h"
-
-QIcon WindowIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/rovana-%1.png").arg(size), QSize(size, size));
-    return icon;
-}

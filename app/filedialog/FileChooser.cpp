@@ -1,0 +1,34 @@
+#include "app/filedialog/FileChooser.h"
+
+#include "app/filedialog/FECFileDialog.h"
+#include "app/filedialog/FileDialog.h"
+#include "app/snapshot/SnapshotTexts.h"
+#include "base/ChineseLocale.h"
+
+std::vector<std::string> CFileChooser::ChooseMoviesToOpen() {
+    CFECFileDialog dialog(true, nullptr, nullptr,
+                          CFileDialog::OFN_ALLOWMULTISELECT | CFileDialog::OFN_HIDEREADONLY,
+                          "Movie File(*.mp4)|*.mp4|Movie File(*.mov)|*.mov|All File(*.*)|*.*||", nullptr);
+    std::vector<std::string> paths;
+    if (dialog.DoModal() != CFileDialog::IDOK)
+        return paths;
+    for (POSITION position = dialog.GetStartPosition(); position;)
+        paths.push_back(dialog.GetNextPathName(position));
+    return paths;
+}
+
+std::optional<std::string> CFileChooser::ChooseSnapshotFile(const std::string& proposedName) {
+    CFileDialog dialog(false, kSnapshotSuffix, proposedName.c_str(),
+                       CFileDialog::OFN_HIDEREADONLY | CFileDialog::OFN_OVERWRITEPROMPT,
+                       kSnapshotFilter.In(IsChineseLocale()), m_window);
+    if (dialog.DoModal() != CFileDialog::IDOK)
+        return std::nullopt;
+    return dialog.GetPathName();
+}
+
+std::optional<std::string> CFileChooser::ChooseCopyTarget() {
+    CFileDialog dialog(false, nullptr, nullptr, CFileDialog::OFN_HIDEREADONLY, kMovieCopyFilter, nullptr);
+    if (dialog.DoModal() != CFileDialog::IDOK)
+        return std::nullopt;
+    return dialog.GetPathName();
+}

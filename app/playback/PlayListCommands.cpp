@@ -1,0 +1,52 @@
+#include "app/playback/PlayListCommands.h"
+
+void CPlayListCommands::AddFile(const std::string& path) {
+    if (m.playList.FindItem(path) == -1)
+        m.playList.AddItem(path);
+}
+
+void CPlayListCommands::OnOpenFile() {
+    for (const std::string& path : m.files.ChooseMoviesToOpen())
+        AddFile(path);
+}
+
+void CPlayListCommands::OnDropFiles(const std::vector<std::string>& files) {
+    for (const std::string& path : files)
+        AddFile(path);
+}
+
+void CPlayListCommands::OpenStartupMovies(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        AddFile(path);
+    m.playback.OpenAndPlay(m.playList.SelectItem(-1));
+}
+
+void CPlayListCommands::OnDblClkList(int row) {
+    if (row >= 0)
+        m.playback.OpenAndPlay(m.playList.SelectItem(row));
+}
+
+void CPlayListCommands::OnMenuPlay() {
+    int index = m.selection.GetFirstSelectedRow();
+    if (index < 0) {
+        if (m.playList.GetCount() == 0)
+            return;
+        index = 0;
+    }
+    m.playback.OpenAndPlay(m.playList.SelectItem(index));
+}
+
+void CPlayListCommands::OnMenuDelete() {
+    if (m.selection.GetFirstSelectedRow() < 0) {
+        m.prompt.Inform("Please select a file for deletion.");
+        return;
+    }
+    if (!m.prompt.Confirm("Are you sure to delete these files?"))
+        return;
+    if (m.playList.RemoveSelected())
+        m.playback.OnCurrentItemRemoved();
+}
+
+void CPlayListCommands::OnMenuSelectAll() {
+    m.selection.SelectAll();
+}

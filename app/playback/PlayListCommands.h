@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/playback/CommandPorts.h"
+#include "app/playback/PlaybackControl.h"
+#include "app/playlist/PlayList.h"
+
+#include <string>
+#include <vector>
+
+// The playlist's commands: adding movies by the open dialog, by dropping them or from the
+// command line, playing a row, selecting all rows and deleting the selected ones.
+class CPlayListCommands final {
+public:
+    struct Ports {
+        CPlayList& playList;
+        CPlaybackControl& playback;
+        IPlayListSelection& selection;
+        IFileChooser& files;
+        IUserPrompt& prompt;
+    };
+
+    explicit CPlayListCommands(Ports ports) : m(ports) {}
+
+    // Adds a movie unless it is listed already.
+    void AddFile(const std::string& path);
+    // Nothing plays until the user asks.
+    void OnOpenFile();
+    // Whatever their extension: the engine says so if one is not a movie.
+    void OnDropFiles(const std::vector<std::string>& files);
+    // Adds the movies and plays the first, as if the user pressed Play with no row selected.
+    void OpenStartupMovies(const std::vector<std::string>& paths);
+    // A row was double-clicked; -1 for the space below the rows.
+    void OnDblClkList(int row);
+    // Plays the first selected row, or the first row when none is selected.
+    void OnMenuPlay();
+    // Removes the selected rows after asking; the movie files stay on disk.
+    void OnMenuDelete();
+    void OnMenuSelectAll();
+
+private:
+    Ports m;
+};

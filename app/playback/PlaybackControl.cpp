@@ -1,0 +1,211 @@
+#include "app/playback/PlaybackControl.h"
+
+#include "gps/GpsSource.h"
+
+#include <cstdio>
+
+MuteState& ProgramMuteState() {
+    static MuteState state;
+    return state;
+}
+
+std::string FormatPlayTime(int seconds) {
+    const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    char text[48];
+    if (h > 0)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", h, m, s);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d", m, s);
+    return text;
+}
+
+bool CPlaybackControl::OpenAndPlay(const char* path) {
+    if (!path || !*path) {
+        m.timers.KillTimer(TIMER_PLAY);
+        return false;
+    }
+    // A movie that cannot be opened leaves the slider, the track and the map as they were.
+    if (!m.engine.OpenMovie(path))
+        return false;
+
+    // The engine's milliseconds, taken as 32 bits like every position the window reads.
+    const int seconds = static_cast<std::int32_t>(m.engine.GetDuration()) / 1000;
+    m.widgets.SetSliderRange(PlaybackSlider::Progress, 0, seconds);
+    m.widgets.SetSliderTicFreq(PlaybackSlider::Progress, seconds / 100);
+    m.engine.SetVolume(m.widgets.GetSliderPos(PlaybackSlider::Volume));
+
+    LoadMovieGps(m.track, path);
+    m.engine.Play();
+    m.trackPosition.ShowTrackPosition(0);
+    m.timers.SetTimer(TIMER_PLAY, TIMER_PLAY_MS);
+    return true;
+}
+
+void CPlaybackControl::ShowPlayTime() {
+    const int seconds = static_cast<std::int32_t>(m.engine.GetPosition()) / 1000;
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, seconds);
+    m.widgets.SetSliderTipText(PlaybackSlider::Progress, FormatPlayTime(seconds));
+}
+
+void CPlaybackControl::OnTimer(int id) {
+    if (id == TIMER_PLAY) {
+        if (m.engine.CheckMovieEnd()) {
+            // The movie that ended stays open at its end when nothing follows it.
+            const char* next = m.playList.NextItem();
+            if (next && OpenAndPlay(next))
+                return;
+            m.timers.KillTimer(TIMER_PLAY);
+        } else if (m.engine.IsPlaying()) {
+            ShowPlayTime();
+            m.trackPosition.ShowTrackPosition(1);
+        }
+    } else if (id == TIMER_REWIND) {
+        ShowPlayTime();
+        std::int64_t position = static_cast<std::int32_t>(m.engine.GetPosition()) - 200;
+        if (position < 0)
+            position = 0;
+        m.engine.SetPosition(static_cast<std::int32_t>(position));
+        m.trackPosition.ShowTrackPosition(1);
+        if (position == 0)
+            m.timers.KillTimer(TIMER_REWIND);
+    }
+}
+
+void CPlaybackControl::OnPlay() {
+    m.timers.KillTimer(TIMER_REWIND);
+    if (m.engine.IsPlaying()) {
+        m.engine.Pause();
+    } else if (m.engine.IsOpen()) {
+        m.engine.SetRate(1.0);
+        m.engine.Play();
+    } else {
+        OpenAndPlay(m.playList.SelectItem(m.widgets.GetFirstSelectedRow()));
+    }
+}
+
+void CPlaybackControl::OnPause() {
+    m.timers.KillTimer(TIMER_REWIND);
+    if (m.engine.IsOpen()) {
+        m.engine.Pause();
+        m.playList.MarkItem(m.playList.GetCurrentIndex(), CPlayList::kHeld);
+    }
+}
+
+void CPlaybackControl::StepBackward(double rate) {
+    if (!m.engine.IsOpen())
+        return;
+    m.timers.KillTimer(TIMER_REWIND);
+    m.engine.Pause();
+    m.engine.SetRate(rate);
+    m.playList.MarkItem(m.playList.GetCurrentIndex(), CPlayList::kHeld);
+    m.timers.SetTimer(TIMER_REWIND, TIMER_REWIND_MS);
+}
+
+void CPlaybackControl::OnBackwardPlay() {
+    StepBackward(1.0);
+}
+
+void CPlaybackControl::OnFastBackward() {
+    StepBackward(2.0);
+}
+
+void CPlaybackControl::OnFastForward() {
+    if (!m.engine.IsOpen())
+        return;
+    m.timers.KillTimer(TIMER_REWIND);
+    m.engine.Pause();
+    m.engine.SetRate(2.0);
+    m.engine.Play();
+}
+
+void CPlaybackControl::OnNextItem() {
+    m.timers.KillTimer(TIMER_REWIND);
+    if (m.playList.GetCurrentIndex() >= m.playList.GetCount() - 1)
+        EndOfPlayback();
+    else
+        OpenAndPlay(m.playList.NextItem());
+}
+
+void CPlaybackControl::OnPreviousItem() {
+    m.timers.KillTimer(TIMER_REWIND);
+    if (m.engine.IsOpen())
+        m.engine.SetPosition(0);
+}
+
+void CPlaybackControl::OnStop() {
+    // Past the last row: no item is current and the old row's marker is cleared. The timers
+    // run on and stop themselves when they find no movie.
+    m.playList.SelectItem(m.playList.GetCount());
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, 0);
+    m.engine.Stop();
+    m.engine.CloseMovie();
+}
+
+void CPlaybackControl::OnMenuStop() {
+    if (!m.engine.IsPlaying())
+        return;
+    // The movie stays open at its start, so Play resumes it.
+    m.engine.Stop();
+    m.engine.SetRate(1.0);
+    m.widgets.SetSliderPos(PlaybackSlider::Progress, 0);
+    m.browser.Navigate("about:blank");
+    m.trackPosition.ClearReadouts();
+}
+
+void CPlaybackControl::OnEscape() {
+    if (m.engine.IsFullScreen())
+        m.engine.LeaveFullScreen();
+    else if (m.engine.IsOpen())
+        EndOfPlayback();
+}
+
+void CPlaybackControl::OnCurrentItemRemoved() {
+    m.timers.KillTimer(TIMER_PLAY);
+    m.engine.CloseMovie();
+}
+
+void CPlaybackControl::EndOfPlayback() {
+    m.timers.KillTimer(TIMER_PLAY);
+    m.timers.KillTimer(TIMER_REWIND);
+    m.engine.Stop();
+    m.engine.CloseMovie();
+    m.playList.MarkItem(m.playList.GetCurrentIndex(), CPlayList::kIdle);
+}
+
+void CPlaybackControl::OnMute() {
+    MuteState& mute = ProgramMuteState();
+    mute.m_bMuted = !mute.m_bMuted;
+    m.engine.Mute(mute.m_bMuted);
+    // Moving the thumb here sends no scroll notification: only Mute sets the engine's volume.
+    if (mute.m_bMuted) {
+        mute.m_nSavedVolume = m.widgets.GetSliderPos(PlaybackSlider::Volume);
+        m.widgets.SetSliderPos(PlaybackSlider::Volume, 0);
+    } else {
+        m.widgets.SetSliderPos(PlaybackSlider::Volume, mute.m_nSavedVolume);
+    }
+}
+
+void CPlaybackControl::OnHScroll(PlaybackSlider slider) {
+    if (slider == PlaybackSlider::Volume) {
+        m.engine.SetVolume(m.widgets.GetSliderPos(PlaybackSlider::Volume));
+    } else if (slider == PlaybackSlider::Progress) {
+        // Seeks all the while the thumb is dragged.
+        if (m.engine.IsOpen())
+            m.engine.SetPosition(m.widgets.GetSliderPos(PlaybackSlider::Progress) * 1000);
+    }
+}
+
+void CPlaybackControl::OnLButtonDblClk(bool inVideo) {
+    if (m.engine.IsFullScreen())
+        m.engine.LeaveFullScreen();
+    else if (inVideo)
+        m.engine.EnterFullScreen();
+}
+
+void CPlaybackControl::OnClose() {
+    m.engine.Stop();
+    m.engine.CloseMovie();
+    m.track.Clear();
+    if (!m.mapPagePath.empty())
+        std::remove(m.mapPagePath.c_str());
+}

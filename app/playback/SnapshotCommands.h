@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/playback/CommandPorts.h"
+#include "app/playback/PlaybackPorts.h"
+#include "app/playlist/PlayList.h"
+
+#include <cstdint>
+
+// Taking the movie out of the player: a snapshot of the frame as a bitmap file, the frame
+// on paper, and a copy of the playing movie.
+class CSnapshotCommands final {
+public:
+    struct Ports {
+        IPlaybackEngine& engine;
+        CPlayList& playList;
+        IFileChooser& files;
+        IFramePrinter& printer;
+        IUserPrompt& prompt;
+    };
+
+    explicit CSnapshotCommands(Ports ports) : m(ports) {}
+
+    void OnSnapshot();
+    // Only an open movie's frame is printed.
+    void OnPrintImage();
+    // Only the playing movie is copied.
+    void OnFileSave();
+
+private:
+    Ports m;
+    // Numbers the proposed snapshot names, one value for the whole run: one step per
+    // snapshot dialog shown.
+    static inline std::int32_t m_nSnapshotCounter = 0;
+};

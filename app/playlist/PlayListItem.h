@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/playlist/PathCompare.h"
+
+#include <optional>
+#include <string>
+
+// One movie of the playlist. Items live in a doubly linked chain owned by CPlayList;
+// path and title never change once the item is linked, so pointers into them stay
+// valid until the item is removed.
+struct PlayListItem {
+    std::string path;                 // full path of the movie file (UTF-8)
+    std::string title;                // file name without folder and extension, shown as "File Name"
+    std::optional<FileIdentity> file; // the file the path named when it was added, if any
+    PlayListItem* next = nullptr;
+    PlayListItem* prev = nullptr;
+    int position = 0; // its index in the chain, kept up to date by the playlist
+};

@@ -1,0 +1,86 @@
+#include "app/playlist/view/PlayListCtrl.h"
+
+#include "app/playlist/view/PlayListMirror.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyle>
+
+#include <algorithm>
+
+CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CPlayListRows(this)) {
+    setModel(m_rows);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true); // keeps long lists cheap to lay out
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false); // rows stay in play order
+
+    QHeaderView* columns = header();
+    columns->setStretchLastSection(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int widths[CPlayListRows::ColumnCount] = {40, 180, 60};
+    for (int column = 0; column < CPlayListRows::ColumnCount; ++column) {
+        setColumnWidth(column, widths[column]);
+    }
+
+    // Idle rows show no image; the playing and the held row show play and pause.
+    m_rows->setStateIcons(
+        {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay), style()->standardIcon(QStyle::SP_MediaPause)});
+}
+
+std::shared_ptr<IPlayListView> CPlayListCtrl::Mirror() {
+    return std::make_shared<CPlayListMirror>(this);
+}
+
+std::vector<int> CPlayListCtrl::selectedRowNumbers() const {
+    // Walks the selection's ranges once: asking row by row is quadratic in the number of
+    // ranges, and a ctrl-click selection of every other row has thousands of them.
+    std::vector<char> selected(static_cast<std::size_t>(m_rows->rowCount()));
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.model() != m_rows || range.parent().isValid()) {
+            continue;
+        }
+        const int last = std::min(range.bottom(), m_rows->rowCount() - 1);
+        for (int row = std::max(range.top(), 0); row <= last; ++row) {
+            selected[row] = 1;
+        }
+    }
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < selected.size(); ++row) {
+        if (selected[row]) {
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    return rows;
+}
+
+void CPlayListCtrl::removeRowNumbers(const std::vector<int>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const int topRow = indexAt(QPoint(0, 0)).row();
+    const int currentRow = currentIndex().row();
+    m_rows->takeRows(rows);
+    const int rowCount = m_rows->rowCount();
+    if (rowCount == 0) {
+        return;
+    }
+    // Where a row that was at oldRow is now, or the first row after it that stayed.
+    const auto rowAfterRemoval = [&](int oldRow) {
+        const auto removedAbove = std::lower_bound(rows.begin(), rows.end(), oldRow) - rows.begin();
+        return std::min(oldRow - static_cast<int>(removedAbove), rowCount - 1);
+    };
+    // A reset of the rows drops the current row; the keyboard carries on where it was.
+    if (currentRow >= 0 && !currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(m_rows->index(rowAfterRemoval(currentRow), 0),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    // The rows the user was looking at stay in view.
+    if (topRow >= 0) {
+        scrollTo(m_rows->index(rowAfterRemoval(topRow), 0), QAbstractItemView::PositionAtTop);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/playback/CommandPorts.h"
+
+class QWidget;
+
+// Print Image on the desktop's printers: the print dialog, then the frame at one printer
+// pixel per frame pixel, cut to the window's client size.
+class CFramePrinter final : public IFramePrinter {
+public:
+    explicit CFramePrinter(QWidget* window) : m_window(window) {}
+
+    void PrintFrame(const std::uint8_t* dib, std::size_t size) override;
+
+private:
+    QWidget* m_window;
+};

@@ -1,0 +1,19 @@
+#include "app/window/MessageBoxPrompt.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+void CMessageBoxPrompt::Inform(const std::string& text) {
+    QMessageBox::information(m_window, QCoreApplication::applicationName(), QString::fromStdString(text),
+                             QMessageBox::Ok);
+}
+
+bool CMessageBoxPrompt::Confirm(const std::string& question) {
+    return QMessageBox::question(m_window, QCoreApplication::applicationName(),
+                                 QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CMessageBoxPrompt::ReportError(const std::string& caption, const std::string& text) {
+    QMessageBox::critical(m_window, QString::fromStdString(caption), QString::fromStdString(text));
+}

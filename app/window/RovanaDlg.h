@@ -1,0 +1,199 @@
+#pragma once
+
+#include "app/playback/CommandPorts.h"
+#include "app/playback/PlayListCommands.h"
+#include "app/playback/PlaybackControl.h"
+#include "app/playback/PlaybackPorts.h"
+#include "app/playback/SnapshotCommands.h"
+#include "app/playlist/PlayList.h"
+#include "app/trackgraph/TrackGraph.h"
+#include "app/window/DialogBuilder.h"
+#include "app/window/Meter.h"
+#include "app/window/WindowControls.h"
+#include "app/window/WindowMessages.h"
+#include "map/MapZoomControls.h"
+#include "map/ReadoutPort.h"
+#include "res/ControlIds.h"
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CPlayListCtrl;
+class CSkinButton;
+class CTipSlider;
+class CTripPresenter;
+class CWebBrowser2;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+
+class CRovanaDlg;
+
+// One row of the window's message table: an event kind, a notification (None for other
+// kinds) and a control id (0 for any) routed to the member handler that invoke calls.
+struct MessageMapEntry {
+    WindowMessage message;
+    Notification code;
+    int id;
+    void (*invoke)(CRovanaDlg& dialog, MessageArgs& args);
+};
+
+// The player's one window: the video area, the map browser, the playlist and the transport
+// row. Built from dialog template 102; every button click, slider move, list notification,
+// timer tick, key and drop is routed through one message table to a member handler. The
+// playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
+class CRovanaDlg : public QDialog, public IWindowTimers {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 102;
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 700;
+
+    explicit CRovanaDlg(QWidget* parent = nullptr);
+    ~CRovanaDlg() override;
+
+    // Shows the window and runs it until it closes.
+    int DoModal();
+    // Movies to add and play once the window is up, as if the user had opened them.
+    void SetStartupMovies(std::vector<std::string> paths) { m_startupMovies = std::move(paths); }
+
+    QWidget* GetDlgItem(int id) const { return m_controls.Item(id); }
+    const DialogControls& Controls() const { return m_controls; }
+    // Routes an event through the message table; false when no row takes it.
+    bool Dispatch(WindowMessage message, Notification code, int id, MessageArgs& args);
+    static std::span<const MessageMapEntry> MessageMap();
+
+    // The window's timers, as the play loop runs them.
+    // The controls as the logic below the window reaches them (sliders, readouts, zoom,
+    // the playlist's selection).
+    CWindowControls& ControlPorts() { return m_controlPorts; }
+    void SetTimer(int id, int milliseconds) override;
+    void KillTimer(int id) override;
+    bool IsTimerRunning(int id) const;
+
+    // What the window drives, made by the program's assembly and handed over before the
+    // window is shown; the window builds none of it.
+    struct Parts {
+        CPlayList* playList = nullptr;
+        CPlaybackControl* playback = nullptr;
+        CPlayListCommands* playListCommands = nullptr;
+        CSnapshotCommands* snapshotCommands = nullptr;
+        CWebBrowser2* browser = nullptr; // placed as the template's browser control
+        CTripPresenter* trip = nullptr;  // the drive on the Track Chart and the map
+    };
+    void Attach(const Parts& parts) { m_parts = parts; }
+    void Detach() { m_parts = {}; }
+
+    CPlayList& PlayList() { return *m_parts.playList; }
+    CPlaybackControl& Playback() { return *m_parts.playback; }
+    CTrackGraph& TrackGraph() { return m_graph; }
+    CTripPresenter& Trip() { return *m_parts.trip; }
+    QRect VideoRect() const { return m_rcVideo; }
+
+protected:
+    virtual bool OnInitDialog();
+    void DoDataExchange();
+    // The key filter: Escape, Enter and Delete; true when the key was consumed.
+    bool PreTranslateMessage(int key);
+    // Ends the modal run (the close request's default handling).
+    void EndDialog(int result);
+
+    // Handlers reached through the message table.
+    virtual void OnSysCommand(SysCommand command);
+    virtual void OnPaint();
+    virtual QIcon OnQueryDragIcon();
+    virtual void OnOpenFile();
+    virtual void OnPlay();
+    virtual void OnTimer(int id);
+    virtual void OnClose();
+    virtual void OnPause();
+    virtual void OnHScroll(int id);
+    virtual void OnCustomDrawList(MessageArgs& args);
+    virtual void OnDblClkList(MessageArgs& args);
+    virtual void OnBackwardPlay();
+    virtual void OnFastForward();
+    virtual void OnFastBackward();
+    virtual void OnNextItem();
+    virtual void OnPreviousItem();
+    virtual void OnFileSave();
+    virtual void OnMute();
+    virtual void OnSnapshot();
+    virtual void OnPrintImage();
+    virtual void OnDropFiles(const std::vector<std::string>& files);
+    virtual void OnRClickList(MessageArgs& args);
+    virtual void OnMenuPlay();
+    virtual void OnMenuStop();
+    virtual void OnMenuDelete();
+    virtual void OnMenuSelectAll();
+    virtual void OnLButtonDblClk(unsigned flags, QPoint point);
+    virtual void OnZoomSliderReleased(MessageArgs& args);
+    virtual void OnZoomSliderDraw(MessageArgs& args);
+    virtual void OnZoomDeltaPos(MessageArgs& args);
+    virtual void OnStop();
+    virtual void OnEscapeKey();
+
+    // Qt's events, turned into the window's messages.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Escape and Enter never end this dialog; only the close request does.
+    void reject() override {}
+    void accept() override {}
+
+private:
+    void ConnectControls();
+    void SetUpList();
+    void SetUpSliders();
+    void SetUpButtons();
+    void MoveControls();
+    void SetUpReadouts();
+    void PlayStartupMovies();
+
+    // Members in the order the window is made (and, reversed, destroyed).
+    Parts m_parts;
+    CTrackGraph m_graph;
+    QRect m_rcVideo;
+    QComboBox* m_comboMapType = nullptr;      // kMapTypeCombo
+    QLabel* m_staticDebug = nullptr;          // kDebugText
+    QSpinBox* m_spinZoom = nullptr;           // kZoomSpin
+    QLabel* m_staticZoom = nullptr;           // kZoomLabel
+    CTipSlider* m_sliderZoom = nullptr;       // kZoomSlider
+    CTipSlider* m_sliderProgress = nullptr;   // kProgressSlider
+    QGroupBox* m_groupBox = nullptr;          // kGroupBox
+    std::map<int, QLabel*> m_readouts;        // the digits, units first, then the angles
+    CMeter m_meter;                           // on static kMeter
+    CSkinButton* m_btnLoadRecordDb = nullptr; // kLoadRecordDbButton
+    CPlayListCtrl* m_listFiles = nullptr;     // kPlayList
+    std::map<int, CSkinButton*>
+        m_buttons; // the hidden pair, save, print, snapshot, mute, then the transport row
+    CTipSlider* m_sliderVolume = nullptr; // kVolumeSlider
+    CWebBrowser2* m_browser = nullptr;    // kBrowser
+    QIcon m_hIcon;
+
+    DialogControls m_controls;
+    CWindowControls m_controlPorts{m_controls};
+    std::map<int, QBasicTimer> m_timers;
+    std::vector<std::string> m_startupMovies;
+    bool m_bInitialised = false;
+};

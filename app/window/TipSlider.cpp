@@ -1,0 +1,33 @@
+#include "app/window/TipSlider.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolTip>
+
+CTipSlider::CTipSlider(bool withTip, QWidget* parent) : QSlider(Qt::Horizontal, parent), m_bWithTip(withTip) {
+    // actionTriggered comes before the slider applies the action: report once it has.
+    connect(this, &QAbstractSlider::actionTriggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { emit userScrolled(); }); });
+    connect(this, &QAbstractSlider::sliderReleased, this, &CTipSlider::userScrolled);
+    if (m_bWithTip) {
+        connect(this, &QAbstractSlider::sliderPressed, this, &CTipSlider::ShowTipAtThumb);
+        connect(this, &QAbstractSlider::sliderMoved, this, &CTipSlider::ShowTipAtThumb);
+    }
+}
+
+void CTipSlider::SetTipText(const QString& text) {
+    if (!m_bWithTip)
+        return;
+    m_tipText = text;
+    setToolTip(text);
+    if (isSliderDown())
+        ShowTipAtThumb();
+}
+
+void CTipSlider::ShowTipAtThumb() {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    QToolTip::showText(mapToGlobal(handle.topLeft() - QPoint(0, handle.height())), m_tipText, this);
+}

@@ -1,0 +1,243 @@
+#include "gps/GpsLog.h"
+
+#include "tests/support/TempDir.h"
+
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Fix {
+    int32_t dateCode;
+    int32_t timeSeconds;
+    double latitude;
+    double longitude;
+};
+
+std::vector<Fix> Fixes(const CGpsTrack& track) {
+    std::vector<Fix> fixes;
+    for (int i = 0; i < track.count; ++i) {
+        const GpsRecord& r = track.records[i];
+        fixes.push_back({r.dateCode, r.timeSeconds, r.latitude, r.longitude});
+    }
+    return fixes;
+}
+
+CGpsTrack Parse(std::string_view text) {
+    CGpsTrack track;
+    ParseGpsLog(track, text);
+    return track;
+}
+
+constexpr int32_t kDate = 1031745;                // 01.02.15
+constexpr int32_t kNoDate = 1024000;              // ((2000 + 0) * 16 + 0) * 32 + 0
+constexpr int32_t kDayOneNoMonthNoYear = 1024001; // "1": day 1, the rest unread
+
+struct LogCase {
+    const char* what;
+    std::string text;
+    std::vector<Fix> expected;
+};
+
+class GpsLogParse : public testing::TestWithParam<LogCase> {};
+
+TEST_P(GpsLogParse, Records) {
+    const LogCase& c = GetParam();
+    const std::vector<Fix> fixes = Fixes(Parse(c.text));
+    ASSERT_EQ(fixes.size(), c.expected.size());
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        EXPECT_EQ(fixes[i].dateCode, c.expected[i].dateCode) << "record " << i;
+        EXPECT_EQ(fixes[i].timeSeconds, c.expected[i].timeSeconds) << "record " << i;
+        EXPECT_EQ(fixes[i].latitude, c.expected[i].latitude) << "record " << i;
+        EXPECT_EQ(fixes[i].longitude, c.expected[i].longitude) << "record " << i;
+    }
+}
+
+const std::string kLine = "01.02.15 10:20:30 A 22.533333,N,114.050000,E";
+const std::string kLine2 = "01.02.15 10:20:31 A 22.6,N,114.1,E";
+
+std::string Bytes(std::string_view text) {
+    return std::string(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GpsLogParse,
+    testing::Values(
+        LogCase{"one fix", kLine, {{kDate, 0, 22.533333, 114.05}}},
+        LogCase{"south and west", "01.02.15 10:20:30 A 22.5,S,114.0,W", {{kDate, 0, -22.5, -114.0}}},
+        LogCase{"lower-case letters are not hemispheres",
+                "01.02.15 10:20:30 A 22.5,s,114.5,w",
+                {{kDate, 0, 22.5, 114.5}}},
+        LogCase{"a final line feed makes no extra record",
+                kLine + "\n" + kLine2 + "\n",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{"empty lines make no record",
+                "\n\n" + kLine + "\n\n\n" + kLine2 + "\n\n",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{"CR LF line ends",
+                kLine + "\r\n\r\n" + kLine2 + "\r\n",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{
+            "CR-only line ends are one line", kLine + "\r" + kLine2 + "\r", {{kDate, 0, 22.533333, 114.05}}},
+        LogCase{"times count from the first fix, negative past midnight",
+                "01.02.15 10:00:00 A 1.5,N,2.5,E\n01.02.15 10:00:01 A 1.5,N,2.5,E\n01.02.15 10:00:03 A "
+                "1.5,N,2.5,E\n"
+                "02.02.15 00:00:01 A 1.5,N,2.5,E",
+                {{kDate, 0, 1.5, 2.5},
+                 {kDate, 1, 1.5, 2.5},
+                 {kDate, 3, 1.5, 2.5},
+                 {kDate + 1, -35999, 1.5, 2.5}}},
+        LogCase{"no fix holds the last position",
+                kLine + "\n01.02.15 10:20:31 A 0.000000,N,0.000000,E",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}}},
+        LogCase{"no fix first gives 0, 0",
+                "01.02.15 10:20:30 A 0.000000,N,0.000000,E\n" + kLine2,
+                {{kDate, 0, 0, 0}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{"one zero coordinate is no fix either",
+                kLine + "\n01.02.15 10:20:31 A 22.7,N,0.0,E",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}}},
+        LogCase{"a coordinate on a whole degree is a real fix",
+                kLine + "\n01.02.15 10:20:31 A 22.000000,N,114.000000,E",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.0, 114.0}}},
+        LogCase{"a missing field is never taken from the next line",
+                "01.02.15 10:20:30 A 22.5,N\n01.02.15 10:20:31 A 22.6,N,114.1,E",
+                {{kDate, 0, 0, 0}, {kDate, 1, 22.6, 114.1}}},
+        LogCase{"a number is never continued on the next line",
+                kLine + "\n01.02.15 10:20:31 A\n01.02.15 10:20:32 A 5.5,N,6.5,E",
+                {{kDate, 0, 22.533333, 114.05}, {kDate, 1, 22.533333, 114.05}, {kDate, 2, 5.5, 6.5}}},
+        LogCase{"unreadable date and time",
+                "garbage line\n" + kLine,
+                {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},
+        LogCase{"inf, nan and -0 are no fix",
+                kLine + "\n1 2 3 1e999,N,5.5,E\n1 2 3 nan,N,5.5,E\n1 2 3 -0,N,5.5,E",
+                {{kDate, 0, 22.533333, 114.05},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05},
+                 {kDayOneNoMonthNoYear, -37230 + 2 * 3600, 22.533333, 114.05}}},
+        LogCase{"NUL bytes are ordinary characters",
+                Bytes(std::string_view("\0\0\n", 3)) + kLine + Bytes(std::string_view("\0", 1)),
+                {{kNoDate, 0, 0, 0}, {kDate, 37230, 22.533333, 114.05}}},
+        LogCase{"empty text", "", {}}, LogCase{"only line feeds", "\n\n\r\n\n", {}}));
+
+TEST(GpsLogParse, KeepsZeroSpareRecordsPastTheLastOne) {
+    const CGpsTrack track = Parse(kLine + "\n" + kLine2);
+    ASSERT_EQ(track.count, 2);
+    ASSERT_EQ(track.capacity, 2 + kSpareRecords);
+    const GpsRecord zero{};
+    for (std::size_t i = 2; i < track.capacity; ++i)
+        ASSERT_EQ(std::memcmp(&track.records[i], &zero, sizeof zero), 0) << i;
+    EXPECT_EQ(track.records[0].readout, 0);
+    EXPECT_EQ(track.records[0].angle1, 0);
+    EXPECT_EQ(track.negativeAngle1, 0);
+    EXPECT_EQ(track.negativeAngle2, 0);
+}
+
+TEST(GpsLogParse, SurvivesHostileText) {
+    std::string garbage;
+    unsigned seed = 1;
+    for (int i = 0; i < 1 << 20; ++i) {
+        seed = seed * 1103515245 + 12345;
+        garbage += char(seed >> 16);
+    }
+    const std::string longLine(3 << 20, '9');
+    for (const std::string& text :
+         {garbage, longLine, "1 2 3 " + longLine + ",S," + longLine + ",W\n" + longLine}) {
+        const CGpsTrack track = Parse(text);
+        EXPECT_GE(track.count, 1);
+        for (int i = 0; i < track.count; ++i)
+            ASSERT_TRUE(std::isfinite(track.records[i].latitude) &&
+                        std::isfinite(track.records[i].longitude));
+    }
+}
+
+TEST(LoadGpsLog, ReadsTheFileAndReplacesTheOldTrack) {
+    TempDir dir;
+    CGpsTrack track;
+    LoadGpsLog(track, dir.Write("GPS0001.txt", kLine + "\r\n" + kLine2 + "\r\n"));
+    ASSERT_EQ(track.count, 2);
+    EXPECT_EQ(track.records[1].latitude, 22.6);
+
+    LoadGpsLog(track, dir.Write("GPS0002.txt", kLine2));
+    ASSERT_EQ(track.count, 1);
+    EXPECT_EQ(track.records[0].latitude, 22.6);
+}
+
+TEST(LoadGpsLog, AnythingButAReadableFileLeavesTheTrackEmptyAndSaysWhy) {
+    TempDir dir;
+    const std::string good = dir.Write("good.txt", kLine);
+    const std::string empty = dir.Write("empty.txt", "");
+    const std::string unreadable = dir.Write("unreadable.txt", kLine);
+    chmod(unreadable.c_str(), 0);
+    const std::string fifo = (dir.path() / "fifo.txt").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (dir.path() / "folder.txt").string();
+    std::filesystem::create_directory(folder);
+    const std::string longName = (dir.path() / std::string(300, 'a')).string() + "/" + std::string(300, 'b');
+    // A sparse file one byte past the limit: refused before anything is read.
+    const std::string huge = dir.Write("huge.txt", "");
+    ASSERT_EQ(truncate(huge.c_str(), off_t(kMaxLogBytes + 1)), 0);
+
+    struct Case {
+        std::string path;
+        GpsLogStatus::Outcome outcome;
+        int error;
+    };
+    const Case cases[] = {
+        {empty, GpsLogStatus::kLoaded, 0},
+        {fifo, GpsLogStatus::kNotAFile, 0},
+        {folder, GpsLogStatus::kNotAFile, 0},
+        {(dir.path() / "missing.txt").string(), GpsLogStatus::kCannotOpen, ENOENT},
+        {longName, GpsLogStatus::kCannotOpen, ENAMETOOLONG},
+        {"/dev/null", GpsLogStatus::kNotAFile, 0},
+        {"/dev/zero", GpsLogStatus::kNotAFile, 0},
+        {"", GpsLogStatus::kCannotOpen, ENOENT},
+        {huge, GpsLogStatus::kTooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        CGpsTrack track;
+        LoadGpsLog(track, good);
+        ASSERT_EQ(track.count, 1);
+        // A FIFO with no writer must not hang the player.
+        auto load = std::async(std::launch::async, [&track, &c] { return LoadGpsLog(track, c.path); });
+        ASSERT_EQ(load.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.path;
+        const GpsLogStatus status = load.get();
+        EXPECT_EQ(status.outcome, c.outcome) << c.path;
+        EXPECT_EQ(status.error, c.error) << c.path;
+        EXPECT_EQ(track.count, 0) << c.path;
+        EXPECT_FALSE(track.records) << c.path;
+    }
+    CGpsTrack track;
+    EXPECT_EQ(LoadGpsLog(track, huge).bytes, kMaxLogBytes + 1);
+
+    const bool root = geteuid() == 0; // root reads any file
+    EXPECT_EQ(LoadGpsLog(track, unreadable).outcome,
+              root ? GpsLogStatus::kLoaded : GpsLogStatus::kCannotOpen);
+    EXPECT_EQ(track.count, root ? 1 : 0);
+}
+
+TEST(ParseGpsLog, RefusesMoreLinesThanALogCanHave) {
+    std::string lines;
+    for (std::size_t i = 0; i <= kMaxLogLines; ++i)
+        lines += "a\n";
+    CGpsTrack track;
+    EXPECT_EQ(ParseGpsLog(track, lines).outcome, GpsLogStatus::kTooManyLines);
+    EXPECT_EQ(track.count, 0);
+    EXPECT_FALSE(track.records);
+}
+
+TEST(LoadGpsLog, ReadsALogBeyondTheOldPathLimit) {
+    TempDir dir;
+    const std::string deep =
+        std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+    CGpsTrack track;
+    LoadGpsLog(track, dir.Write(deep + "/GPS0001.txt", kLine));
+    EXPECT_EQ(track.count, 1);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "tests/support/TestClips.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct ClipFolder {
+    std::string path;
+    ClipFolder() {
+        char pattern[] = "/tmp/rovana-media-clips.XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            path = made;
+    }
+    ~ClipFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+ClipFolder& Clips() {
+    static ClipFolder folder;
+    return folder;
+}
+
+} // namespace
+
+const std::string& TestClips::Folder() {
+    return Clips().path;
+}
+
+std::string TestClips::Path(const TestClip& clip) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;
+    std::lock_guard lock(mutex);
+    if (auto it = made.find(clip.name); it != made.end())
+        return it->second;
+    const std::string path = Folder() + "/" + clip.name;
+    const std::string command =
+        std::string("ffmpeg -nostdin -v error -y ") + clip.ffmpegArgs + " '" + path + "'";
+    const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(path);
+    return made[clip.name] = ok ? path : std::string();
+}
+
+std::string TestClips::CutShortMovie() {
+    static const TestClip fullHd{"full_hd.MOV",
+                                 "-f lavfi -i testsrc2=size=1920x1080:rate=30:duration=2 "
+                                 "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -f mov",
+                                 1920, 1080};
+    constexpr std::size_t kHead = 200 * 1024;
+    const std::string whole = Path(fullHd);
+    if (whole.empty() || std::filesystem::file_size(whole) <= kHead)
+        return {};
+    std::ifstream in(whole, std::ios::binary);
+    std::string head(kHead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return Make("cut_short.MOV", head);
+}
+
+std::string TestClips::Make(const std::string& name, const std::string& bytes) {
+    const std::string path = Folder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
