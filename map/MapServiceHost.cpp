@@ -99,12 +99,15 @@ QByteArray CMapServiceHost::Script() {
     static const QByteArray api = Resource(QStringLiteral("maps-api.js"));
     // The player's own functions over the API (the rest of the trip), after it.
     static const QByteArray trip = Resource(QStringLiteral("trip-overlay.js"));
+    // The parts maps-api.js builds on, each a factory it takes up as it starts.
+    static const QByteArray parts =
+        Resource(QStringLiteral("world-map.js")) + "\n;" + Resource(QStringLiteral("track-line.js")) + "\n;";
     // The API script ends by calling itself with ROVANA_MAP_CONFIG: the settings go there.
     static constexpr char kPlaceholder[] = "ROVANA_MAP_CONFIG";
     const qsizetype at = api.lastIndexOf(kPlaceholder);
     if (at < 0)
         return leaflet;
-    return leaflet + "\n;" + api.left(at) + QJsonDocument(config).toJson(QJsonDocument::Compact) +
+    return leaflet + "\n;" + parts + api.left(at) + QJsonDocument(config).toJson(QJsonDocument::Compact) +
            api.mid(at + qsizetype(sizeof kPlaceholder - 1)) + "\n;" + trip;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "app/playback/CommandPorts.h"
 #include "app/playback/PlayListCommands.h"
 #include "app/playback/PlaybackControl.h"
-#include "app/playback/PlaybackPorts.h"
 #include "app/playback/SnapshotCommands.h"
 #include "app/playlist/PlayList.h"
 #include "app/trackgraph/TrackGraph.h"
@@ -11,20 +9,13 @@
 #include "app/window/Meter.h"
 #include "app/window/WindowControls.h"
 #include "app/window/WindowMessages.h"
-#include "map/MapZoomControls.h"
-#include "map/ReadoutPort.h"
-#include "res/ControlIds.h"
 
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
-#include <QList>
-#include <QPixmap>
 #include <QRect>
 
-#include <cstdint>
 #include <map>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,8 +44,9 @@ struct MessageMapEntry {
 
 // The player's one window: the video area, the map browser, the playlist and the transport
 // row. Built from dialog template 102; every button click, slider move, list notification,
-// timer tick, key and drop is routed through one message table to a member handler. The
-// playback logic itself lives in CPlaybackControl; this class wires it to the widgets.
+// timer tick, key and drop is routed through one message table to a member handler, which
+// passes it on to the part that owns it (the play loop, the playlist's or the snapshot's
+// commands). The parts are made by CPlayerAssembly and handed over with Attach.
 class CRovanaDlg : public QDialog, public IWindowTimers {
     Q_OBJECT
 
@@ -77,10 +69,10 @@ public:
     bool Dispatch(WindowMessage message, Notification code, int id, MessageArgs& args);
     static std::span<const MessageMapEntry> MessageMap();
 
-    // The window's timers, as the play loop runs them.
     // The controls as the logic below the window reaches them (sliders, readouts, zoom,
     // the playlist's selection).
     CWindowControls& ControlPorts() { return m_controlPorts; }
+    // The window's timers, as the play loop runs them.
     void SetTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
     bool IsTimerRunning(int id) const;
@@ -185,8 +177,8 @@ private:
     CMeter m_meter;                           // on static kMeter
     CSkinButton* m_btnLoadRecordDb = nullptr; // kLoadRecordDbButton
     CPlayListCtrl* m_listFiles = nullptr;     // kPlayList
-    std::map<int, CSkinButton*>
-        m_buttons; // the hidden pair, save, print, snapshot, mute, then the transport row
+    // The hidden pair, save, print, snapshot, mute, then the transport row.
+    std::map<int, CSkinButton*> m_buttons;
     CTipSlider* m_sliderVolume = nullptr; // kVolumeSlider
     CWebBrowser2* m_browser = nullptr;    // kBrowser
     QIcon m_hIcon;

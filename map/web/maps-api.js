@@ -10,8 +10,14 @@
 (function (L, config) {
     'use strict';
 
+    // The world map's drawing and the track's line, served just before this script; not
+    // left for pages to find.
+    var makeWorldMap = window.rovanaWorldMap, makeTrackLine = window.rovanaTrackLine;
+    delete window.rovanaWorldMap;
+    delete window.rovanaTrackLine;
+
     // The map's own offline background: Natural Earth land and borders.
-    var WATER = '#aad3df', LAND = '#f2efe9', COAST = '#8fb6c6', BORDER = '#a89eb5';
+    var WATER = '#aad3df';
     var MAX_ZOOM = 21; // as far as the service's own maps go
     var TILE_MAX_ZOOM = 19; // the deepest tiles there are; past it they are scaled up
 
@@ -232,145 +238,9 @@
         return L.icon({ iconUrl: icon.url, iconSize: [size.width, size.height], iconAnchor: anchor, alt: '' });
     }
 
-    // ---- The background: tiles over the bundled world map --------------------------------
+    // ---- The background: tiles over the bundled world map (world-map.js) ----------------
 
-    var basemap = { state: 'idle', data: null, waiting: [] };
-
-    // The world map is large next to everything else: it is fetched once per page and only
-    // after the page has drawn, so that it never holds up the track.
-    function whenBasemap(callback) {
-        if (basemap.state === 'ready')
-            return callback(basemap.data);
-        basemap.waiting.push(callback);
-        if (basemap.state !== 'idle')
-            return;
-        basemap.state = 'loading';
-        window.__rovanaBasemap = function (topology) {
-            delete window.__rovanaBasemap;
-            try {
-                var land = topojson.feature(topology, topology.objects.land);
-                var borders = topojson.mesh(topology, topology.objects.countries, function (a, b) { return a !== b; });
-                basemap.data = {
-                    land: polygonsOf(land).map(function (rings) { return shapeOf(rings); }),
-                    borders: (borders.type === 'MultiLineString' ? borders.coordinates : []).map(function (line) {
-                        return shapeOf([line]);
-                    })
-                };
-            } catch (error) {
-                fail('the world map', error);
-                basemap.data = null;
-            }
-            basemap.state = 'ready';
-            basemap.waiting.splice(0).forEach(function (waiting) { waiting(basemap.data); });
-        };
-        setTimeout(function () {
-            var script = document.createElement('script');
-            script.src = config.basemap;
-            script.async = true;
-            script.onerror = function () { fail('the world map', 'it could not be loaded'); };
-            document.head.appendChild(script);
-        }, 0);
-    }
-
-    function polygonsOf(geometry) {
-        if (!geometry)
-            return [];
-        if (geometry.type === 'FeatureCollection')
-            return [].concat.apply([], geometry.features.map(function (f) { return polygonsOf(f.geometry); }));
-        if (geometry.type === 'Feature')
-            return polygonsOf(geometry.geometry);
-        if (geometry.type === 'Polygon')
-            return [geometry.coordinates];
-        if (geometry.type === 'MultiPolygon')
-            return geometry.coordinates;
-        return [];
-    }
-    // Rings of [longitude, latitude] in Web Mercator world units (0 to 1 across the world,
-    // y down), with their bounding box.
-    function shapeOf(rings) {
-        var d = Math.PI / 180, limit = 85.0511287798;
-        var shape = { rings: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
-        rings.forEach(function (ring) {
-            var xy = new Float64Array(ring.length * 2);
-            for (var i = 0; i < ring.length; ++i) {
-                var sin = Math.sin(Math.max(-limit, Math.min(limit, ring[i][1])) * d);
-                var x = (ring[i][0] + 180) / 360, y = 0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI);
-                xy[2 * i] = x;
-                xy[2 * i + 1] = y;
-                if (x < shape.minX) shape.minX = x;
-                if (x > shape.maxX) shape.maxX = x;
-                if (y < shape.minY) shape.minY = y;
-                if (y > shape.maxY) shape.maxY = y;
-            }
-            shape.rings.push(xy);
-        });
-        return shape;
-    }
-
-    // The world map as tiles drawn here on canvases: each tile draws only the shapes that
-    // reach into it, a tile at a time, so that moving the map costs no more than the few
-    // tiles it uncovers and never holds up a call into the page.
-    var BasemapLayer = L.GridLayer.extend({
-        createTile: function (coords, done) {
-            var tile = document.createElement('canvas');
-            var size = this.getTileSize();
-            tile.width = size.x;
-            tile.height = size.y;
-            var layer = this;
-            whenBasemap(function (data) {
-                setTimeout(function () {
-                    if (data)
-                        layer._draw(tile, coords, size, data);
-                    done(null, tile);
-                }, 0);
-            });
-            return tile;
-        },
-        _draw: function (tile, coords, size, data) {
-            var scale = size.x * Math.pow(2, coords.z), ox = coords.x * size.x, oy = coords.y * size.y;
-            var margin = 2 / scale; // a line's width past the edge
-            var minX = ox / scale - margin, maxX = (ox + size.x) / scale + margin;
-            var minY = oy / scale - margin, maxY = (oy + size.y) / scale + margin;
-            var ctx = tile.getContext('2d');
-            var trace = function (shape, close) {
-                if (shape.maxX < minX || shape.minX > maxX || shape.maxY < minY || shape.minY > maxY)
-                    return false;
-                shape.rings.forEach(function (xy) {
-                    ctx.moveTo(xy[0] * scale - ox, xy[1] * scale - oy);
-                    for (var i = 2; i < xy.length; i += 2)
-                        ctx.lineTo(xy[i] * scale - ox, xy[i + 1] * scale - oy);
-                    if (close)
-                        ctx.closePath();
-                });
-                return true;
-            };
-            ctx.beginPath();
-            var anyLand = false;
-            data.land.forEach(function (shape) { anyLand = trace(shape, true) || anyLand; });
-            if (anyLand) {
-                ctx.fillStyle = LAND;
-                ctx.fill('evenodd');
-                ctx.strokeStyle = COAST;
-                ctx.lineWidth = 1;
-                ctx.stroke();
-            }
-            ctx.beginPath();
-            var anyBorder = false;
-            data.borders.forEach(function (shape) { anyBorder = trace(shape, false) || anyBorder; });
-            if (anyBorder) {
-                ctx.strokeStyle = BORDER;
-                ctx.setLineDash([4, 3]);
-                ctx.stroke();
-            }
-        }
-    });
-
-    function drawBasemap(leafletMap) {
-        var layer = new BasemapLayer({ pane: 'rovanaBasemap', maxZoom: MAX_ZOOM, updateWhenZooming: false });
-        // Marks the map once the world map's tiles in view are drawn (for those who wait on it).
-        layer.once('load', function () { leafletMap.getContainer().setAttribute('data-basemap', 'drawn'); });
-        layer.addTo(leafletMap);
-    }
+    var drawBasemap = makeWorldMap(L, config, fail, MAX_ZOOM);
 
     var cssAdded = false;
     function addCss() {
@@ -580,96 +450,8 @@
 
     // ---- Polyline ----------------------------------------------------------------------------
 
-    // A track's line: Leaflet's polyline, with its points held in typed arrays rather than
-    // as one object each, and projected only where they are in view. A day of fixes is
-    // 86,400 points; Leaflet makes and projects them one object at a time, which costs
-    // several times the page's own load, and again on every move.
-    var TrackLine = L.Polyline.extend({
-        initialize: function (points, options) {
-            L.setOptions(this, options);
-            this._setPoints(points);
-        },
-        setPoints: function (points) {
-            this._setPoints(points);
-            return this.redraw();
-        },
-        getLatLngs: function () {
-            var latlngs = new Array(this._count);
-            for (var i = 0; i < this._count; ++i)
-                latlngs[i] = new L.LatLng(this._lat[i], this._lng[i]);
-            return latlngs;
-        },
-        isEmpty: function () { return !this._count; },
-        _setPoints: function (points) {
-            this._lat = points.lat;
-            this._lng = points.lng;
-            this._count = points.count;
-            var south = Infinity, west = Infinity, north = -Infinity, east = -Infinity;
-            for (var i = 0; i < this._count; ++i) {
-                var lat = this._lat[i], lng = this._lng[i];
-                if (lat < south) south = lat;
-                if (lat > north) north = lat;
-                if (lng < west) west = lng;
-                if (lng > east) east = lng;
-            }
-            this._bounds = new L.LatLngBounds();
-            if (this._count)
-                this._bounds.extend([[south, west], [north, east]]);
-            this._latlngs = [];
-        },
-        // The line's box in pixels; its points wait until they are in view.
-        _project: function () {
-            this._rings = [];
-            this._pxBounds = undefined;
-            this._rawPxBounds = undefined;
-            if (!this._count)
-                return;
-            var map = this._map;
-            this._rawPxBounds = new L.Bounds(map.latLngToLayerPoint(this._bounds.getSouthWest()),
-                                             map.latLngToLayerPoint(this._bounds.getNorthEast()));
-            this._updateBounds();
-        },
-        _point: function (i) {
-            return this._map.latLngToLayerPoint(new L.LatLng(this._lat[i], this._lng[i]));
-        },
-        // As Leaflet clips, but a segment wholly off one side of the view is passed over on
-        // its latitudes and longitudes (the projection keeps their order), unprojected.
-        _clipPoints: function () {
-            var bounds = this._renderer._bounds;
-            this._parts = [];
-            if (!this._pxBounds || !this._pxBounds.intersects(bounds))
-                return;
-            var map = this._map;
-            var northWest = map.layerPointToLatLng(bounds.min), southEast = map.layerPointToLatLng(bounds.max);
-            var west = northWest.lng, east = southEast.lng, north = northWest.lat, south = southEast.lat;
-            var lat = this._lat, lng = this._lng, last = this._count - 1, parts = this._parts, k = 0;
-            var a = null, codeA = 0, codeB;
-            if (last >= 0)
-                codeA = (lng[0] < west ? 1 : lng[0] > east ? 2 : 0) | (lat[0] > north ? 4 : lat[0] < south ? 8 : 0);
-            for (var j = 0; j < last; ++j) {
-                codeB = (lng[j + 1] < west ? 1 : lng[j + 1] > east ? 2 : 0) |
-                        (lat[j + 1] > north ? 4 : lat[j + 1] < south ? 8 : 0);
-                if (codeA & codeB) {
-                    a = null;
-                    codeA = codeB;
-                    continue;
-                }
-                if (!a)
-                    a = this._point(j);
-                var b = this._point(j + 1);
-                var segment = L.LineUtil.clipSegment(a, b, bounds, false, true);
-                if (segment) {
-                    (parts[k] = parts[k] || []).push(segment[0]);
-                    if (segment[1] !== b || j === last - 1) {
-                        parts[k].push(segment[1]);
-                        ++k;
-                    }
-                }
-                a = b;
-                codeA = codeB;
-            }
-        }
-    });
+    // A track's line, its points in typed arrays (track-line.js).
+    var TrackLine = makeTrackLine(L);
 
     var Polyline = defineClass('Polyline', function (options) {
         options = options || {};

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/playback/PlaybackControl.h"
 #include "app/playback/PlaybackPorts.h"
+#include "app/playlist/PlayList.h"
 #include "map/BrowserPort.h"
 #include "map/ReadoutPort.h"
+#include "map/TrackPosition.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,4 +135,25 @@ public:
         scriptCalls.push_back(call);
         return true;
     }
+};
+
+// The play loop over the stand-ins, with the real playlist and track display: what the
+// tests of the play loop and of the commands that drive it build on. pagePath is where the
+// track display writes its map page.
+struct FakePlayLoop {
+    explicit FakePlayLoop(const std::string& pagePath)
+        : trackPosition(
+              track,
+              PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
+              widgets, widgets, pagePath),
+          control({engine, playList, track, trackPosition, timers, widgets, widgets, pagePath}) {}
+
+    CallLog log;
+    FakeEngine engine{log};
+    FakeTimers timers{log};
+    FakeWidgets widgets;
+    CPlayList playList;
+    CGpsTrack track;
+    CTrackPosition trackPosition;
+    CPlaybackControl control;
 };

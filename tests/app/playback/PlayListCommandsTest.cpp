@@ -14,9 +14,15 @@
 
 namespace {
 
-class PlayListCommandsTest : public ::testing::Test {
+// The folder comes first: the movies and the map page go there.
+struct MovieFolder {
+    TempDir dir;
+    std::string pagePath = (dir.path() / "Google-earth.html").string();
+};
+
+class PlayListCommandsTest : public ::testing::Test, protected MovieFolder, protected FakePlayLoop {
 protected:
-    PlayListCommandsTest() {
+    PlayListCommandsTest() : FakePlayLoop(pagePath) {
         playList.Attach(view);
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
             movies.push_back(dir.Write(name, "x"));
@@ -37,22 +43,10 @@ protected:
         return engine.playing && playList.GetCurrentPath() && playList.GetCurrentPath() == movie;
     }
 
-    TempDir dir;
     std::vector<std::string> movies;
-    std::string pagePath = (dir.path() / "Google-earth.html").string();
-    CallLog log;
-    FakeEngine engine{log};
-    FakeTimers timers{log};
-    FakeWidgets widgets;
     std::shared_ptr<FakePlayListView> view = std::make_shared<FakePlayListView>();
-    CPlayList playList;
-    CGpsTrack track;
-    CTrackPosition trackPosition{
-        track, PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
-        widgets, widgets, pagePath};
-    CPlaybackControl playback{{engine, playList, track, trackPosition, timers, widgets, widgets, pagePath}};
     FakeUser user;
-    CPlayListCommands commands{{playList, playback, user, user, user}};
+    CPlayListCommands commands{{playList, control, user, user, user}};
 };
 
 TEST_F(PlayListCommandsTest, OpenAndDropAddEachMovieOnceInTheirOrderAndPlayNothing) {

@@ -27,9 +27,15 @@ struct Card {
     }
 };
 
-class PlaybackTest : public ::testing::Test {
+// The card comes first: the play loop writes its page there.
+struct CardWithPage {
+    Card card;
+    std::string pagePath = (card.dir.path() / "Google-earth.html").string();
+};
+
+class PlaybackTest : public ::testing::Test, protected CardWithPage, protected FakePlayLoop {
 protected:
-    PlaybackTest() {
+    PlaybackTest() : FakePlayLoop(pagePath) {
         card.WriteLog(1, 22.5);
         card.WriteLog(2, 23.5);
         for (int n = 1; n <= 3; ++n) {
@@ -50,19 +56,6 @@ protected:
         ASSERT_TRUE(control.OpenAndPlay(playList.SelectItem(0)));
         log.clear();
     }
-
-    Card card;
-    std::string pagePath = (card.dir.path() / "Google-earth.html").string();
-    CallLog log;
-    FakeEngine engine{log};
-    FakeTimers timers{log};
-    FakeWidgets widgets;
-    CPlayList playList;
-    CGpsTrack track;
-    CTrackPosition trackPosition{
-        track, PlayClock{[this] { return engine.GetPosition(); }, [this] { return engine.GetDuration(); }},
-        widgets, widgets, pagePath};
-    CPlaybackControl control{{engine, playList, track, trackPosition, timers, widgets, widgets, pagePath}};
 };
 
 TEST_F(PlaybackTest, OpenAndPlayStartsTheMovieWithItsTrackAndThePlayTimer) {

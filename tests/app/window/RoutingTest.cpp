@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace ControlId;
+
 // The window with every handler replaced by a note of its name.
 class RecordingDlg final : public CRovanaDlg {
 public:
@@ -94,19 +96,19 @@ protected:
 
 TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {
     const std::vector<std::pair<int, std::string>> buttons = {
-        {ControlId::kOpenFileButton, "OnOpenFile"},
-        {ControlId::kPlayButton, "OnPlay"},
-        {ControlId::kPauseButton, "OnPause"},
-        {ControlId::kBackwardPlayButton, "OnBackwardPlay"},
-        {ControlId::kFastForwardButton, "OnFastForward"},
-        {ControlId::kFastBackwardButton, "OnFastBackward"},
-        {ControlId::kNextItemButton, "OnNextItem"},
-        {ControlId::kPreviousItemButton, "OnPreviousItem"},
-        {ControlId::kFileSaveButton, "OnFileSave"},
-        {ControlId::kMuteButton, "OnMute"},
-        {ControlId::kSnapshotButton, "OnSnapshot"},
-        {ControlId::kPrintImageButton, "OnPrintImage"},
-        {ControlId::kStopButton, "OnStop"},
+        {kOpenFileButton, "OnOpenFile"},
+        {kPlayButton, "OnPlay"},
+        {kPauseButton, "OnPause"},
+        {kBackwardPlayButton, "OnBackwardPlay"},
+        {kFastForwardButton, "OnFastForward"},
+        {kFastBackwardButton, "OnFastBackward"},
+        {kNextItemButton, "OnNextItem"},
+        {kPreviousItemButton, "OnPreviousItem"},
+        {kFileSaveButton, "OnFileSave"},
+        {kMuteButton, "OnMute"},
+        {kSnapshotButton, "OnSnapshot"},
+        {kPrintImageButton, "OnPrintImage"},
+        {kStopButton, "OnStop"},
     };
     for (const auto& [id, handler] : buttons) {
         dialog.reached.clear();
@@ -122,14 +124,14 @@ TEST_F(RoutingTest, EachButtonReachesItsCommandHandler) {
 }
 
 TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
-    for (int id : {ControlId::kVolumeSlider, ControlId::kProgressSlider}) {
+    for (int id : {kVolumeSlider, kProgressSlider}) {
         QWidget* slider = dialog.GetDlgItem(id);
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 3, slider->height() / 2));
         EXPECT_TRUE(WaitFor([&] { return dialog.Reached("OnHScroll:" + std::to_string(id)); })) << id;
     }
 
     dialog.PlayList().AddItem("/clips/AMBA0001.MOV");
-    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
+    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(kPlayList));
     ASSERT_TRUE(WaitFor([&] { return !list->visualRect(list->rows()->index(0, 1)).isEmpty(); }));
     ASSERT_TRUE(WaitForPaint(list->viewport()));
     const QRect row = list->visualRect(list->rows()->index(0, 1));
@@ -181,7 +183,7 @@ TEST_F(RoutingTest, SlidersListKeysDropsAndTheWindowReachTheirHandlers) {
 TEST_F(RoutingTest, TheListMenuSendsEachCommandToItsHandler) {
     dialog.realRClick = true;
     dialog.PlayList().AddItem("/clips/AMBA0001.MOV");
-    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(ControlId::kPlayList));
+    auto* list = qobject_cast<CPlayListCtrl*>(dialog.GetDlgItem(kPlayList));
     const QPoint at = list->visualRect(list->rows()->index(0, 1)).center();
     const std::vector<std::pair<QString, std::string>> entries = {
         {"&Play", "OnMenuPlay"},
@@ -203,18 +205,15 @@ TEST_F(RoutingTest, EveryRowOfTheTableIsReachable) {
     dialog.reached.clear();
     MessageArgs args;
     EXPECT_TRUE(dialog.Dispatch(WindowMessage::QueryDragIcon, Notification::None, 0, args));
-    EXPECT_TRUE(
-        dialog.Dispatch(WindowMessage::Notify, Notification::ReleasedCapture, ControlId::kZoomSlider, args));
-    EXPECT_TRUE(
-        dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, ControlId::kZoomSlider, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::DeltaPos, ControlId::kZoomSpin, args));
-    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, ControlId::kPlayList, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::ReleasedCapture, kZoomSlider, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, kZoomSlider, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::DeltaPos, kZoomSpin, args));
+    EXPECT_TRUE(dialog.Dispatch(WindowMessage::Notify, Notification::CustomDraw, kPlayList, args));
     EXPECT_EQ(dialog.Handled(),
               (std::vector<std::string>{"OnQueryDragIcon", "OnZoomSliderReleased", "OnZoomSliderDraw",
                                         "OnZoomDeltaPos", "OnCustomDrawList"}));
     // Nothing else is taken: a command no row names goes nowhere.
-    EXPECT_FALSE(
-        dialog.Dispatch(WindowMessage::Command, Notification::None, ControlId::kLoadRecordDbButton, args));
+    EXPECT_FALSE(dialog.Dispatch(WindowMessage::Command, Notification::None, kLoadRecordDbButton, args));
 }
 
 } // namespace
