@@ -1,0 +1,91 @@
+#include "repair/AacFrames.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
+}
+
+#include <cstring>
+
+struct CAacFrames::Decoder {
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    std::vector<std::uint8_t> padded;
+    ~Decoder() {
+        avcodec_free_context(&context);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+    }
+    // Hands bytes to a freshly flushed decoder as one packet.
+    bool Send(const std::uint8_t* bytes, std::size_t size) {
+        if (size == 0 || size > (std::size_t(1) << 24))
+            return false;
+        avcodec_flush_buffers(context);
+        padded.assign(bytes, bytes + size);
+        padded.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        packet->data = padded.data();
+        packet->size = static_cast<int>(size);
+        return avcodec_send_packet(context, packet) == 0;
+    }
+};
+
+CAacFrames::CAacFrames(const std::vector<std::uint8_t>& config) {
+    av_log_set_level(AV_LOG_QUIET);
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
+    if (!codec || config.empty())
+        return;
+    auto decoder = std::make_unique<Decoder>();
+    decoder->context = avcodec_alloc_context3(codec);
+    decoder->packet = av_packet_alloc();
+    decoder->frame = av_frame_alloc();
+    if (!decoder->context || !decoder->packet || !decoder->frame)
+        return;
+    decoder->context->extradata =
+        static_cast<std::uint8_t*>(av_mallocz(config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!decoder->context->extradata)
+        return;
+    std::memcpy(decoder->context->extradata, config.data(), config.size());
+    decoder->context->extradata_size = static_cast<int>(config.size());
+    // Any damage is an error: a frame that only decodes with concealment is not a frame here.
+    decoder->context->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
+    decoder->context->thread_count = 1;
+    if (avcodec_open2(decoder->context, codec, nullptr) < 0)
+        return;
+    m_decoder = std::move(decoder);
+}
+
+CAacFrames::~CAacFrames() = default;
+
+bool CAacFrames::IsOpen() const {
+    return m_decoder != nullptr;
+}
+
+std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std::size_t size) {
+    std::vector<std::size_t> starts;
+    if (!m_decoder || !m_decoder->Send(bytes, size))
+        return starts;
+    while (avcodec_receive_frame(m_decoder->context, m_decoder->frame) == 0) {
+        const std::int64_t left = m_decoder->frame->pkt_size;
+        av_frame_unref(m_decoder->frame);
+        if (left <= 0 || std::uint64_t(left) > size)
+            break;
+        const std::size_t start = size - std::size_t(left);
+        if (!starts.empty() && start <= starts.back())
+            break; // not moving on: believe nothing further
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+bool CAacFrames::IsOneFrame(const std::uint8_t* bytes, std::size_t size) {
+    if (!m_decoder || !m_decoder->Send(bytes, size))
+        return false;
+    if (avcodec_receive_frame(m_decoder->context, m_decoder->frame) != 0)
+        return false;
+    av_frame_unref(m_decoder->frame);
+    // Nothing may be left over: the next call finds the packet used up.
+    const int next = avcodec_receive_frame(m_decoder->context, m_decoder->frame);
+    av_frame_unref(m_decoder->frame);
+    return next == AVERROR(EAGAIN);
+}
