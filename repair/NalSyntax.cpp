@@ -71,8 +71,8 @@ bool ParseH265SequenceFull(CBitReader& bits, int* id, SequenceFields* f) {
     bits.Skip(1);
     bits.Skip(3);
     f->profile = int(bits.Bits(5));
-    // the remaining 80 bits of the general profile, the general level, then the sub-layers
-    bits.Skip(80);
+    // the remaining 80 bits of the general profile and the 8 of the general level
+    bits.Skip(80 + 8);
     bool profile[8] = {}, level[8] = {};
     for (int i = 0; i < maxSubLayersMinus1; ++i) {
         profile[i] = bits.Bit();
