@@ -12,6 +12,7 @@ struct CAacFrames::Decoder {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     std::vector<std::uint8_t> padded;
+    int channels = 0; // as the configuration gives them
     ~Decoder() {
         avcodec_free_context(&context);
         av_packet_free(&packet);
@@ -52,6 +53,7 @@ CAacFrames::CAacFrames(const std::vector<std::uint8_t>& config) {
     decoder->context->thread_count = 1;
     if (avcodec_open2(decoder->context, codec, nullptr) < 0)
         return;
+    decoder->channels = decoder->context->ch_layout.nb_channels;
     m_decoder = std::move(decoder);
 }
 
@@ -61,12 +63,17 @@ bool CAacFrames::IsOpen() const {
     return m_decoder != nullptr;
 }
 
-std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std::size_t size) {
+std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std::size_t size,
+                                                 const std::function<bool(std::size_t)>& stopAt) {
     std::vector<std::size_t> starts;
     if (!m_decoder || !m_decoder->Send(bytes, size))
         return starts;
     while (avcodec_receive_frame(m_decoder->context, m_decoder->frame) == 0) {
         const std::int64_t left = m_decoder->frame->pkt_size;
+        if (m_decoder->frame->ch_layout.nb_channels != m_decoder->channels) {
+            av_frame_unref(m_decoder->frame);
+            break; // audio of another layout than the reference's
+        }
         av_frame_unref(m_decoder->frame);
         if (left <= 0 || std::uint64_t(left) > size)
             break;
@@ -74,6 +81,8 @@ std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std:
         if (!starts.empty() && start <= starts.back())
             break; // not moving on: believe nothing further
         starts.push_back(start);
+        if (start > 0 && stopAt(start))
+            break;
     }
     return starts;
 }
@@ -83,7 +92,10 @@ bool CAacFrames::IsOneFrame(const std::uint8_t* bytes, std::size_t size) {
         return false;
     if (avcodec_receive_frame(m_decoder->context, m_decoder->frame) != 0)
         return false;
+    const bool sameLayout = m_decoder->frame->ch_layout.nb_channels == m_decoder->channels;
     av_frame_unref(m_decoder->frame);
+    if (!sameLayout)
+        return false;
     // Nothing may be left over: the next call finds the packet used up.
     const int next = avcodec_receive_frame(m_decoder->context, m_decoder->frame);
     av_frame_unref(m_decoder->frame);

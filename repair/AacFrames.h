@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,10 @@ public:
 
     bool IsOpen() const;
     // The offsets (from bytes) at which the frames that decode from bytes begin, in order;
-    // the first is 0. The last frame's end is not known from this.
-    std::vector<std::size_t> FrameStarts(const std::uint8_t* bytes, std::size_t size);
+    // the first is 0. The last frame's end is not known from this. Decoding stops at the
+    // first start after 0 for which stopAt is true; that start is the last one given.
+    std::vector<std::size_t> FrameStarts(const std::uint8_t* bytes, std::size_t size,
+                                         const std::function<bool(std::size_t)>& stopAt);
     // True when bytes hold exactly one frame that decodes.
     bool IsOneFrame(const std::uint8_t* bytes, std::size_t size);
 

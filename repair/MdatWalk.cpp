@@ -10,7 +10,7 @@ namespace {
 // An AAC frame holds at most 6144 bits per channel.
 constexpr std::uint64_t kMaxAacFrame = 8 * 768;
 // The audio read at once while its frames are told apart.
-constexpr std::uint64_t kAacWindow = 256 * 1024;
+constexpr std::uint64_t kAacWindow = 64 * 1024;
 // A GPS block the camera writes between samples: a free box whose payload begins "GPS ".
 constexpr std::uint64_t kMaxGpsBlock = 1 << 20;
 constexpr std::uint64_t kProgressStep = 8 << 20;
@@ -97,17 +97,20 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
         window.resize(static_cast<std::size_t>(std::min(end - at, kAacWindow)));
         if (source.Read(at, window.data(), window.size()) != window.size())
             break;
-        const std::vector<std::size_t> starts = m_aac->FrameStarts(window.data(), window.size());
+        bool boundary = false;
+        const std::vector<std::size_t> starts =
+            m_aac->FrameStarts(window.data(), window.size(), [&](std::size_t start) {
+                return boundary = IsBoundary(source, at + start, end);
+            });
         if (starts.empty())
             break;
         // Each frame whose end is known: the next frame's start. A boundary ends the run.
-        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i)
             sizes->push_back(static_cast<std::uint32_t>(starts[i + 1] - starts[i]));
-            if (IsBoundary(source, at + starts[i + 1], end))
-                return at + starts[i + 1] - pos;
-        }
+        if (boundary)
+            return at + starts.back() - pos;
         const std::uint64_t last = at + starts.back();
-        if (window.size() == kAacWindow && starts.back() + kMaxAacFrame < window.size()) {
+        if (starts.size() > 1 && window.size() == kAacWindow && starts.back() + kMaxAacFrame < window.size()) {
             at = last; // more audio than one window: go on from the last frame
             continue;
         }
@@ -172,7 +175,8 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
             sample.size = static_cast<std::uint32_t>(unit.size);
             sample.key = unit.key;
             const auto index = static_cast<std::int64_t>(found->video.size());
-            sample.presentationKey = order.Next(*unit.order, m_units->Log2MaxPocLsb(), index);
+            sample.orderCount = order.Next(*unit.order, m_units->Log2MaxPocLsb(), index);
+            sample.orderEpoch = order.Epoch();
             AddChunk(found, TrackId::kVideo, pos, unit.size, found->video.size(), 1);
             found->video.push_back(sample);
             pos += unit.size;

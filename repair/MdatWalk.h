@@ -16,7 +16,9 @@ struct FoundVideoSample {
     std::uint64_t offset = 0;
     std::uint32_t size = 0;
     bool key = false;
-    std::int64_t presentationKey = 0; // sorts the pictures in the order they are shown
+    // The picture order count and its epoch (a new one at each IDR): the order they are shown in.
+    std::int64_t orderEpoch = 0;
+    std::int64_t orderCount = 0;
 };
 
 enum class TrackId { kVideo, kAudio };

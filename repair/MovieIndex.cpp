@@ -3,9 +3,32 @@
 #include "repair/Mp4Boxes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
+
+// The frame slot each picture is shown in: an epoch's pictures follow its first one by
+// their order counts, which step by two a frame in H.264 (a count per field) and by one in
+// H.265. A picture that was lost at the cut leaves its slot empty, as it did in the camera.
+std::vector<std::int64_t> PresentationSlots(const std::vector<FoundVideoSample>& video, VideoCodec codec) {
+    std::int64_t step = codec == VideoCodec::kH264 ? 2 : 1;
+    std::int64_t divisor = 0;
+    for (std::size_t i = 0, first = 0; i < video.size(); ++i) {
+        if (i == 0 || video[i].orderEpoch != video[i - 1].orderEpoch)
+            first = i;
+        divisor = std::gcd(divisor, std::llabs(video[i].orderCount - video[first].orderCount));
+    }
+    if (divisor != 0 && divisor % step != 0)
+        step = std::gcd(divisor, step);
+    std::vector<std::int64_t> slots(video.size());
+    for (std::size_t i = 0, first = 0; i < video.size(); ++i) {
+        if (i == 0 || video[i].orderEpoch != video[i - 1].orderEpoch)
+            first = i;
+        slots[i] = std::int64_t(first) + (video[i].orderCount - video[first].orderCount) / step;
+    }
+    return slots;
+}
 
 class CBoxWriter {
 public:
@@ -312,20 +335,13 @@ std::vector<std::uint8_t> CIndexBuilder::Build() {
     const std::size_t n = m_found.video.size();
     videoTables.mediaDuration = std::uint64_t(n) * video.sampleDelta;
     if (video.hasCompositionOffsets) {
-        std::vector<std::size_t> shown(n);
-        std::iota(shown.begin(), shown.end(), std::size_t(0));
-        std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-            return m_found.video[a].presentationKey < m_found.video[b].presentationKey;
-        });
-        std::vector<std::int64_t> rank(n);
-        for (std::size_t r = 0; r < n; ++r)
-            rank[shown[r]] = std::int64_t(r);
+        const std::vector<std::int64_t> shown = PresentationSlots(m_found.video, video.codec);
         std::int64_t delay = video.firstCompositionOffset;
         for (std::size_t i = 0; i < n; ++i)
-            delay = std::max<std::int64_t>(delay, (std::int64_t(i) - rank[i]) * video.sampleDelta);
+            delay = std::max<std::int64_t>(delay, (std::int64_t(i) - shown[i]) * video.sampleDelta);
         m_compositionOffsets.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            m_compositionOffsets[i] = (rank[i] - std::int64_t(i)) * video.sampleDelta + delay;
+            m_compositionOffsets[i] = (shown[i] - std::int64_t(i)) * video.sampleDelta + delay;
         videoTables.compositionDelay = static_cast<std::uint32_t>(delay);
     }
     videoTables.movieDuration = ToMovieTime(videoTables.mediaDuration, video.timescale);

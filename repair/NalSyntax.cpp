@@ -198,8 +198,10 @@ std::optional<SliceOrder> ParseSliceOrder(VideoCodec codec, const std::uint8_t* 
 }
 
 std::int64_t CPictureOrder::Next(const SliceOrder& slice, int log2MaxPocLsb, std::int64_t decodeIndex) {
-    if (slice.pocInDecodeOrder)
+    if (slice.pocInDecodeOrder) {
+        m_epoch = 0;
         return decodeIndex;
+    }
     if (slice.resetsOrder) {
         ++m_epoch;
         m_prevMsb = 0;
@@ -218,6 +220,5 @@ std::int64_t CPictureOrder::Next(const SliceOrder& slice, int log2MaxPocLsb, std
         m_prevMsb = msb;
         m_prevLsb = lsb;
     }
-    // Epochs apart by far more than any count within one.
-    return m_epoch * (std::int64_t(1) << 40) + msb + lsb;
+    return msb + lsb;
 }

@@ -66,8 +66,9 @@ std::optional<SliceOrder> ParseSliceOrder(VideoCodec codec, const std::uint8_t* 
 // Presentation order of pictures from their slice headers: a running picture order count.
 class CPictureOrder {
 public:
-    // A key that sorts pictures in presentation order over the whole stream.
+    // The picture's order count within its epoch (which starts again at each IDR).
     std::int64_t Next(const SliceOrder& slice, int log2MaxPocLsb, std::int64_t decodeIndex);
+    std::int64_t Epoch() const { return m_epoch; }
 
 private:
     std::int64_t m_epoch = 0;
