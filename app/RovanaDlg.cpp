@@ -14,6 +14,7 @@
 #include "TipSlider.h"
 #include "TrackPosition.h"
 #include "WebBrowser2.h"
+#include "app/repair/RepairOffer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,6 +151,11 @@ bool CRovanaDlg::OnInitDialog() {
     m_trackPosition = std::make_unique<CTrackPosition>(m_track, clock, *this, *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
         *m_engine, m_playList, m_track, *m_trackPosition, *this, *this, *this, *m_browser, mapPagePath});
+    // A movie the camera cut short: the offer to repair a copy (a child of the window).
+    auto* repairOffer = new CRepairOffer(this, m_playList, [this](int index) {
+        m_playback->OpenAndPlay(m_playList.SelectItem(index));
+    });
+    m_engine->OnOpenFailed([repairOffer](const std::string& path) { repairOffer->OpenFailed(path); });
 
     qApp->installEventFilter(this);
     return true;
