@@ -1,0 +1,64 @@
+// The player's offer to repair a movie the camera cut short, on the real window: the cut
+// movie fails to open, the window asks, and the answer decides what happens to the playlist.
+#include "RepairClips.h"
+#include "RovanaDlg.h"
+#include "WindowDriver.h"
+#include "repair/MovieRepair.h"
+
+#include <QProgressDialog>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A card's folder: a whole movie, one cut short after it, and one after that.
+class RepairOfferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = RepairClips::NewFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string whole = RepairClips::Whole(kH264BFramesAac, folder);
+        ASSERT_FALSE(whole.empty());
+        fs::rename(whole, folder + "/CLIP0001.mp4");
+        cut = RepairClips::CutCopy(folder + "/CLIP0001.mp4", fs::file_size(folder + "/CLIP0001.mp4") * 2 / 3,
+                                   folder + "/CLIP0002.mp4");
+        next = folder + "/CLIP0003.mp4";
+        fs::copy_file(folder + "/CLIP0001.mp4", next);
+        dialog.SetStartupMovies({cut, next});
+    }
+
+    std::string folder, cut, next;
+    CRovanaDlg dialog;
+};
+
+TEST_F(RepairOfferTest, YesPutsTheRepairedCopyAfterTheCutMovieAndPlaysIt) {
+    MessageBoxAnswerer yes(QMessageBox::Yes);
+    ASSERT_TRUE(ShowWindow(dialog));
+    CPlayList& list = dialog.PlayList();
+    ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 3; }, 60000));
+    EXPECT_EQ(yes.text().toStdString(), "This movie was cut short, probably by a power loss. Repair a copy?");
+    const std::string copy = folder + "/CLIP0002-repaired.mp4";
+    EXPECT_EQ(list.GetItemPath(0), cut);
+    EXPECT_EQ(list.GetItemPath(1), copy);
+    EXPECT_EQ(list.GetItemPath(2), next);
+    EXPECT_TRUE(WaitFor([&] { return dialog.Player().IsPlaying(); }));
+    EXPECT_EQ(list.GetCurrentIndex(), 1);
+    EXPECT_GT(dialog.Player().GetDuration(), 1000);
+    EXPECT_EQ(dialog.findChildren<QProgressDialog*>().size(), 0) << "the progress dialog is gone";
+    EXPECT_TRUE(fs::exists(cut));
+}
+
+TEST_F(RepairOfferTest, NoLeavesThePlaylistAndTheFilesAsTheyWere) {
+    MessageBoxAnswerer no(QMessageBox::No);
+    ASSERT_TRUE(ShowWindow(dialog));
+    ASSERT_TRUE(WaitFor([&] { return !no.text().isEmpty(); }, 60000));
+    QTest::qWait(200);
+    CPlayList& list = dialog.PlayList();
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_FALSE(dialog.Player().IsOpen());
+    EXPECT_FALSE(fs::exists(RepairedMovieName(cut)));
+}
+
+} // namespace
