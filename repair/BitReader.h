@@ -14,7 +14,7 @@ public:
     std::uint32_t Bits(int count); // count 0..32
     bool Bit() { return Bits(1) != 0; }
     void Skip(int count);
-    std::uint32_t Ue();  // unsigned Exp-Golomb; at most 32 leading zeros
+    std::uint32_t Ue(); // unsigned Exp-Golomb; at most 32 leading zeros
     std::int32_t Se();
     bool Overrun() const { return m_overrun; }
 

@@ -38,8 +38,8 @@ CFileSource::~CFileSource() {
 std::size_t CFileSource::Read(std::uint64_t offset, void* bytes, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(m_fd, static_cast<char*>(bytes) + done, size - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(m_fd, static_cast<char*>(bytes) + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -16,7 +16,8 @@ constexpr std::uint64_t kMaxGpsBlock = 1 << 20;
 constexpr std::uint64_t kProgressStep = 8 << 20;
 
 std::uint64_t MaxNalSize(const ReferenceTrack& video) {
-    return std::clamp<std::uint64_t>(video.maxSampleSize * 8, std::uint64_t(4) << 20, std::uint64_t(64) << 20);
+    return std::clamp<std::uint64_t>(video.maxSampleSize * 8, std::uint64_t(4) << 20,
+                                     std::uint64_t(64) << 20);
 }
 
 } // namespace
@@ -110,7 +111,8 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
         if (boundary)
             return at + starts.back() - pos;
         const std::uint64_t last = at + starts.back();
-        if (starts.size() > 1 && window.size() == kAacWindow && starts.back() + kMaxAacFrame < window.size()) {
+        if (starts.size() > 1 && window.size() == kAacWindow &&
+            starts.back() + kMaxAacFrame < window.size()) {
             at = last; // more audio than one window: go on from the last frame
             continue;
         }
@@ -121,7 +123,8 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
                 continue;
             const std::size_t length = static_cast<std::size_t>(e - last);
             std::vector<std::uint8_t> frame(length);
-            if (source.Read(last, frame.data(), length) == length && m_aac->IsOneFrame(frame.data(), length)) {
+            if (source.Read(last, frame.data(), length) == length &&
+                m_aac->IsOneFrame(frame.data(), length)) {
                 sizes->push_back(static_cast<std::uint32_t>(length));
                 return e - pos;
             }
@@ -188,7 +191,8 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
         if (m_reference.audio->audio == AudioFormat::kPcm) {
             const std::uint64_t bytes = PcmRun(source, pos, end);
             if (bytes == 0)
-                return {end - pos < m_reference.audio->pcmSampleSize ? WalkStop::kDataEnd : WalkStop::kUnrecognized,
+                return {end - pos < m_reference.audio->pcmSampleSize ? WalkStop::kDataEnd
+                                                                     : WalkStop::kUnrecognized,
                         pos};
             const std::uint64_t count = bytes / m_reference.audio->pcmSampleSize;
             AddChunk(found, TrackId::kAudio, pos, bytes, found->pcmSamples, count);

@@ -111,8 +111,8 @@ private:
     void WriteVideoTables(const TrackTables& track);
     void WriteGpsList();
     std::uint64_t ToMovieTime(std::uint64_t duration, std::uint32_t timescale) const {
-        return timescale ? static_cast<std::uint64_t>(static_cast<long double>(duration) * m_ref.movieTimescale /
-                                                      timescale)
+        return timescale ? static_cast<std::uint64_t>(static_cast<long double>(duration) *
+                                                      m_ref.movieTimescale / timescale)
                          : 0;
     }
 
@@ -147,7 +147,8 @@ void CIndexBuilder::WriteChunks(TrackId id) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
     for (std::size_t i = 0; i < chunks.size(); ++i)
         if (runs.empty() || runs.back().second != chunks[i]->count)
-            runs.emplace_back(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(chunks[i]->count));
+            runs.emplace_back(static_cast<std::uint32_t>(i + 1),
+                              static_cast<std::uint32_t>(chunks[i]->count));
     std::size_t box = m_out.OpenFull(FourCc("stsc"), 0);
     m_out.U32(static_cast<std::uint32_t>(runs.size()));
     for (const auto& [first, count] : runs) {
@@ -199,7 +200,8 @@ void CIndexBuilder::WriteVideoTables(const TrackTables& track) {
         }
         m_out.Close(box);
     }
-    const bool allKey = std::all_of(m_found.video.begin(), m_found.video.end(), [](auto& s) { return s.key; });
+    const bool allKey =
+        std::all_of(m_found.video.begin(), m_found.video.end(), [](auto& s) { return s.key; });
     if (track.reference->hasSyncTable || !allKey) {
         box = m_out.OpenFull(FourCc("stss"), 0);
         const std::size_t countAt = m_out.Size();
@@ -272,8 +274,9 @@ void CIndexBuilder::WriteEdits(const BoxSpan& edts, const TrackTables& track) {
             placed = true;
             if (track.id == TrackId::kVideo && track.reference->hasCompositionOffsets)
                 mediaTime = track.compositionDelay;
-            const std::uint64_t shown =
-                track.mediaDuration > std::uint64_t(mediaTime) ? track.mediaDuration - std::uint64_t(mediaTime) : 0;
+            const std::uint64_t shown = track.mediaDuration > std::uint64_t(mediaTime)
+                                            ? track.mediaDuration - std::uint64_t(mediaTime)
+                                            : 0;
             duration = ToMovieTime(shown, track.reference->timescale);
         }
         if (wide) {

@@ -29,7 +29,8 @@ struct Inputs {
     explicit Inputs(const std::string& broken) : brokenFile(broken) {}
 };
 
-bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& referencePath, std::string* reason) {
+bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& referencePath,
+                std::string* reason) {
     if (!in.brokenFile.IsOpen()) {
         *reason = brokenPath + ": " + std::strerror(in.brokenFile.Error());
         return false;
@@ -55,7 +56,8 @@ bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& re
 bool AllZero(const IByteSource& source, std::uint64_t from, std::uint64_t to) {
     std::uint8_t block[4096];
     for (std::uint64_t at = from; at < to;) {
-        const std::size_t n = source.Read(at, block, static_cast<std::size_t>(std::min<std::uint64_t>(to - at, 4096)));
+        const std::size_t n =
+            source.Read(at, block, static_cast<std::size_t>(std::min<std::uint64_t>(to - at, 4096)));
         if (n == 0)
             return true;
         for (std::size_t i = 0; i < n; ++i)
@@ -79,10 +81,11 @@ bool JudgeWalk(const ReferenceMovie& reference, const FoundSamples& found, const
         return false;
     }
     if (outcome.stop == WalkStop::kUnrecognized && !AllZero(source, outcome.at, end)) {
-        const auto keys = std::count_if(found.video.begin(), found.video.end(), [](auto& s) { return s.key; });
+        const auto keys =
+            std::count_if(found.video.begin(), found.video.end(), [](auto& s) { return s.key; });
         if (keys < 2) {
-            *reason = "the movie's data is not what the reference (" + kind +
-                      ") describes from byte " + std::to_string(outcome.at) + " on";
+            *reason = "the movie's data is not what the reference (" + kind + ") describes from byte " +
+                      std::to_string(outcome.at) + " on";
             return false;
         }
         *note = "the data from byte " + std::to_string(outcome.at) + " on is not movie data and was left out";
@@ -109,7 +112,8 @@ bool ReferenceMatches(const std::string& broken, const std::string& referencePat
         return false;
     }
     const CWindowedSource source(in.brokenFile);
-    const std::uint64_t end = std::min(in.layout.dataEnd, std::min(in.brokenFile.Size(), in.layout.dataBegin + kMatchSpan));
+    const std::uint64_t end =
+        std::min(in.layout.dataEnd, std::min(in.brokenFile.Size(), in.layout.dataBegin + kMatchSpan));
     FoundSamples found;
     WalkOutcome outcome = walker.Walk(source, in.layout.dataBegin, end, &found);
     std::string note;
@@ -151,8 +155,9 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
 
     CNewMovieFile file(out);
     if (!file.IsOpen()) {
-        report.reason = out + ": " + (file.Error() == EEXIST ? std::string("a file of that name exists already")
-                                                             : std::string(std::strerror(file.Error())));
+        report.reason = out + ": " +
+                        (file.Error() == EEXIST ? std::string("a file of that name exists already")
+                                                : std::string(std::strerror(file.Error())));
         return report;
     }
     const std::vector<std::uint8_t>& ftyp = in.layout.ftyp.empty() ? in.reference.ftyp : in.layout.ftyp;
@@ -192,7 +197,8 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
                               ? found.pcmSamples
                               : found.aacSizes.size();
     report.gpsBlocks = found.gps.size();
-    report.seconds = double(found.video.size()) * in.reference.video.sampleDelta / in.reference.video.timescale;
+    report.seconds =
+        double(found.video.size()) * in.reference.video.sampleDelta / in.reference.video.timescale;
     if (options.progress)
         options.progress(1.0);
     return report;

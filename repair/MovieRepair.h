@@ -20,13 +20,13 @@ struct RepairOptions {
 struct RepairReport {
     bool ok = false;
     bool cancelled = false;
-    std::string reason;          // why it failed
-    std::uint64_t pictures = 0;  // video samples in the copy
+    std::string reason;         // why it failed
+    std::uint64_t pictures = 0; // video samples in the copy
     std::uint64_t keyPictures = 0;
     std::uint64_t audioSamples = 0;
     std::uint64_t gpsBlocks = 0;
-    double seconds = 0;          // the copy's video length
-    std::string note;            // what was left out, if anything
+    double seconds = 0; // the copy's video length
+    std::string note;   // what was left out, if anything
 };
 
 RepairReport RepairMovie(const std::string& broken, const std::string& reference, const std::string& out,

@@ -15,8 +15,19 @@ void SkipScalingList(CBitReader& bits, int size) {
 
 bool IsHighProfile(int profile) {
     switch (profile) {
-    case 100: case 110: case 122: case 244: case 44: case 83: case 86: case 118: case 128: case 138:
-    case 139: case 134: case 135:
+    case 100:
+    case 110:
+    case 122:
+    case 244:
+    case 44:
+    case 83:
+    case 86:
+    case 118:
+    case 128:
+    case 138:
+    case 139:
+    case 134:
+    case 135:
         return true;
     default:
         return false;
@@ -62,8 +73,6 @@ bool ParseH264Sequence(CBitReader& bits, int* id, SequenceFields* f) {
     return !bits.Overrun() && *id < 32 && f->log2MaxFrameNum <= 16 && f->log2MaxPocLsb <= 16 &&
            f->pocType <= 2 && widthMbs < 2048 && heightUnits < 2048;
 }
-
-
 
 bool ParseH265SequenceFull(CBitReader& bits, int* id, SequenceFields* f) {
     bits.Skip(4);

@@ -11,7 +11,7 @@
 enum class VideoCodec { kH264, kH265 };
 
 struct SequenceFields {
-    int width = 0;  // in luma samples (H.264: whole macroblocks)
+    int width = 0; // in luma samples (H.264: whole macroblocks)
     int height = 0;
     int profile = 0;
     int chromaFormat = 1;
@@ -54,7 +54,7 @@ bool ParsePictureSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size
 struct SliceOrder {
     bool resetsOrder = false; // IDR (and H.265 BLA): presentation order starts again
     int pocLsb = 0;
-    bool isReference = true;  // counts as the previous picture for the next one's order
+    bool isReference = true;       // counts as the previous picture for the next one's order
     bool pocInDecodeOrder = false; // the stream's pictures come out in decoding order
 };
 

@@ -66,7 +66,8 @@ bool CNewMovieFile::Write(const void* bytes, std::size_t size) {
     return true;
 }
 
-bool CNewMovieFile::CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size, const std::atomic<bool>* cancel,
+bool CNewMovieFile::CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size,
+                             const std::atomic<bool>* cancel,
                              const std::function<void(std::uint64_t)>& copied) {
     if (m_fd < 0 || m_error)
         return Fail(m_error);

@@ -20,8 +20,16 @@ struct Index {
 
 bool IsPcm(std::uint32_t format) {
     switch (format) {
-    case FourCc("twos"): case FourCc("sowt"): case FourCc("lpcm"): case FourCc("in24"): case FourCc("in32"):
-    case FourCc("fl32"): case FourCc("fl64"): case FourCc("raw "): case FourCc("ulaw"): case FourCc("alaw"):
+    case FourCc("twos"):
+    case FourCc("sowt"):
+    case FourCc("lpcm"):
+    case FourCc("in24"):
+    case FourCc("in32"):
+    case FourCc("fl32"):
+    case FourCc("fl64"):
+    case FourCc("raw "):
+    case FourCc("ulaw"):
+    case FourCc("alaw"):
         return true;
     default:
         return false;
@@ -170,11 +178,13 @@ bool ReadAudioEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* tr
 bool ReadVideoEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* track, std::string* reason) {
     std::uint32_t configType = 0;
     switch (track->format) {
-    case FourCc("avc1"): case FourCc("avc3"):
+    case FourCc("avc1"):
+    case FourCc("avc3"):
         track->codec = VideoCodec::kH264;
         configType = FourCc("avcC");
         break;
-    case FourCc("hvc1"): case FourCc("hev1"):
+    case FourCc("hvc1"):
+    case FourCc("hev1"):
         track->codec = VideoCodec::kH265;
         configType = FourCc("hvcC");
         break;

@@ -31,8 +31,8 @@ struct ReferenceTrack {
     // audio
     AudioFormat audio = AudioFormat::kPcm;
     std::vector<std::uint8_t> aacConfig;
-    std::uint32_t pcmSampleSize = 0;            // bytes of one sample of the size table
-    std::vector<std::uint64_t> pcmChunkSizes;   // the chunk sizes in bytes, most common first
+    std::uint32_t pcmSampleSize = 0;          // bytes of one sample of the size table
+    std::vector<std::uint64_t> pcmChunkSizes; // the chunk sizes in bytes, most common first
     std::uint64_t maxChunkBytes = 0;
     int channels = 0;
     std::uint32_t sampleRate = 0;

@@ -100,7 +100,8 @@ bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::
     *h = Header{};
     h->length = length;
     const std::uint64_t available = end - pos - lengthSize;
-    *headSize = static_cast<std::size_t>(std::min<std::uint64_t>({length, available, std::uint64_t(kSliceHead)}));
+    *headSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>({length, available, std::uint64_t(kSliceHead)}));
     if (source.Read(pos + lengthSize, head, *headSize) != *headSize)
         return false;
     return Classify(head, *headSize, h);
@@ -113,7 +114,8 @@ bool CVideoUnits::MayStart(const IByteSource& source, std::uint64_t pos, std::ui
     return ReadHeader(source, pos, end, &h, head, &headSize) && h.startsPicture;
 }
 
-UnitCheck CVideoUnits::Check(const IByteSource& source, std::uint64_t pos, std::uint64_t end, VideoUnit* unit) {
+UnitCheck CVideoUnits::Check(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
+                             VideoUnit* unit) {
     *unit = VideoUnit{};
     m_hasPending = false;
     ParameterSets* sets = &m_sets;
@@ -127,9 +129,10 @@ UnitCheck CVideoUnits::Check(const IByteSource& source, std::uint64_t pos, std::
         std::size_t headSize = 0;
         if (p == end || !ReadHeader(source, p, end, &h, head, &headSize)) {
             if (!seenPicture)
-                return p == pos ? UnitCheck::kNone
-                                : (p == end || end - p < std::uint64_t(m_lengthSize) + 3 ? UnitCheck::kTruncated
-                                                                                         : UnitCheck::kNone);
+                return p == pos
+                           ? UnitCheck::kNone
+                           : (p == end || end - p < std::uint64_t(m_lengthSize) + 3 ? UnitCheck::kTruncated
+                                                                                    : UnitCheck::kNone);
             break;
         }
         if (seenPicture && (h.startsPicture || !h.continues))

@@ -38,7 +38,8 @@ void CRepairOffer::OpenFailed(const std::string& path) {
         return;
     m_busy = true;
     // Not from inside the play loop or the command that opened it: once they are done.
-    QMetaObject::invokeMethod(this, [this, path] { Offer(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { Offer(path); }, Qt::QueuedConnection);
 }
 
 void CRepairOffer::Offer(const std::string& path) {
@@ -82,7 +83,8 @@ void CRepairOffer::Offer(const std::string& path) {
             report = RepairMovie(path, reference, copy, options);
         }
         QMetaObject::invokeMethod(
-            this, [this, path, copy, report] { Finished(path, copy, report.ok, report.cancelled, report.reason); },
+            this,
+            [this, path, copy, report] { Finished(path, copy, report.ok, report.cancelled, report.reason); },
             Qt::QueuedConnection);
     });
     m_worker->start();

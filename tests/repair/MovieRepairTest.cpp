@@ -1,23 +1,22 @@
 // Movies cut short at several places inside their data, repaired and read back by FFmpeg:
 // every picture whose bytes lay wholly before the cut is there, with its size, its place in
 // presentation order and its key-frame mark; audio lasts as long as video.
-#include "RepairClips.h"
-#include "repair/CutShortMovie.h"
 #include "repair/MovieRepair.h"
 
-#include <gtest/gtest.h>
+#include "RepairClips.h"
+#include "repair/CutShortMovie.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
 using RepairClips::Packets;
 using RepairClips::Quote;
-
 
 enum class CutPoint { kEarly, kMidGop, kLastHalfWritten };
 
@@ -29,7 +28,9 @@ struct RepairCase {
 std::string CaseName(const RepairCase& c) {
     std::string name = c.clip->name;
     name = name.substr(0, name.find('.'));
-    return name + (c.cut == CutPoint::kEarly ? "_early" : c.cut == CutPoint::kMidGop ? "_mid_gop" : "_last_half");
+    return name + (c.cut == CutPoint::kEarly    ? "_early"
+                   : c.cut == CutPoint::kMidGop ? "_mid_gop"
+                                                : "_last_half");
 }
 
 // Where to cut: in the middle of a video packet, early, inside a group of pictures, or the
@@ -50,7 +51,7 @@ std::uint64_t CutOffset(const std::vector<ProbedPacket>& packets, CutPoint cut) 
 
 double StreamSeconds(const std::string& path, const char* stream) {
     const std::string text = RepairClips::Run(std::string("ffprobe -v error -select_streams ") + stream +
-                                 " -show_entries stream=duration -of csv=p=0 " + Quote(path));
+                                              " -show_entries stream=duration -of csv=p=0 " + Quote(path));
     return text.empty() ? -1 : std::atof(text.c_str());
 }
 
@@ -85,7 +86,8 @@ TEST_P(RepairCaseTest, TheCopyHoldsEverySampleBeforeTheCut) {
     EXPECT_EQ(RepairClips::ReadFile(broken), brokenBytes) << "the cut file is only read";
 
     int status = 0;
-    const std::string errors = RepairClips::Run("ffmpeg -nostdin -v error -i " + Quote(out) + " -f null - 2>&1", &status);
+    const std::string errors =
+        RepairClips::Run("ffmpeg -nostdin -v error -i " + Quote(out) + " -f null - 2>&1", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "") << "FFmpeg decodes the copy without an error";
 
@@ -124,12 +126,18 @@ TEST_P(RepairCaseTest, TheCopyHoldsEverySampleBeforeTheCut) {
 }
 
 const RepairCase kCases[] = {
-    {&kH264PcmMov, CutPoint::kEarly},      {&kH264PcmMov, CutPoint::kMidGop},
-    {&kH264PcmMov, CutPoint::kLastHalfWritten}, {&kH264BFramesAac, CutPoint::kEarly},
-    {&kH264BFramesAac, CutPoint::kMidGop},  {&kH264BFramesAac, CutPoint::kLastHalfWritten},
-    {&kH265Aac, CutPoint::kEarly},          {&kH265Aac, CutPoint::kMidGop},
-    {&kH265Aac, CutPoint::kLastHalfWritten}, {&kH264AacGps, CutPoint::kEarly},
-    {&kH264AacGps, CutPoint::kMidGop},      {&kH264AacGps, CutPoint::kLastHalfWritten},
+    {&kH264PcmMov, CutPoint::kEarly},
+    {&kH264PcmMov, CutPoint::kMidGop},
+    {&kH264PcmMov, CutPoint::kLastHalfWritten},
+    {&kH264BFramesAac, CutPoint::kEarly},
+    {&kH264BFramesAac, CutPoint::kMidGop},
+    {&kH264BFramesAac, CutPoint::kLastHalfWritten},
+    {&kH265Aac, CutPoint::kEarly},
+    {&kH265Aac, CutPoint::kMidGop},
+    {&kH265Aac, CutPoint::kLastHalfWritten},
+    {&kH264AacGps, CutPoint::kEarly},
+    {&kH264AacGps, CutPoint::kMidGop},
+    {&kH264AacGps, CutPoint::kLastHalfWritten},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cuts, RepairCaseTest, ::testing::ValuesIn(kCases),
@@ -149,18 +157,21 @@ TEST(MovieRepairTest, RefusesWithAReasonAndLeavesNothingBehind) {
     const std::string folder = RepairClips::NewFolder("refusals");
     const std::string h264 = RepairClips::Whole(kH264BFramesAac, folder);
     const std::string h265 = RepairClips::Whole(kH265Aac, folder);
-    const CameraClip otherSize{"h264_320x240.mp4",
-                               "-f lavfi -i testsrc2=size=320x240:rate=30:duration=2 -f lavfi -i "
-                               "sine=sample_rate=48000:duration=2 -ac 2 -c:v libx264 -preset veryfast -profile:v high "
-                               "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
-    const CameraClip monoAudio{"h264_mono.mp4",
-                               "-f lavfi -i testsrc2=size=640x360:rate=30:duration=2 -f lavfi -i "
-                               "sine=sample_rate=48000:duration=2 -ac 1 -c:v libx264 -preset veryfast -profile:v high "
-                               "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
+    const CameraClip otherSize{
+        "h264_320x240.mp4",
+        "-f lavfi -i testsrc2=size=320x240:rate=30:duration=2 -f lavfi -i "
+        "sine=sample_rate=48000:duration=2 -ac 2 -c:v libx264 -preset veryfast -profile:v high "
+        "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
+    const CameraClip monoAudio{
+        "h264_mono.mp4",
+        "-f lavfi -i testsrc2=size=640x360:rate=30:duration=2 -f lavfi -i "
+        "sine=sample_rate=48000:duration=2 -ac 1 -c:v libx264 -preset veryfast -profile:v high "
+        "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
     const std::string small = RepairClips::Whole(otherSize, folder);
     const std::string mono = RepairClips::Whole(monoAudio, folder);
     ASSERT_FALSE(h264.empty() || h265.empty() || small.empty() || mono.empty());
-    const std::string cut = RepairClips::CutCopy(h264, std::filesystem::file_size(h264) / 2, folder + "/cut.mp4");
+    const std::string cut =
+        RepairClips::CutCopy(h264, std::filesystem::file_size(h264) / 2, folder + "/cut.mp4");
     const std::string cutReference =
         RepairClips::CutCopy(h265, std::filesystem::file_size(h265) / 3, folder + "/cut_h265.mp4");
     std::string noise(100000, '\0');
@@ -204,7 +215,8 @@ TEST(MovieRepairTest, ACancelledRepairLeavesNothingAndReportsProgressUntilThen) 
     const std::string folder = RepairClips::NewFolder("cancel");
     const std::string whole = RepairClips::Whole(kH264PcmMov, folder);
     ASSERT_FALSE(whole.empty());
-    const std::string cut = RepairClips::CutCopy(whole, std::filesystem::file_size(whole) - 5000, folder + "/cut.MOV");
+    const std::string cut =
+        RepairClips::CutCopy(whole, std::filesystem::file_size(whole) - 5000, folder + "/cut.MOV");
     const std::vector<std::string> before = FolderListing(folder);
     std::atomic<bool> cancel{true};
     RepairOptions options;
@@ -235,8 +247,7 @@ TEST(MovieRepairTest, ChoosesTheNearestMatchingMovieBesideIt) {
     fs::copy_file(h265, folder + "/CLIP0003.mp4");
     fs::copy_file(h264, folder + "/CLIP0005.mov"); // another extension: never tried
     RepairClips::CutCopy(h264, 10, folder + "/CLIP0002x.mp4");
-    const std::string broken =
-        RepairClips::CutCopy(h264, fs::file_size(h264) / 2, folder + "/CLIP0002.mp4");
+    const std::string broken = RepairClips::CutCopy(h264, fs::file_size(h264) / 2, folder + "/CLIP0002.mp4");
     const std::vector<std::string> order = ReferenceCandidates(broken);
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(fs::path(order[0]).filename(), "CLIP0001.MP4");

@@ -15,22 +15,25 @@
 // key frame as cameras write them.
 const CameraClip kH264PcmMov{
     "h264_main_pcm.MOV",
-    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=4 "
+    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i "
+    "sine=frequency=440:sample_rate=48000:duration=4 "
     "-ac 2 -c:v libx264 -preset veryfast -profile:v main -bf 0 -g 30 -x264-params repeat-headers=1 "
     "-pix_fmt yuv420p -c:a pcm_s16le -f mov"};
 const CameraClip kH264BFramesAac{
     "h264_high_bframes_aac.mp4",
-    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=4 "
+    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i "
+    "sine=frequency=440:sample_rate=48000:duration=4 "
     "-ac 2 -c:v libx264 -preset veryfast -profile:v high -bf 2 -g 30 -x264-params repeat-headers=1 "
     "-pix_fmt yuv420p -c:a aac -b:a 128k -f mp4"};
-const CameraClip kH265Aac{
-    "h265_aac.mp4",
-    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=4 "
-    "-ac 2 -c:v libx265 -preset ultrafast -x265-params log-level=error:repeat-headers=1:keyint=30 -tag:v hvc1 "
-    "-pix_fmt yuv420p -c:a aac -b:a 128k -f mp4"};
+const CameraClip kH265Aac{"h265_aac.mp4", "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i "
+                                          "sine=frequency=440:sample_rate=48000:duration=4 "
+                                          "-ac 2 -c:v libx265 -preset ultrafast -x265-params "
+                                          "log-level=error:repeat-headers=1:keyint=30 -tag:v hvc1 "
+                                          "-pix_fmt yuv420p -c:a aac -b:a 128k -f mp4"};
 const CameraClip kH264AacGps{
     "h264_aac_gps.MOV",
-    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=4 "
+    "-f lavfi -i testsrc2=size=640x360:rate=30:duration=4 -f lavfi -i "
+    "sine=frequency=440:sample_rate=48000:duration=4 "
     "-ac 2 -c:v libx264 -preset veryfast -profile:v main -bf 0 -g 30 -x264-params repeat-headers=1 "
     "-pix_fmt yuv420p -c:a aac -b:a 128k -f mov",
     true};
@@ -85,12 +88,13 @@ std::string Whole(const CameraClip& clip, const std::string& folder) {
         return path;
     const std::string plain = clip.gpsBlocks ? path + ".plain" : path;
     int status = 0;
-    Run("ffmpeg -nostdin -v error -y " + std::string(clip.ffmpegArgs) + " " + Quote(plain) + " 2>&1", &status);
+    Run("ffmpeg -nostdin -v error -y " + std::string(clip.ffmpegArgs) + " " + Quote(plain) + " 2>&1",
+        &status);
     if (status != 0)
         return {};
     if (clip.gpsBlocks) {
-        Run("python3 " + Quote(std::string(ROVANA_TEST_SOURCE_DIR) + "/make-gps-clip.py") + " " + Quote(plain) + " " +
-                Quote(path) + " 6 2>&1",
+        Run("python3 " + Quote(std::string(ROVANA_TEST_SOURCE_DIR) + "/make-gps-clip.py") + " " +
+                Quote(plain) + " " + Quote(path) + " 6 2>&1",
             &status);
         std::filesystem::remove(plain);
         if (status != 0)
@@ -113,9 +117,9 @@ std::string CutCopy(const std::string& whole, std::uint64_t bytes, const std::st
 
 std::vector<ProbedPacket> Packets(const std::string& path) {
     int status = 0;
-    const std::string csv = Run("ffprobe -v error -show_entries packet=stream_index,pts,size,pos,flags -of csv=p=0 " +
-                                    Quote(path),
-                                &status);
+    const std::string csv = Run(
+        "ffprobe -v error -show_entries packet=stream_index,pts,size,pos,flags -of csv=p=0 " + Quote(path),
+        &status);
     std::vector<ProbedPacket> packets;
     if (status != 0)
         return packets;

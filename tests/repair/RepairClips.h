@@ -8,7 +8,7 @@
 // inside their media data as a power loss leaves them.
 
 struct CameraClip {
-    const char* name;      // file name, extension included
+    const char* name; // file name, extension included
     const char* ffmpegArgs;
     bool gpsBlocks = false; // GPS blocks put in the media data afterwards
 };

@@ -24,8 +24,8 @@ TEST(RepairedMovieEngineTest, EveryKindOfRepairedCopyPlaysToItsEnd) {
         const std::string whole = RepairClips::Whole(*clip, folder);
         ASSERT_FALSE(whole.empty());
         const std::string extension = std::filesystem::path(whole).extension().string();
-        const std::string cut =
-            RepairClips::CutCopy(whole, std::filesystem::file_size(whole) * 3 / 5, folder + "/cut" + extension);
+        const std::string cut = RepairClips::CutCopy(whole, std::filesystem::file_size(whole) * 3 / 5,
+                                                     folder + "/cut" + extension);
         const std::string copy = RepairedMovieName(cut);
         const RepairReport report = RepairMovie(cut, whole, copy);
         ASSERT_TRUE(report.ok) << report.reason;

@@ -117,10 +117,11 @@ int main(int argc, char** argv) {
     }
     if (!report.note.empty())
         std::fprintf(stderr, "rovana-repair: note: %s\n", report.note.c_str());
-    std::fprintf(stderr, "rovana-repair: %llu pictures (%llu key), %.2f s, %llu audio samples, %llu GPS blocks\n",
-                 static_cast<unsigned long long>(report.pictures), static_cast<unsigned long long>(report.keyPictures),
-                 report.seconds, static_cast<unsigned long long>(report.audioSamples),
-                 static_cast<unsigned long long>(report.gpsBlocks));
+    std::fprintf(
+        stderr, "rovana-repair: %llu pictures (%llu key), %.2f s, %llu audio samples, %llu GPS blocks\n",
+        static_cast<unsigned long long>(report.pictures), static_cast<unsigned long long>(report.keyPictures),
+        report.seconds, static_cast<unsigned long long>(report.audioSamples),
+        static_cast<unsigned long long>(report.gpsBlocks));
     std::printf("%s\n", args.out.c_str());
     return 0;
 }
