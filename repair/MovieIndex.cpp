@@ -76,13 +76,18 @@ void PutBe64(std::uint8_t* p, std::uint64_t v) {
     PutBe32(p + 4, std::uint32_t(v));
 }
 
-// Writes a duration at the place the box's version gives it.
-void PatchDuration(CBoxWriter& out, std::size_t payload, std::size_t v0Offset, std::size_t v1Offset,
-                   std::uint64_t duration) {
-    if (*out.At(payload) == 1)
-        PutBe64(out.At(payload + v1Offset), duration);
-    else
+// Writes a duration at the place the box's version gives it, when the box is long enough
+// to hold one there.
+void PatchDuration(CBoxWriter& out, std::size_t payload, std::uint64_t payloadSize, std::size_t v0Offset,
+                   std::size_t v1Offset, std::uint64_t duration) {
+    if (payloadSize == 0)
+        return;
+    if (*out.At(payload) == 1) {
+        if (payloadSize >= v1Offset + 8)
+            PutBe64(out.At(payload + v1Offset), duration);
+    } else if (payloadSize >= v0Offset + 4) {
         PutBe32(out.At(payload + v0Offset), std::uint32_t(std::min<std::uint64_t>(duration, 0xFFFFFFFFu)));
+    }
 }
 
 // What one track's new tables say.
@@ -104,6 +109,14 @@ public:
 
 private:
     void Copy(const BoxSpan& box) { m_out.Bytes(m_bytes + box.offset, static_cast<std::size_t>(box.size)); }
+    // Copies a header box (mvhd, tkhd, mdhd) with a new duration at the place its version gives.
+    void CopyWithDuration(const BoxSpan& box, std::size_t v0Offset, std::size_t v1Offset,
+                          std::uint64_t duration) {
+        const std::size_t at = m_out.Size();
+        Copy(box);
+        PatchDuration(m_out, at + static_cast<std::size_t>(box.header), box.PayloadSize(), v0Offset, v1Offset,
+                      duration);
+    }
     void WriteTrack(const BoxSpan& trak, TrackTables& track);
     void WriteEdits(const BoxSpan& edts, const TrackTables& track);
     void WriteSampleTables(const BoxSpan& stbl, const TrackTables& track);
@@ -296,20 +309,14 @@ void CIndexBuilder::WriteTrack(const BoxSpan& trak, TrackTables& track) {
     const std::size_t box = m_out.Open(FourCc("trak"));
     for (const BoxSpan& child : ChildBoxes(m_bytes, m_size, trak)) {
         if (child.type == FourCc("tkhd")) {
-            const std::size_t at = m_out.Size();
-            Copy(child);
-            if (child.PayloadSize() >= 32)
-                PatchDuration(m_out, at + 8, 20, 28, track.movieDuration);
+            CopyWithDuration(child, 20, 28, track.movieDuration);
         } else if (child.type == FourCc("edts")) {
             WriteEdits(child, track);
         } else if (child.type == FourCc("mdia")) {
             const std::size_t mdia = m_out.Open(FourCc("mdia"));
             for (const BoxSpan& part : ChildBoxes(m_bytes, m_size, child)) {
                 if (part.type == FourCc("mdhd")) {
-                    const std::size_t at = m_out.Size();
-                    Copy(part);
-                    if (part.PayloadSize() >= 32)
-                        PatchDuration(m_out, at + 8, 16, 24, track.mediaDuration);
+                    CopyWithDuration(part, 16, 24, track.mediaDuration);
                 } else if (part.type == FourCc("minf")) {
                     const std::size_t minf = m_out.Open(FourCc("minf"));
                     for (const BoxSpan& info : ChildBoxes(m_bytes, m_size, part)) {
@@ -360,11 +367,7 @@ std::vector<std::uint8_t> CIndexBuilder::Build() {
     const std::size_t moov = m_out.Open(FourCc("moov"));
     for (const BoxSpan& child : ChildBoxes(m_bytes, m_size, root)) {
         if (child.type == FourCc("mvhd")) {
-            const std::size_t at = m_out.Size();
-            Copy(child);
-            if (child.PayloadSize() >= 32)
-                PatchDuration(m_out, at + 8, 16, 24,
-                              std::max(videoTables.movieDuration, audioTables.movieDuration));
+            CopyWithDuration(child, 16, 24, std::max(videoTables.movieDuration, audioTables.movieDuration));
             // Where the cameras keep it, and where readers of their GPS blocks look for it.
             WriteGpsList();
         } else if (child.type == FourCc("trak")) {

@@ -111,14 +111,22 @@ int HeaderSize(VideoCodec codec) {
     return codec == VideoCodec::kH264 ? 1 : 2;
 }
 
+// The bits after a unit's header; nullopt when there are none.
+std::optional<CBitReader> PayloadBits(VideoCodec codec, const std::uint8_t* nal, std::size_t size) {
+    const std::size_t header = std::size_t(HeaderSize(codec));
+    if (size <= header)
+        return std::nullopt;
+    return CBitReader(nal + header, size - header);
+}
+
 } // namespace
 
 bool ParseSequenceSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size, int* id,
                       SequenceFields* fields) {
-    const std::size_t header = std::size_t(HeaderSize(codec));
-    if (size <= header)
+    auto payload = PayloadBits(codec, nal, size);
+    if (!payload)
         return false;
-    CBitReader bits(nal + header, size - header);
+    CBitReader& bits = *payload;
     *fields = SequenceFields{};
     if (codec == VideoCodec::kH264)
         return (nal[0] & 31) == 7 && ParseH264Sequence(bits, id, fields);
@@ -127,10 +135,10 @@ bool ParseSequenceSet(VideoCodec codec, const std::uint8_t* nal, std::size_t siz
 
 bool ParsePictureSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size, int* id,
                      PictureFields* fields) {
-    const std::size_t header = std::size_t(HeaderSize(codec));
-    if (size <= header)
+    auto payload = PayloadBits(codec, nal, size);
+    if (!payload)
         return false;
-    CBitReader bits(nal + header, size - header);
+    CBitReader& bits = *payload;
     *fields = PictureFields{};
     *id = int(bits.Ue());
     fields->sequenceId = int(bits.Ue());
@@ -144,10 +152,10 @@ bool ParsePictureSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size
 
 std::optional<SliceOrder> ParseSliceOrder(VideoCodec codec, const std::uint8_t* nal, std::size_t size,
                                           const ParameterSets& sets) {
-    const std::size_t header = std::size_t(HeaderSize(codec));
-    if (size <= header)
+    auto payload = PayloadBits(codec, nal, size);
+    if (!payload)
         return std::nullopt;
-    CBitReader bits(nal + header, size - header);
+    CBitReader& bits = *payload;
     SliceOrder order;
     if (codec == VideoCodec::kH264) {
         const int type = nal[0] & 31;
