@@ -3,6 +3,7 @@
 #include "RepairClips.h"
 #include "RovanaDlg.h"
 #include "WindowDriver.h"
+#include "app/repair/RepairTexts.h"
 #include "repair/MovieRepair.h"
 
 #include <QProgressDialog>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 class RepairOfferTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+        saved = qgetenv("LC_ALL");
         folder = RepairClips::NewFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const std::string whole = RepairClips::Whole(kH264BFramesAac, folder);
         ASSERT_FALSE(whole.empty());
@@ -29,11 +32,23 @@ protected:
         dialog.SetStartupMovies({cut, next});
     }
 
+    // The messages' language for the rest of the test.
+    void SetLanguage(const char* locale) { qputenv("LC_ALL", locale); }
+    void TearDown() override {
+        if (hadLocale)
+            qputenv("LC_ALL", saved);
+        else
+            qunsetenv("LC_ALL");
+    }
+
     std::string folder, cut, next;
+    QByteArray saved;
+    bool hadLocale = true;
     CRovanaDlg dialog;
 };
 
 TEST_F(RepairOfferTest, YesPutsTheRepairedCopyAfterTheCutMovieAndPlaysIt) {
+    SetLanguage("en_GB.UTF-8");
     MessageBoxAnswerer yes(QMessageBox::Yes);
     ASSERT_TRUE(ShowWindow(dialog));
     CPlayList& list = dialog.PlayList();
@@ -50,11 +65,14 @@ TEST_F(RepairOfferTest, YesPutsTheRepairedCopyAfterTheCutMovieAndPlaysIt) {
     EXPECT_TRUE(fs::exists(cut));
 }
 
+// In a Chinese locale the question is asked in Chinese, as the player's other messages are.
 TEST_F(RepairOfferTest, NoLeavesThePlaylistAndTheFilesAsTheyWere) {
+    SetLanguage("zh_CN.UTF-8");
     MessageBoxAnswerer no(QMessageBox::No);
     ASSERT_TRUE(ShowWindow(dialog));
     ASSERT_TRUE(WaitFor([&] { return !no.text().isEmpty(); }, 60000));
-    QTest::qWait(200);
+    EXPECT_EQ(no.text().toStdString(), kRepairQuestion.chinese);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     CPlayList& list = dialog.PlayList();
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_FALSE(dialog.Player().IsOpen());
