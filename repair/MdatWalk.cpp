@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint64_t kMaxAacFrame = 8 * 768;
 // The audio read at once while its frames are told apart.
 constexpr std::uint64_t kAacWindow = 64 * 1024;
+constexpr std::uint64_t kAacFirstWindow = 4 * 1024;
 // A GPS block the camera writes between samples: a free box whose payload begins "GPS ".
 constexpr std::uint64_t kMaxGpsBlock = 1 << 20;
 constexpr std::uint64_t kProgressStep = 8 << 20;
@@ -59,6 +60,31 @@ CMdatWalker::Next CMdatWalker::WhatStartsAt(const IByteSource& source, std::uint
     return Next::kOther;
 }
 
+// A quick look at bytes in memory: could a GPS block or a picture start here?
+bool CMdatWalker::MayBeBoundary(const std::uint8_t* bytes, std::size_t available) const {
+    if (available >= 12 && Be32(bytes + 4) == FourCc("free") && Be32(bytes + 8) == FourCc("GPS "))
+        return true;
+    return m_units->MayStartIn(bytes, available);
+}
+
+// The first place in (from, to] where audio may end, looked for in memory first; 0 when
+// there is none.
+std::uint64_t CMdatWalker::NextBoundary(const IByteSource& source, std::uint64_t from, std::uint64_t to,
+                                        std::uint64_t step, std::uint64_t end) {
+    constexpr std::size_t kLook = 64; // enough of a picture's start for the quick look
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(to + kLook, end) - from));
+    bytes.resize(source.Read(from, bytes.data(), bytes.size()));
+    for (std::uint64_t at = from + step; at <= to; at += step) {
+        const std::size_t i = static_cast<std::size_t>(at - from);
+        if (at == end)
+            return at;
+        if (i < bytes.size() && MayBeBoundary(bytes.data() + i, bytes.size() - i) &&
+            IsBoundary(source, at, end))
+            return at;
+    }
+    return 0;
+}
+
 // Where audio may end: the data's end, a GPS block, or a picture (whole or cut short).
 bool CMdatWalker::IsBoundary(const IByteSource& source, std::uint64_t pos, std::uint64_t end) {
     if (pos == end)
@@ -81,9 +107,8 @@ std::uint64_t CMdatWalker::PcmRun(const IByteSource& source, std::uint64_t pos, 
         if (bytes <= end - pos && IsBoundary(source, pos + bytes, end))
             return bytes;
     const std::uint64_t limit = std::min(end - pos, audio.maxChunkBytes * 2);
-    for (std::uint64_t bytes = step; bytes <= limit; bytes += step)
-        if (IsBoundary(source, pos + bytes, end))
-            return bytes;
+    if (const std::uint64_t at = NextBoundary(source, pos, pos + limit, step, end))
+        return at - pos;
     // At the end of the data: the last chunk was cut short; its whole samples are kept.
     if (end - pos <= audio.maxChunkBytes * 2)
         return (end - pos) / step * step;
@@ -94,8 +119,10 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
                                   std::vector<std::uint32_t>* sizes) {
     std::vector<std::uint8_t> window;
     std::uint64_t at = pos;
+    // Most runs hold a frame or two: the window starts small and grows while frames fill it.
+    std::uint64_t size = kAacFirstWindow;
     while (at < end) {
-        window.resize(static_cast<std::size_t>(std::min(end - at, kAacWindow)));
+        window.resize(static_cast<std::size_t>(std::min(end - at, size)));
         if (source.Read(at, window.data(), window.size()) != window.size())
             break;
         bool boundary = false;
@@ -105,27 +132,29 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
             });
         if (starts.empty())
             break;
+        const bool more = window.size() == size; // the data goes on past the window
+        if (!boundary && more && starts.back() + kMaxAacFrame >= window.size() && size < kAacWindow) {
+            size *= 4;
+            continue;
+        }
         // Each frame whose end is known: the next frame's start. A boundary ends the run.
         for (std::size_t i = 0; i + 1 < starts.size(); ++i)
             sizes->push_back(static_cast<std::uint32_t>(starts[i + 1] - starts[i]));
         if (boundary)
             return at + starts.back() - pos;
         const std::uint64_t last = at + starts.back();
-        if (starts.size() > 1 && window.size() == kAacWindow &&
-            starts.back() + kMaxAacFrame < window.size()) {
+        if (starts.size() > 1 && more && starts.back() + kMaxAacFrame < window.size()) {
             at = last; // more audio than one window: go on from the last frame
             continue;
         }
         // The last frame: it ends where a picture, a GPS block or the data's end begins.
         const std::uint64_t limit = std::min(end, last + kMaxAacFrame);
-        for (std::uint64_t e = last + 1; e <= limit; ++e) {
-            if (!IsBoundary(source, e, end))
-                continue;
-            const std::size_t length = static_cast<std::size_t>(e - last);
-            std::vector<std::uint8_t> frame(length);
-            if (source.Read(last, frame.data(), length) == length &&
-                m_aac->IsOneFrame(frame.data(), length)) {
-                sizes->push_back(static_cast<std::uint32_t>(length));
+        std::vector<std::uint8_t> frame;
+        for (std::uint64_t e = last; (e = NextBoundary(source, e, limit, 1, end)) != 0;) {
+            frame.resize(static_cast<std::size_t>(e - last));
+            if (source.Read(last, frame.data(), frame.size()) == frame.size() &&
+                m_aac->IsOneFrame(frame.data(), frame.size())) {
+                sizes->push_back(static_cast<std::uint32_t>(frame.size()));
                 return e - pos;
             }
         }

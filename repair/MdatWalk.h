@@ -84,6 +84,9 @@ private:
     enum class Next { kVideo, kVideoTruncated, kGps, kGpsTruncated, kMismatch, kOther, kEnd };
     Next WhatStartsAt(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
     bool IsBoundary(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
+    bool MayBeBoundary(const std::uint8_t* bytes, std::size_t available) const;
+    std::uint64_t NextBoundary(const IByteSource& source, std::uint64_t from, std::uint64_t to,
+                               std::uint64_t step, std::uint64_t end);
     std::uint64_t PcmRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
     std::uint64_t AacRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
                          std::vector<std::uint32_t>* sizes);

@@ -107,6 +107,22 @@ bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::
     return Classify(head, *headSize, h);
 }
 
+bool CVideoUnits::MayStartIn(const std::uint8_t* bytes, std::size_t available) const {
+    const std::size_t lengthSize = std::size_t(m_lengthSize);
+    if (available < lengthSize + 3)
+        return false;
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < lengthSize; ++i)
+        length = length << 8 | bytes[i];
+    if (length < 2 || length > m_maxNal)
+        return false;
+    Header h;
+    h.length = length;
+    const std::size_t headSize = static_cast<std::size_t>(
+        std::min<std::uint64_t>({length, available - lengthSize, std::uint64_t(kSliceHead)}));
+    return Classify(bytes + lengthSize, headSize, &h) && h.startsPicture;
+}
+
 bool CVideoUnits::MayStart(const IByteSource& source, std::uint64_t pos, std::uint64_t end) const {
     Header h;
     std::uint8_t head[kSliceHead];

@@ -33,6 +33,8 @@ public:
     void Accept();
     // A quick test of the first unit's length and header, before the whole Check.
     bool MayStart(const IByteSource& source, std::uint64_t pos, std::uint64_t end) const;
+    // The same test on bytes in memory: available of them from where the picture would start.
+    bool MayStartIn(const std::uint8_t* bytes, std::size_t available) const;
 
     VideoCodec Codec() const { return m_codec; }
     const ParameterSets& Sets() const { return m_sets; }
