@@ -63,41 +63,26 @@ bool CAacFrames::IsOpen() const {
     return m_decoder != nullptr;
 }
 
-std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std::size_t size,
-                                                 const std::function<bool(std::size_t)>& stopAt) {
+std::vector<std::size_t> CAacFrames::FrameStarts(const std::uint8_t* bytes, std::size_t size, bool* usedUp) {
     std::vector<std::size_t> starts;
+    *usedUp = false;
     if (!m_decoder || !m_decoder->Send(bytes, size))
         return starts;
-    while (avcodec_receive_frame(m_decoder->context, m_decoder->frame) == 0) {
+    int received = 0;
+    while ((received = avcodec_receive_frame(m_decoder->context, m_decoder->frame)) == 0) {
         const std::int64_t left = m_decoder->frame->pkt_size;
-        if (m_decoder->frame->ch_layout.nb_channels != m_decoder->channels) {
-            av_frame_unref(m_decoder->frame);
-            break; // audio of another layout than the reference's
-        }
+        const bool sameLayout = m_decoder->frame->ch_layout.nb_channels == m_decoder->channels;
         av_frame_unref(m_decoder->frame);
+        if (!sameLayout)
+            return starts; // audio of another layout than the reference's
         if (left <= 0 || std::uint64_t(left) > size)
-            break;
+            return starts;
         const std::size_t start = size - std::size_t(left);
         if (!starts.empty() && start <= starts.back())
-            break; // not moving on: believe nothing further
+            return starts; // not moving on: believe nothing further
         starts.push_back(start);
-        if (start > 0 && stopAt(start))
-            break;
     }
+    // The decoder asks for more only once it has used up the packet without an error.
+    *usedUp = received == AVERROR(EAGAIN) && !starts.empty();
     return starts;
-}
-
-bool CAacFrames::IsOneFrame(const std::uint8_t* bytes, std::size_t size) {
-    if (!m_decoder || !m_decoder->Send(bytes, size))
-        return false;
-    if (avcodec_receive_frame(m_decoder->context, m_decoder->frame) != 0)
-        return false;
-    const bool sameLayout = m_decoder->frame->ch_layout.nb_channels == m_decoder->channels;
-    av_frame_unref(m_decoder->frame);
-    if (!sameLayout)
-        return false;
-    // Nothing may be left over: the next call finds the packet used up.
-    const int next = avcodec_receive_frame(m_decoder->context, m_decoder->frame);
-    av_frame_unref(m_decoder->frame);
-    return next == AVERROR(EAGAIN);
 }

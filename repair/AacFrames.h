@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,12 +18,9 @@ public:
 
     bool IsOpen() const;
     // The offsets (from bytes) at which the frames that decode from bytes begin, in order;
-    // the first is 0. The last frame's end is not known from this. Decoding stops at the
-    // first start after 0 for which stopAt is true; that start is the last one given.
-    std::vector<std::size_t> FrameStarts(const std::uint8_t* bytes, std::size_t size,
-                                         const std::function<bool(std::size_t)>& stopAt);
-    // True when bytes hold exactly one frame that decodes.
-    bool IsOneFrame(const std::uint8_t* bytes, std::size_t size);
+    // the first is 0. usedUp tells whether the frames fill the bytes exactly, the last one
+    // ending at their end; otherwise the last frame's end is not known.
+    std::vector<std::size_t> FrameStarts(const std::uint8_t* bytes, std::size_t size, bool* usedUp);
 
 private:
     struct Decoder;

@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint64_t kMaxAacFrame = 8 * 768;
 // The audio read at once while its frames are told apart.
 constexpr std::uint64_t kAacWindow = 64 * 1024;
-constexpr std::uint64_t kAacFirstWindow = 4 * 1024;
 // A GPS block the camera writes between samples: a free box whose payload begins "GPS ".
 constexpr std::uint64_t kMaxGpsBlock = 1 << 20;
 constexpr std::uint64_t kProgressStep = 8 << 20;
@@ -71,14 +70,19 @@ bool CMdatWalker::MayBeBoundary(const std::uint8_t* bytes, std::size_t available
 // there is none.
 std::uint64_t CMdatWalker::NextBoundary(const IByteSource& source, std::uint64_t from, std::uint64_t to,
                                         std::uint64_t step, std::uint64_t end) {
-    constexpr std::size_t kLook = 64; // enough of a picture's start for the quick look
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(to + kLook, end) - from));
-    bytes.resize(source.Read(from, bytes.data(), bytes.size()));
+    constexpr std::uint64_t kLook = 64;    // enough of a picture's start for the quick look
+    constexpr std::uint64_t kPiece = 4096; // read a piece at a time: the end is mostly near
+    std::uint8_t bytes[kPiece + kLook];
+    std::uint64_t held = 0, heldFrom = 0;
     for (std::uint64_t at = from + step; at <= to; at += step) {
-        const std::size_t i = static_cast<std::size_t>(at - from);
         if (at == end)
             return at;
-        if (i < bytes.size() && MayBeBoundary(bytes.data() + i, bytes.size() - i) &&
+        if (at < heldFrom || at + std::min(kLook, end - at) > heldFrom + held) {
+            heldFrom = at;
+            held = source.Read(at, bytes, static_cast<std::size_t>(std::min(kPiece + kLook, end - at)));
+        }
+        const std::size_t i = static_cast<std::size_t>(at - heldFrom);
+        if (i < held && MayBeBoundary(bytes + i, static_cast<std::size_t>(held - i)) &&
             IsBoundary(source, at, end))
             return at;
     }
@@ -115,52 +119,39 @@ std::uint64_t CMdatWalker::PcmRun(const IByteSource& source, std::uint64_t pos, 
     return 0;
 }
 
+// An AAC run ends where a picture, a GPS block or the data's end begins; its frames must fill
+// it exactly. Each place that may end it is tried in order, and the run is decoded once for
+// each that holds.
 std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
                                   std::vector<std::uint32_t>* sizes) {
-    std::vector<std::uint8_t> window;
-    std::uint64_t at = pos;
-    // Most runs hold a frame or two: the window starts small and grows while frames fill it.
-    std::uint64_t size = kAacFirstWindow;
-    while (at < end) {
-        window.resize(static_cast<std::size_t>(std::min(end - at, size)));
-        if (source.Read(at, window.data(), window.size()) != window.size())
-            break;
-        bool boundary = false;
-        const std::vector<std::size_t> starts =
-            m_aac->FrameStarts(window.data(), window.size(), [&](std::size_t start) {
-                return boundary = IsBoundary(source, at + start, end);
-            });
-        if (starts.empty())
-            break;
-        const bool more = window.size() == size; // the data goes on past the window
-        if (!boundary && more && starts.back() + kMaxAacFrame >= window.size() && size < kAacWindow) {
-            size *= 4;
+    const std::uint64_t limit = std::min(end, pos + kAacWindow);
+    std::vector<std::uint8_t> run;
+    bool usedUp = false;
+    for (std::uint64_t e = pos; (e = NextBoundary(source, e, limit, 1, end)) != 0;) {
+        run.resize(static_cast<std::size_t>(e - pos));
+        if (source.Read(pos, run.data(), run.size()) != run.size())
+            return 0;
+        const std::vector<std::size_t> starts = m_aac->FrameStarts(run.data(), run.size(), &usedUp);
+        if (!usedUp)
             continue;
-        }
-        // Each frame whose end is known: the next frame's start. A boundary ends the run.
         for (std::size_t i = 0; i + 1 < starts.size(); ++i)
             sizes->push_back(static_cast<std::uint32_t>(starts[i + 1] - starts[i]));
-        if (boundary)
-            return at + starts.back() - pos;
-        const std::uint64_t last = at + starts.back();
-        if (starts.size() > 1 && more && starts.back() + kMaxAacFrame < window.size()) {
-            at = last; // more audio than one window: go on from the last frame
-            continue;
-        }
-        // The last frame: it ends where a picture, a GPS block or the data's end begins.
-        const std::uint64_t limit = std::min(end, last + kMaxAacFrame);
-        std::vector<std::uint8_t> frame;
-        for (std::uint64_t e = last; (e = NextBoundary(source, e, limit, 1, end)) != 0;) {
-            frame.resize(static_cast<std::size_t>(e - last));
-            if (source.Read(last, frame.data(), frame.size()) == frame.size() &&
-                m_aac->IsOneFrame(frame.data(), frame.size())) {
-                sizes->push_back(static_cast<std::uint32_t>(frame.size()));
-                return e - pos;
-            }
-        }
-        return last - pos;
+        sizes->push_back(static_cast<std::uint32_t>(run.size() - starts.back()));
+        return e - pos;
     }
-    return at - pos;
+    // No end in sight: the data ends inside the run's last frame, or the run is longer than
+    // one look. The frames whose ends are known are kept; the walk goes on after them.
+    run.resize(static_cast<std::size_t>(limit - pos));
+    if (source.Read(pos, run.data(), run.size()) != run.size())
+        return 0;
+    const std::vector<std::size_t> starts = m_aac->FrameStarts(run.data(), run.size(), &usedUp);
+    if (starts.empty())
+        return 0;
+    const std::size_t kept = usedUp && limit == end ? starts.size() : starts.size() - 1;
+    for (std::size_t i = 0; i < kept; ++i)
+        sizes->push_back(
+            static_cast<std::uint32_t>((i + 1 < starts.size() ? starts[i + 1] : run.size()) - starts[i]));
+    return kept == starts.size() ? run.size() : starts[kept];
 }
 
 void CMdatWalker::AddChunk(FoundSamples* found, TrackId track, std::uint64_t offset, std::uint64_t bytes,

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -95,10 +96,12 @@ int main(int argc, char** argv) {
 
     // A progress line only where someone watches, and only when it is worth showing.
     RepairOptions options;
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    constexpr std::uintmax_t kLargeFile = 64 << 20;
+    std::error_code ec;
+    const bool large = std::filesystem::file_size(args.broken, ec) >= kLargeFile && !ec;
     int shown = -1;
     bool drew = false;
-    if (terminal)
+    if (large && ::isatty(STDERR_FILENO) == 1)
         options.progress = [&](double done) {
             const int percent = static_cast<int>(done * 100);
             if (percent == shown)
