@@ -66,7 +66,7 @@ constexpr std::uint32_t FourCc(const char (&code)[5]) {
 // looking at every byte of an audio run costs no system call each.
 class CWindowedSource final : public IByteSource {
 public:
-    explicit CWindowedSource(const IByteSource& source, std::size_t window = 16 * 1024);
+    explicit CWindowedSource(const IByteSource& source, std::size_t window = 4096);
     std::uint64_t Size() const override { return m_source.Size(); }
     std::size_t Read(std::uint64_t offset, void* bytes, std::size_t size) const override;
 

@@ -1,5 +1,6 @@
 #include "repair/MovieRepair.h"
 
+#include "repair/BackgroundCopy.h"
 #include "repair/CutShortMovie.h"
 #include "repair/MdatWalk.h"
 #include "repair/MovieIndex.h"
@@ -132,18 +133,49 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
         return report;
     }
     const std::uint64_t end = std::min(in.layout.dataEnd, in.brokenFile.Size());
-    const std::uint64_t span = std::max<std::uint64_t>(1, end - in.layout.dataBegin);
-    // The walk reads little of the data; the copy moves all of it.
-    constexpr double kWalkShare = 0.3;
+    const std::uint64_t begin = in.layout.dataBegin;
+    const std::uint64_t span = std::max<std::uint64_t>(1, end - begin);
+
+    CNewMovieFile file(out);
+    if (!file.IsOpen()) {
+        report.reason = out + ": " +
+                        (file.Error() == EEXIST ? std::string("a file of that name exists already")
+                                                : std::string(std::strerror(file.Error())));
+        return report;
+    }
+    // The file type, then the media data's header: its size is known once the walk is done,
+    // and its form (32 or 64 bits) from the most the data can hold.
+    const std::vector<std::uint8_t>& ftyp = in.layout.ftyp.empty() ? in.reference.ftyp : in.layout.ftyp;
+    const std::uint64_t headerSize = span + 8 > 0xFFFFFFFFu ? 16 : 8;
+    std::uint8_t header[16] = {0, 0, 0, 1, 'm', 'd', 'a', 't'};
+    // Padding (a free box) puts the data at the same place within a page as in the cut file:
+    // the kernel then copies whole pages, a fifth faster.
+    constexpr std::uint64_t kPage = 4096;
+    const std::uint64_t before = ftyp.size() + 8 + headerSize;
+    const std::uint64_t padding = (begin % kPage + kPage - before % kPage) % kPage;
+    std::vector<std::uint8_t> freeBox(static_cast<std::size_t>(8 + padding), 0);
+    freeBox[2] = std::uint8_t((8 + padding) >> 8);
+    freeBox[3] = std::uint8_t(8 + padding);
+    std::memcpy(freeBox.data() + 4, "free", 4);
+    const std::uint64_t headerAt = ftyp.size() + freeBox.size();
+    if (!file.Write(ftyp.data(), ftyp.size()) || !file.Write(freeBox.data(), freeBox.size()) ||
+        !file.Write(header, headerSize)) {
+        report.reason = out + ": " + std::strerror(file.Error());
+        return report;
+    }
+
+    // The walk goes ahead; the copy follows it on its own thread.
+    CBackgroundCopy copy(file, in.brokenFile.Descriptor(), begin, options.cancel);
     WalkControl control;
     control.cancel = options.cancel;
-    if (options.progress)
-        control.progress = [&](std::uint64_t done, std::uint64_t total) {
-            options.progress(kWalkShare * double(done) / double(std::max<std::uint64_t>(total, 1)));
-        };
+    control.progress = [&](std::uint64_t done, std::uint64_t) {
+        copy.Allow(begin + done);
+        if (options.progress)
+            options.progress(0.9 * double(done) / double(span));
+    };
     const CWindowedSource source(in.brokenFile);
     FoundSamples found;
-    const WalkOutcome outcome = walker.Walk(source, in.layout.dataBegin, end, &found, control);
+    const WalkOutcome outcome = walker.Walk(source, begin, end, &found, control);
     if (outcome.stop == WalkStop::kCancelled) {
         report.cancelled = true;
         report.reason = "cancelled";
@@ -153,38 +185,22 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
         return report;
     TrimAudioToVideo(in.reference, &found);
 
-    CNewMovieFile file(out);
-    if (!file.IsOpen()) {
-        report.reason = out + ": " +
-                        (file.Error() == EEXIST ? std::string("a file of that name exists already")
-                                                : std::string(std::strerror(file.Error())));
-        return report;
-    }
-    const std::vector<std::uint8_t>& ftyp = in.layout.ftyp.empty() ? in.reference.ftyp : in.layout.ftyp;
-    const std::uint64_t copied = found.end - found.begin;
-    const bool wide = copied + 8 > 0xFFFFFFFFu;
-    std::uint8_t header[16] = {};
-    const std::uint64_t headerSize = wide ? 16 : 8;
-    const std::uint64_t boxSize = copied + headerSize;
-    if (wide) {
-        header[3] = 1;
+    const bool copied = copy.Finish(found.end, [&](std::uint64_t at) {
+        if (options.progress)
+            options.progress(0.9 + 0.1 * double(at - begin) / double(span));
+    });
+    const std::uint64_t boxSize = found.end - found.begin + headerSize;
+    if (headerSize == 16) {
         for (int i = 0; i < 8; ++i)
             header[8 + i] = std::uint8_t(boxSize >> (56 - 8 * i));
     } else {
         for (int i = 0; i < 4; ++i)
             header[i] = std::uint8_t(boxSize >> (24 - 8 * i));
     }
-    std::memcpy(header + 4, "mdat", 4);
-    const std::int64_t shift = std::int64_t(ftyp.size() + headerSize) - std::int64_t(found.begin);
+    const std::int64_t shift = std::int64_t(headerAt + headerSize) - std::int64_t(found.begin);
     const std::vector<std::uint8_t> index = BuildMovieIndex(in.reference, found, shift);
-    const bool written =
-        file.Write(ftyp.data(), ftyp.size()) && file.Write(header, headerSize) &&
-        file.CopyFrom(in.brokenFile.Descriptor(), found.begin, copied, options.cancel,
-                      [&](std::uint64_t done) {
-                          if (options.progress)
-                              options.progress(kWalkShare + (1 - kWalkShare) * double(done) / double(span));
-                      }) &&
-        file.Write(index.data(), index.size()) && file.Commit();
+    const bool written = copied && file.Write(index.data(), index.size()) &&
+                         file.WriteAt(headerAt, header, headerSize) && file.Commit();
     if (!written) {
         report.cancelled = file.Error() == ECANCELED;
         report.reason = report.cancelled ? "cancelled" : out + ": " + std::strerror(file.Error());

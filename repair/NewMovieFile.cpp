@@ -66,6 +66,14 @@ bool CNewMovieFile::Write(const void* bytes, std::size_t size) {
     return true;
 }
 
+bool CNewMovieFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t size) {
+    if (m_fd < 0 || m_error)
+        return Fail(m_error);
+    if (::pwrite(m_fd, bytes, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size))
+        return Fail(errno);
+    return true;
+}
+
 bool CNewMovieFile::CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size,
                              const std::atomic<bool>* cancel,
                              const std::function<void(std::uint64_t)>& copied) {

@@ -19,6 +19,8 @@ public:
     int Error() const { return m_error; }
 
     bool Write(const void* bytes, std::size_t size);
+    // Writes over bytes already written, at offset.
+    bool WriteAt(std::uint64_t offset, const void* bytes, std::size_t size);
     // Copies size bytes from fromFd at offset, in the kernel where it can.
     bool CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size, const std::atomic<bool>* cancel,
                   const std::function<void(std::uint64_t)>& copied);

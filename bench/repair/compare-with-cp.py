@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Repairing a large cut-short movie against cp of the same file, side by side.
 
-compare-with-cp.py REPAIR_TOOL [--size-mb 1024] [--rounds 3] [--work DIR]
+compare-with-cp.py REPAIR_TOOL [--size-mb 1024] [--rounds 3] [--work DIR] [--keep DIR]
 
 Makes a camera-like movie (1080p30 H.264 at about 20 Mbit/s with AAC, one clip encoded
 once and repeated by stream copy up to the size asked for), cuts it inside its last
@@ -69,10 +69,14 @@ def main():
     parser.add_argument("--size-mb", type=int, default=1024)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--work", default=None)
+    parser.add_argument("--keep", default=None, help="make the movies here once and keep them for the next run")
     args = parser.parse_args()
-    folder = tempfile.mkdtemp(prefix="rovana-repair-bench.", dir=args.work)
+    folder = args.keep or tempfile.mkdtemp(prefix="rovana-repair-bench.", dir=args.work)
     try:
-        whole, cut = make_movie(folder, args.size_mb)
+        whole, cut = os.path.join(folder, "FILE0001.MOV"), os.path.join(folder, "FILE0002.MOV")
+        if not (os.path.exists(whole) and os.path.exists(cut)):
+            os.makedirs(folder, exist_ok=True)
+            whole, cut = make_movie(folder, args.size_mb)
         print(f"cut movie: {os.path.getsize(cut) / 2**20:.0f} MiB, reference {os.path.getsize(whole) / 2**20:.0f} MiB")
         copy = os.path.join(folder, "copy.MOV")
         out = os.path.join(folder, "FILE0002-repaired.MOV")
@@ -96,7 +100,12 @@ def main():
                                 "csv=p=0", out], capture_output=True, text=True)
         print("copy's streams:", check.stdout.strip().replace("\n", "; "))
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        if args.keep:
+            for name in ("copy.MOV", "FILE0002-repaired.MOV"):
+                if os.path.exists(os.path.join(folder, name)):
+                    os.remove(os.path.join(folder, name))
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
     return 0
 
 
