@@ -92,10 +92,8 @@ bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::
     std::uint8_t field[4] = {};
     if (source.Read(pos, field, lengthSize) != lengthSize)
         return false;
-    std::uint64_t length = 0;
-    for (std::uint64_t i = 0; i < lengthSize; ++i)
-        length = length << 8 | field[i];
-    if (length < 2 || length > m_maxNal)
+    const std::uint64_t length = UnitLength(field);
+    if (length == 0)
         return false;
     *h = Header{};
     h->length = length;
@@ -107,14 +105,19 @@ bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::
     return Classify(head, *headSize, h);
 }
 
+std::uint64_t CVideoUnits::UnitLength(const std::uint8_t* field) const {
+    std::uint64_t length = 0;
+    for (int i = 0; i < m_lengthSize; ++i)
+        length = length << 8 | field[i];
+    return length < 2 || length > m_maxNal ? 0 : length;
+}
+
 bool CVideoUnits::MayStartIn(const std::uint8_t* bytes, std::size_t available) const {
     const std::size_t lengthSize = std::size_t(m_lengthSize);
     if (available < lengthSize + 3)
         return false;
-    std::uint64_t length = 0;
-    for (std::size_t i = 0; i < lengthSize; ++i)
-        length = length << 8 | bytes[i];
-    if (length < 2 || length > m_maxNal)
+    const std::uint64_t length = UnitLength(bytes);
+    if (length == 0)
         return false;
     Header h;
     h.length = length;

@@ -52,6 +52,8 @@ private:
     bool ReadHeader(const IByteSource& source, std::uint64_t pos, std::uint64_t end, Header* header,
                     std::uint8_t* head, std::size_t* headSize) const;
     bool Classify(const std::uint8_t* head, std::size_t size, Header* header) const;
+    // A unit's length from its length field; 0 when no unit can be that long or short.
+    std::uint64_t UnitLength(const std::uint8_t* field) const;
 
     VideoCodec m_codec;
     int m_lengthSize;

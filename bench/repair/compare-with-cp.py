@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Repairing a large cut-short movie against cp of the same file, side by side.
 
-compare-with-cp.py REPAIR_TOOL [--size-mb 1024] [--rounds 3] [--work DIR] [--keep DIR]
+compare-with-cp.py REPAIR_TOOL [--size-mb 1024] [--rounds 3] [--audio aac|pcm] [--work DIR] [--keep DIR]
 
-Makes a camera-like movie (1080p30 H.264 at about 20 Mbit/s with AAC, one clip encoded
+Makes a camera-like movie (1080p30 H.264 at about 20 Mbit/s with AAC or PCM, one clip encoded
 once and repeated by stream copy up to the size asked for), cuts it inside its last
 picture as a power loss would, then times `cp` of the cut file and `rovana-repair` of it,
 alternating, with the file in the page cache for both. Prints each round, the median wall
@@ -24,12 +24,13 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def make_movie(folder, size_mb):
+def make_movie(folder, size_mb, audio="aac"):
     clip = os.path.join(folder, "clip.MOV")
     run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=10",
          "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10", "-ac", "2",
          "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "20M", "-g", "30",
-         "-x264-params", "repeat-headers=1", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k",
+         "-x264-params", "repeat-headers=1", "-pix_fmt", "yuv420p"]
+        + (["-c:a", "aac", "-b:a", "128k"] if audio == "aac" else ["-c:a", "pcm_s16le"]) + [
          "-f", "mov", clip])
     loops = max(1, int(size_mb * 1024 * 1024 / os.path.getsize(clip)))
     whole = os.path.join(folder, "FILE0001.MOV")
@@ -68,6 +69,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--size-mb", type=int, default=1024)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--audio", choices=("aac", "pcm"), default="aac")
     parser.add_argument("--work", default=None)
     parser.add_argument("--keep", default=None, help="make the movies here once and keep them for the next run")
     args = parser.parse_args()
@@ -76,7 +78,7 @@ def main():
         whole, cut = os.path.join(folder, "FILE0001.MOV"), os.path.join(folder, "FILE0002.MOV")
         if not (os.path.exists(whole) and os.path.exists(cut)):
             os.makedirs(folder, exist_ok=True)
-            whole, cut = make_movie(folder, args.size_mb)
+            whole, cut = make_movie(folder, args.size_mb, args.audio)
         print(f"cut movie: {os.path.getsize(cut) / 2**20:.0f} MiB, reference {os.path.getsize(whole) / 2**20:.0f} MiB")
         copy = os.path.join(folder, "copy.MOV")
         out = os.path.join(folder, "FILE0002-repaired.MOV")
