@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -92,9 +93,23 @@ bool JudgeWalk(const ReferenceMovie& reference, const FoundSamples& found, const
         *note = "the data from byte " + std::to_string(outcome.at) + " on is not movie data and was left out";
     }
     if (reference.audio && found.video.size() > 30) {
-        const bool pcm = reference.audio->audio == AudioFormat::kPcm;
-        if ((pcm ? found.pcmSamples : found.aacSizes.size()) == 0) {
+        const ReferenceTrack& audio = *reference.audio;
+        const std::uint64_t samples =
+            audio.audio == AudioFormat::kPcm ? found.pcmSamples : found.aacSizes.size();
+        if (samples == 0) {
             *reason = "no audio of the reference's kind (" + kind + ") among the pictures";
+            return false;
+        }
+        // A camera writes audio and video close together, a chunk of each at most apart.
+        // Audio that drifts from the pictures further than that runs at another rate.
+        const double audioSeconds = double(samples) * audio.sampleDelta / audio.timescale;
+        const double videoSeconds =
+            double(found.video.size()) * reference.video.sampleDelta / reference.video.timescale;
+        const double allowed = 0.5 + std::max(audio.maxChunkSeconds, reference.video.maxChunkSeconds);
+        if (std::abs(audioSeconds - videoSeconds) > allowed) {
+            *reason =
+                "the movie's audio does not keep time with its pictures under the reference's settings (" +
+                kind + "): another sample rate?";
             return false;
         }
     }

@@ -120,6 +120,19 @@ bool ReadSampleSizes(const Index& index, const BoxSpan& stsz, std::uint32_t* con
     return true;
 }
 
+// The longest time one chunk of the track holds: how far apart its audio and video may lie.
+double MaxChunkSeconds(const Index& index, const BoxSpan& stbl, const ReferenceTrack& track) {
+    auto stsc = index.Find(stbl, {FourCc("stsc")});
+    if (!stsc || stsc->PayloadSize() < 8 || track.timescale == 0)
+        return 0;
+    const std::uint8_t* p = index.At(stsc->PayloadOffset());
+    const std::uint64_t entries = std::min<std::uint64_t>(Be32(p + 4), (stsc->PayloadSize() - 8) / 12);
+    std::uint64_t most = 0;
+    for (std::uint64_t i = 0; i < entries; ++i)
+        most = std::max<std::uint64_t>(most, Be32(p + 8 + 12 * i + 4));
+    return double(most) * track.sampleDelta / track.timescale;
+}
+
 // The byte sizes of PCM chunks, most common first, from the sample-to-chunk table.
 void ReadPcmChunks(const Index& index, const BoxSpan& stbl, ReferenceTrack* track) {
     auto stsc = index.Find(stbl, {FourCc("stsc")});
@@ -226,6 +239,7 @@ bool ReadTrack(const Index& index, const BoxSpan& trak, ReferenceTrack* track, b
         return false;
     }
     track->sampleDelta = MostCommonDelta(index, *stts);
+    track->maxChunkSeconds = MaxChunkSeconds(index, *stbl, *track);
     std::uint32_t constant = 0;
     if (!ReadSampleSizes(index, *stsz, &constant, &track->maxSampleSize) || track->timescale == 0 ||
         track->sampleDelta == 0) {

@@ -20,6 +20,7 @@ struct ReferenceTrack {
     std::uint32_t sampleDelta = 0; // the most common duration of a sample
     std::uint32_t format = 0;      // the sample description's code: avc1, hvc1, mp4a, sowt...
     std::uint64_t maxSampleSize = 0;
+    double maxChunkSeconds = 0; // the longest time one chunk holds
     // video
     VideoCodec codec = VideoCodec::kH264;
     int nalLengthSize = 4;

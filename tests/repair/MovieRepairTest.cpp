@@ -167,9 +167,24 @@ TEST(MovieRepairTest, RefusesWithAReasonAndLeavesNothingBehind) {
         "-f lavfi -i testsrc2=size=640x360:rate=30:duration=2 -f lavfi -i "
         "sine=sample_rate=48000:duration=2 -ac 1 -c:v libx264 -preset veryfast -profile:v high "
         "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
+    const CameraClip otherRate{
+        "h264_44100.mp4",
+        "-f lavfi -i testsrc2=size=640x360:rate=30:duration=2 -f lavfi -i "
+        "sine=sample_rate=44100:duration=2 -ac 2 -c:v libx264 -preset veryfast -profile:v high "
+        "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
+    const CameraClip longer{
+        "h264_long.mp4",
+        "-f lavfi -i testsrc2=size=640x360:rate=30:duration=16 -f lavfi -i "
+        "sine=sample_rate=48000:duration=16 -ac 2 -c:v libx264 -preset veryfast -profile:v high "
+        "-bf 2 -g 30 -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mp4"};
     const std::string small = RepairClips::Whole(otherSize, folder);
+    const std::string rate = RepairClips::Whole(otherRate, folder);
+    const std::string longWhole = RepairClips::Whole(longer, folder);
     const std::string mono = RepairClips::Whole(monoAudio, folder);
-    ASSERT_FALSE(h264.empty() || h265.empty() || small.empty() || mono.empty());
+    ASSERT_FALSE(h264.empty() || h265.empty() || small.empty() || mono.empty() || rate.empty() ||
+                 longWhole.empty());
+    const std::string longCut = RepairClips::CutCopy(longWhole, std::filesystem::file_size(longWhole) * 4 / 5,
+                                                     folder + "/long_cut.mp4");
     const std::string cut =
         RepairClips::CutCopy(h264, std::filesystem::file_size(h264) / 2, folder + "/cut.mp4");
     const std::string cutReference =
@@ -193,6 +208,7 @@ TEST(MovieRepairTest, RefusesWithAReasonAndLeavesNothingBehind) {
         {"a reference of another codec", cut, h265, folder + "/out.mp4", "H.265"},
         {"a reference of another frame size", cut, small, folder + "/out.mp4", "settings"},
         {"a reference with other audio", cut, mono, folder + "/out.mp4", "reference"},
+        {"a reference with another audio rate", longCut, rate, folder + "/out.mp4", "sample rate"},
         {"a reference that is itself cut short", cut, cutReference, folder + "/out.mp4", "no index"},
         {"a missing movie", folder + "/missing.mp4", h264, folder + "/out.mp4", "No such file"},
         {"a folder", folder, h264, folder + "/out.mp4", "directory"},
