@@ -155,11 +155,11 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
 }
 
 void CMdatWalker::AddChunk(FoundSamples* found, TrackId track, std::uint64_t offset, std::uint64_t bytes,
-                           std::uint64_t first, std::uint64_t count) {
+                           std::uint32_t count) {
     if (!found->chunks.empty() && found->chunks.back().track == track && m_lastChunkEnd == offset)
         found->chunks.back().count += count;
     else
-        found->chunks.push_back({track, offset, first, count});
+        found->chunks.push_back({offset, count, track});
     m_lastChunkEnd = offset + bytes;
 }
 
@@ -198,9 +198,10 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
             sample.size = static_cast<std::uint32_t>(unit.size);
             sample.key = unit.key;
             const auto index = static_cast<std::int64_t>(found->video.size());
-            sample.orderCount = order.Next(*unit.order, m_units->Log2MaxPocLsb(), index);
-            sample.orderEpoch = order.Epoch();
-            AddChunk(found, TrackId::kVideo, pos, unit.size, found->video.size(), 1);
+            sample.orderCount =
+                static_cast<std::int32_t>(order.Next(*unit.order, m_units->Log2MaxPocLsb(), index));
+            sample.orderEpoch = static_cast<std::int32_t>(order.Epoch());
+            AddChunk(found, TrackId::kVideo, pos, unit.size, 1);
             found->video.push_back(sample);
             pos += unit.size;
             found->end = pos;
@@ -215,7 +216,7 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
                                                                      : WalkStop::kUnrecognized,
                         pos};
             const std::uint64_t count = bytes / m_reference.audio->pcmSampleSize;
-            AddChunk(found, TrackId::kAudio, pos, bytes, found->pcmSamples, count);
+            AddChunk(found, TrackId::kAudio, pos, bytes, static_cast<std::uint32_t>(count));
             found->pcmSamples += count;
             pos += bytes;
         } else {
@@ -226,7 +227,7 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
                 // The data ends inside a frame, or these bytes are no audio of the reference's kind.
                 return {end - pos <= kMaxAacFrame ? WalkStop::kDataEnd : WalkStop::kUnrecognized, pos};
             }
-            AddChunk(found, TrackId::kAudio, pos, bytes, before, count);
+            AddChunk(found, TrackId::kAudio, pos, bytes, static_cast<std::uint32_t>(count));
             pos += bytes;
         }
         found->end = pos;
@@ -250,8 +251,8 @@ void TrimAudioToVideo(const ReferenceMovie& reference, FoundSamples* found) {
     for (auto chunk = found->chunks.rbegin(); chunk != found->chunks.rend() && drop > 0; ++chunk) {
         if (chunk->track != TrackId::kAudio)
             continue;
-        const std::uint64_t take = std::min(drop, chunk->count);
-        chunk->count -= take;
+        const std::uint64_t take = std::min<std::uint64_t>(drop, chunk->count);
+        chunk->count -= static_cast<std::uint32_t>(take);
         drop -= take;
     }
     std::erase_if(found->chunks, [](const FoundChunk& chunk) { return chunk.count == 0; });

@@ -13,23 +13,23 @@
 // The samples found in the media data of a movie cut short, in file order.
 
 struct FoundVideoSample {
+    // Kept small: a movie of hours has hundreds of thousands of them.
     std::uint64_t offset = 0;
     std::uint32_t size = 0;
-    bool key = false;
     // The picture order count and its epoch (a new one at each IDR): the order they are shown in.
-    std::int64_t orderEpoch = 0;
-    std::int64_t orderCount = 0;
+    std::int32_t orderEpoch = 0;
+    std::int32_t orderCount = 0;
+    bool key = false;
 };
 
-enum class TrackId { kVideo, kAudio };
+enum class TrackId : std::uint8_t { kVideo, kAudio };
 
-// A run of samples of one track that lie back to back. Audio PCM is counted in samples of
-// the size table's size; AAC samples are the entries of aacSizes from first on.
+// A run of samples of one track that lie back to back, in the order of the file. Audio PCM
+// is counted in samples of the size table's size, AAC in the entries of aacSizes.
 struct FoundChunk {
-    TrackId track = TrackId::kVideo;
     std::uint64_t offset = 0;
-    std::uint64_t first = 0;
-    std::uint64_t count = 0;
+    std::uint32_t count = 0;
+    TrackId track = TrackId::kVideo;
 };
 
 struct GpsBlock {
@@ -91,7 +91,7 @@ private:
     std::uint64_t AacRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
                          std::vector<std::uint32_t>* sizes);
     void AddChunk(FoundSamples* found, TrackId track, std::uint64_t offset, std::uint64_t bytes,
-                  std::uint64_t first, std::uint64_t count);
+                  std::uint32_t count);
 
     const ReferenceMovie& m_reference;
     std::unique_ptr<CVideoUnits> m_units;
