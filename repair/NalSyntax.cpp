@@ -111,35 +111,50 @@ int HeaderSize(VideoCodec codec) {
     return codec == VideoCodec::kH264 ? 1 : 2;
 }
 
-// The bits after a unit's header; nullopt when there are none.
-std::optional<CBitReader> PayloadBits(VideoCodec codec, const std::uint8_t* nal, std::size_t size) {
+// The bits after a unit's header, nullopt when there are none; the fields start afresh.
+template <typename Fields>
+std::optional<CBitReader> PayloadBits(VideoCodec codec, const std::uint8_t* nal, std::size_t size,
+                                      Fields* fields) {
+    *fields = Fields{};
     const std::size_t header = std::size_t(HeaderSize(codec));
     if (size <= header)
         return std::nullopt;
     return CBitReader(nal + header, size - header);
 }
 
+// The picture set a slice names and the sequence set that one names; null when unknown.
+struct SetsInForce {
+    const PictureFields* picture = nullptr;
+    const SequenceFields* sequence = nullptr;
+};
+SetsInForce FindSets(const ParameterSets& sets, int pictureId) {
+    const auto pps = sets.pictures.find(pictureId);
+    if (pps == sets.pictures.end())
+        return {};
+    const auto sps = sets.sequences.find(pps->second.sequenceId);
+    if (sps == sets.sequences.end())
+        return {};
+    return {&pps->second, &sps->second};
+}
+
 } // namespace
 
 bool ParseSequenceSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size, int* id,
                       SequenceFields* fields) {
-    auto payload = PayloadBits(codec, nal, size);
-    if (!payload)
+    auto bits = PayloadBits(codec, nal, size, fields);
+    if (!bits)
         return false;
-    CBitReader& bits = *payload;
-    *fields = SequenceFields{};
     if (codec == VideoCodec::kH264)
-        return (nal[0] & 31) == 7 && ParseH264Sequence(bits, id, fields);
-    return ((nal[0] >> 1) & 63) == 33 && ParseH265SequenceFull(bits, id, fields);
+        return (nal[0] & 31) == 7 && ParseH264Sequence(*bits, id, fields);
+    return ((nal[0] >> 1) & 63) == 33 && ParseH265SequenceFull(*bits, id, fields);
 }
 
 bool ParsePictureSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size, int* id,
                      PictureFields* fields) {
-    auto payload = PayloadBits(codec, nal, size);
+    auto payload = PayloadBits(codec, nal, size, fields);
     if (!payload)
         return false;
     CBitReader& bits = *payload;
-    *fields = PictureFields{};
     *id = int(bits.Ue());
     fields->sequenceId = int(bits.Ue());
     if (codec == VideoCodec::kH264)
@@ -152,23 +167,20 @@ bool ParsePictureSet(VideoCodec codec, const std::uint8_t* nal, std::size_t size
 
 std::optional<SliceOrder> ParseSliceOrder(VideoCodec codec, const std::uint8_t* nal, std::size_t size,
                                           const ParameterSets& sets) {
-    auto payload = PayloadBits(codec, nal, size);
+    SliceOrder order;
+    auto payload = PayloadBits(codec, nal, size, &order);
     if (!payload)
         return std::nullopt;
     CBitReader& bits = *payload;
-    SliceOrder order;
     if (codec == VideoCodec::kH264) {
         const int type = nal[0] & 31;
         bits.Ue(); // first macroblock
         if (bits.Ue() > 9)
             return std::nullopt;
-        const auto pps = sets.pictures.find(int(bits.Ue()));
-        if (pps == sets.pictures.end())
+        const SetsInForce inForce = FindSets(sets, int(bits.Ue()));
+        if (!inForce.sequence)
             return std::nullopt;
-        const auto sps = sets.sequences.find(pps->second.sequenceId);
-        if (sps == sets.sequences.end())
-            return std::nullopt;
-        const SequenceFields& s = sps->second;
+        const SequenceFields& s = *inForce.sequence;
         if (s.separateColourPlanes)
             bits.Skip(2);
         bits.Skip(s.log2MaxFrameNum);
@@ -187,23 +199,21 @@ std::optional<SliceOrder> ParseSliceOrder(VideoCodec codec, const std::uint8_t* 
             return std::nullopt; // not a picture's first segment
         if (type >= 16 && type <= 23)
             bits.Skip(1);
-        const auto pps = sets.pictures.find(int(bits.Ue()));
-        if (pps == sets.pictures.end())
+        const SetsInForce inForce = FindSets(sets, int(bits.Ue()));
+        if (!inForce.sequence)
             return std::nullopt;
-        const auto sps = sets.sequences.find(pps->second.sequenceId);
-        if (sps == sets.sequences.end())
-            return std::nullopt;
-        bits.Skip(pps->second.extraSliceHeaderBits);
+        const PictureFields& pps = *inForce.picture;
+        bits.Skip(pps.extraSliceHeaderBits);
         if (bits.Ue() > 2)
             return std::nullopt;
-        if (pps->second.outputFlagPresent)
+        if (pps.outputFlagPresent)
             bits.Skip(1);
-        if (sps->second.separateColourPlanes)
+        if (inForce.sequence->separateColourPlanes)
             bits.Skip(2);
         const bool idr = type == 19 || type == 20;
         order.resetsOrder = idr || (type >= 16 && type <= 18);
         if (!idr)
-            order.pocLsb = int(bits.Bits(sps->second.log2MaxPocLsb));
+            order.pocLsb = int(bits.Bits(inForce.sequence->log2MaxPocLsb));
         const int temporalId = (nal[1] & 7) - 1;
         const bool leading = type >= 6 && type <= 9;
         const bool subLayerNonReference = type <= 14 && type % 2 == 0;
