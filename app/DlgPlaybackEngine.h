@@ -13,8 +13,13 @@ public:
         : m_player(player), m_owner(owner), m_videoRect(std::move(videoRect)) {}
 
     bool OpenMovie(const std::string& path) override {
-        return m_player.OpenMovie(path, m_owner, m_videoRect());
+        const bool opened = m_player.OpenMovie(path, m_owner, m_videoRect());
+        if (!opened && m_openFailed)
+            m_openFailed(path);
+        return opened;
     }
+    // Told of every movie that fails to open.
+    void OnOpenFailed(std::function<void(const std::string&)> failed) { m_openFailed = std::move(failed); }
     void CloseMovie() override { m_player.CloseMovie(); }
     void Play() override { m_player.Play(); }
     void Pause() override { m_player.Pause(); }
@@ -39,4 +44,5 @@ private:
     CMoviePlayer& m_player;
     WindowHandle m_owner;
     std::function<VideoRect()> m_videoRect;
+    std::function<void(const std::string&)> m_openFailed;
 };

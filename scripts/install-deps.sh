@@ -15,6 +15,10 @@ PACKAGES=(
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
+  # FFmpeg's libraries: the movie repair tells AAC frames apart with its decoder
+  libavcodec-dev libavformat-dev libavutil-dev
+  # a second reader of the GPS blocks cameras put in their movies
+  libimage-exiftool-perl
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
   cups printer-driver-cups-pdf poppler-utils
   # a second reader of the snapshot bitmaps

@@ -1,0 +1,131 @@
+#include "app/repair/RepairOffer.h"
+
+#include "app/playlist/PlayList.h"
+#include "app/repair/RepairTexts.h"
+#include "base/ChineseLocale.h"
+#include "repair/CutShortMovie.h"
+#include "repair/MovieRepair.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <vector>
+
+namespace {
+
+QString Text(const LocalizedText& text) {
+    return QString::fromUtf8(text.In(IsChineseLocale()));
+}
+
+} // namespace
+
+CRepairOffer::CRepairOffer(QWidget* window, CPlayList& playList, std::function<void(int)> play)
+    : QObject(window), m_window(window), m_playList(playList), m_play(std::move(play)) {}
+
+CRepairOffer::~CRepairOffer() {
+    // A repair still running is stopped and waited for: its copy is removed.
+    m_cancel = true;
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void CRepairOffer::OpenFailed(const std::string& path) {
+    if (m_busy || !IsCutShortMovieFile(path))
+        return;
+    m_busy = true;
+    // Not from inside the play loop or the command that opened it: once they are done.
+    QMetaObject::invokeMethod(
+        this, [this, path] { Offer(path); }, Qt::QueuedConnection);
+}
+
+void CRepairOffer::Offer(const std::string& path) {
+    const QString caption = QCoreApplication::applicationName();
+    if (QMessageBox::question(m_window, caption, Text(kRepairQuestion), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes) {
+        m_busy = false;
+        return;
+    }
+    m_cancel = false;
+    auto* progress = new QProgressDialog(Text(kRepairProgress), Text(kRepairCancel), 0, 1000, m_window);
+    progress->setWindowTitle(caption);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(progress, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    m_progress = progress;
+    progress->show();
+
+    const std::string copy = RepairedMovieName(path);
+    m_worker = QThread::create([this, path, copy] {
+        std::string reason;
+        const std::string reference = ChooseReference(path, &reason);
+        RepairReport report;
+        if (reference.empty()) {
+            report.reason = reason;
+        } else {
+            RepairOptions options;
+            options.cancel = &m_cancel;
+            options.progress = [this](double done) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, done] {
+                        if (m_progress)
+                            m_progress->setValue(static_cast<int>(done * 1000));
+                    },
+                    Qt::QueuedConnection);
+            };
+            report = RepairMovie(path, reference, copy, options);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, copy, report] { Finished(path, copy, report.ok, report.cancelled, report.reason); },
+            Qt::QueuedConnection);
+    });
+    m_worker->start();
+}
+
+void CRepairOffer::Finished(const std::string& cut, const std::string& copy, bool ok, bool cancelled,
+                            const std::string& reason) {
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    if (m_progress)
+        m_progress->close();
+    m_busy = false;
+    if (ok) {
+        PutAfter(cut, copy);
+        return;
+    }
+    if (!cancelled)
+        QMessageBox::warning(m_window, QCoreApplication::applicationName(),
+                             Text(kRepairFailed) + QString::fromStdString(reason));
+}
+
+void CRepairOffer::PutAfter(const std::string& cut, const std::string& copy) {
+    int at = m_playList.FindItem(copy);
+    if (at < 0) {
+        // The playlist appends only: the items after the cut movie step aside for the copy.
+        const int cutIndex = m_playList.FindItem(cut);
+        std::vector<std::string> after;
+        if (cutIndex >= 0) {
+            for (int i = cutIndex + 1; i < m_playList.GetCount(); ++i)
+                after.emplace_back(m_playList.GetItemPath(i));
+            while (m_playList.GetCount() > cutIndex + 1)
+                m_playList.RemoveAt(cutIndex + 1);
+        }
+        if (!m_playList.AddItem(copy))
+            return;
+        at = m_playList.GetCount() - 1;
+        for (const std::string& path : after)
+            m_playList.AddItem(path);
+    }
+    m_play(at);
+}

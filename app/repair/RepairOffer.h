@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CPlayList;
+class QProgressDialog;
+class QThread;
+class QWidget;
+
+// Offers to repair a movie of the playlist that failed to open because the camera cut it
+// short. Yes repairs a copy beside it off the window's thread, behind a progress dialog
+// that can cancel it, puts the copy in the playlist right after the cut movie and plays it;
+// No, or a failure, leaves the playlist and the files as they were.
+class CRepairOffer final : public QObject {
+public:
+    // play: opens and plays the playlist's item at an index.
+    CRepairOffer(QWidget* window, CPlayList& playList, std::function<void(int index)> play);
+    ~CRepairOffer() override;
+
+    // A movie failed to open; the offer comes once the window is back in its event loop,
+    // and only for a movie cut short.
+    void OpenFailed(const std::string& path);
+
+private:
+    void Offer(const std::string& path);
+    void Finished(const std::string& cut, const std::string& copy, bool ok, bool cancelled,
+                  const std::string& reason);
+    void PutAfter(const std::string& cut, const std::string& copy);
+
+    QWidget* m_window;
+    CPlayList& m_playList;
+    std::function<void(int)> m_play;
+    bool m_busy = false;
+    std::atomic<bool> m_cancel{false};
+    QPointer<QProgressDialog> m_progress;
+    QThread* m_worker = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "repair/NewMovieFile.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Copies the media data into the new file on a thread of its own while the walk goes on
+// ahead of it: the copy may go as far as the walk has gone, so the two overlap and the
+// repair takes little longer than the copy alone.
+class CBackgroundCopy {
+public:
+    CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from, const std::atomic<bool>* cancel);
+    ~CBackgroundCopy(); // stops the copy, if still going, and waits for it
+    CBackgroundCopy(const CBackgroundCopy&) = delete;
+    CBackgroundCopy& operator=(const CBackgroundCopy&) = delete;
+
+    // The copy may go up to upTo (offsets in the source only grow).
+    void Allow(std::uint64_t upTo);
+    // Copies up to end and waits for it, telling how far it got now and then; false when
+    // the copy failed or was cancelled (the file says why).
+    bool Finish(std::uint64_t end, const std::function<void(std::uint64_t copied)>& progress);
+
+private:
+    void Run();
+
+    CNewMovieFile& m_file;
+    int m_fromFd;
+    const std::atomic<bool>* m_cancel;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_copied;  // the next offset to copy
+    std::uint64_t m_allowed; // the copy may go up to here
+    bool m_final = false;    // m_allowed is the end
+    bool m_stop = false;
+    bool m_failed = false;
+    bool m_done = false;
+    std::thread m_thread;
+};

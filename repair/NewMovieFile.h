@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A file written beside its target under a temporary name and put in its place only when
+// complete, never over a file that exists. Whatever fails, or is never committed, is removed:
+// only what this wrote.
+class CNewMovieFile {
+public:
+    explicit CNewMovieFile(const std::string& target);
+    ~CNewMovieFile();
+    CNewMovieFile(const CNewMovieFile&) = delete;
+    CNewMovieFile& operator=(const CNewMovieFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Error() const { return m_error; }
+
+    bool Write(const void* bytes, std::size_t size);
+    // Writes over bytes already written, at offset.
+    bool WriteAt(std::uint64_t offset, const void* bytes, std::size_t size);
+    // Copies size bytes from fromFd at offset, in the kernel where it can.
+    bool CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size, const std::atomic<bool>* cancel,
+                  const std::function<void(std::uint64_t)>& copied);
+    // Closes and gives the file the target's name; false (EEXIST when the name was taken
+    // meanwhile) with the temporary file removed.
+    bool Commit();
+
+private:
+    bool Fail(int error);
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+};

@@ -1,0 +1,84 @@
+// The player's offer to repair a movie the camera cut short, on the real window: the cut
+// movie fails to open, the window asks, and the answer decides what happens to the playlist.
+#include "app/PlayerAssembly.h"
+#include "app/repair/RepairTexts.h"
+#include "app/window/RovanaDlg.h"
+#include "repair/MovieRepair.h"
+#include "tests/app/window/WindowDriver.h"
+#include "tests/repair/RepairClips.h"
+
+#include <QProgressDialog>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A card's folder: a whole movie, one cut short after it, and one after that.
+class RepairOfferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+        saved = qgetenv("LC_ALL");
+        folder = RepairClips::NewFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string whole = RepairClips::Whole(kH264BFramesAac, folder);
+        ASSERT_FALSE(whole.empty());
+        fs::rename(whole, folder + "/CLIP0001.mp4");
+        cut = RepairClips::CutCopy(folder + "/CLIP0001.mp4", fs::file_size(folder + "/CLIP0001.mp4") * 2 / 3,
+                                   folder + "/CLIP0002.mp4");
+        next = folder + "/CLIP0003.mp4";
+        fs::copy_file(folder + "/CLIP0001.mp4", next);
+        dialog.SetStartupMovies({cut, next});
+    }
+
+    // The messages' language for the rest of the test.
+    void SetLanguage(const char* locale) { qputenv("LC_ALL", locale); }
+    void TearDown() override {
+        if (hadLocale)
+            qputenv("LC_ALL", saved);
+        else
+            qunsetenv("LC_ALL");
+    }
+
+    std::string folder, cut, next;
+    QByteArray saved;
+    bool hadLocale = true;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
+};
+
+TEST_F(RepairOfferTest, YesPutsTheRepairedCopyAfterTheCutMovieAndPlaysIt) {
+    SetLanguage("en_GB.UTF-8");
+    MessageBoxAnswerer yes(QMessageBox::Yes);
+    ASSERT_TRUE(ShowWindow(dialog));
+    CPlayList& list = dialog.PlayList();
+    ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 3; }, 60000));
+    EXPECT_EQ(yes.text().toStdString(), "This movie was cut short, probably by a power loss. Repair a copy?");
+    const std::string copy = folder + "/CLIP0002-repaired.mp4";
+    EXPECT_EQ(list.GetItemPath(0), cut);
+    EXPECT_EQ(list.GetItemPath(1), copy);
+    EXPECT_EQ(list.GetItemPath(2), next);
+    EXPECT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
+    EXPECT_EQ(list.GetCurrentIndex(), 1);
+    EXPECT_GT(program.Player().GetDuration(), 1000);
+    EXPECT_EQ(dialog.findChildren<QProgressDialog*>().size(), 0) << "the progress dialog is gone";
+    EXPECT_TRUE(fs::exists(cut));
+}
+
+// In a Chinese locale the question is asked in Chinese, as the player's other messages are.
+TEST_F(RepairOfferTest, NoLeavesThePlaylistAndTheFilesAsTheyWere) {
+    SetLanguage("zh_CN.UTF-8");
+    MessageBoxAnswerer no(QMessageBox::No);
+    ASSERT_TRUE(ShowWindow(dialog));
+    ASSERT_TRUE(WaitFor([&] { return !no.text().isEmpty(); }, 60000));
+    EXPECT_EQ(no.text().toStdString(), kRepairQuestion.chinese);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    CPlayList& list = dialog.PlayList();
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_FALSE(program.Player().IsOpen());
+    EXPECT_FALSE(fs::exists(RepairedMovieName(cut)));
+}
+
+} // namespace

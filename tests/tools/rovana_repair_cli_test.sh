@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# rovana-repair end to end on a small camera folder: the reference is chosen beside the cut
+# movie and named, the copy lands under its default name and is printed, an existing copy
+# is never replaced, and wrong arguments give the usage line and status 2. No display is
+# needed.
+set -u
+tool=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+failures=0
+check() { # description, then a command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=320x240:rate=30:duration=2 \
+  -f lavfi -i sine=sample_rate=48000:duration=2 -ac 2 -c:v libx264 -preset veryfast -g 30 \
+  -x264-params repeat-headers=1 -pix_fmt yuv420p -c:a aac -f mov "$dir/FILE0001.MOV" || exit 1
+head -c $(( $(stat -c %s "$dir/FILE0001.MOV") / 2 )) "$dir/FILE0001.MOV" > "$dir/FILE0002.MOV"
+cp "$dir/FILE0002.MOV" "$dir/before"
+
+out=$("$tool" "$dir/FILE0002.MOV" 2> "$dir/err"); status=$?
+check "a cut movie is repaired" test "$status" = 0
+check "the copy's path is printed" test "$out" = "$dir/FILE0002-repaired.MOV"
+check "the reference chosen is named" grep -q "reference: $dir/FILE0001.MOV" "$dir/err"
+check "FFmpeg decodes the copy" test -z "$(ffmpeg -nostdin -v error -i "$dir/FILE0002-repaired.MOV" -f null - 2>&1)"
+check "the cut movie is unchanged" cmp -s "$dir/FILE0002.MOV" "$dir/before"
+cp "$dir/FILE0002-repaired.MOV" "$dir/copy"
+"$tool" --reference "$dir/FILE0001.MOV" "$dir/FILE0002.MOV" 2> "$dir/err"; status=$?
+check "an existing copy is not replaced" test "$status" = 1
+check "  and says why" grep -q "exists" "$dir/err"
+check "  and stays as it was" cmp -s "$dir/FILE0002-repaired.MOV" "$dir/copy"
+"$tool" -o "$dir/other.MOV" "$dir/FILE0001.MOV" 2> "$dir/err"; status=$?
+check "a whole movie is refused" test "$status" = 1
+check "  with its reason" grep -q "whole movie" "$dir/err"
+check "  and no file" test ! -e "$dir/other.MOV"
+check "--help works without a display" sh -c '"$1" --help | grep -q "^usage: rovana-repair"' _ "$tool"
+check "--version works without a display" sh -c '"$1" --version | grep -q "^rovana-repair "' _ "$tool"
+for args in "" "--reference" "-o" "--bogus x.MOV" "a.MOV b.MOV"; do
+  # shellcheck disable=SC2086
+  "$tool" $args > /dev/null 2> "$dir/err"; status=$?
+  check "'$args' exits with 2" test "$status" = 2
+  check "'$args' gives the usage line" grep -q "^usage: rovana-repair" "$dir/err"
+done
+[ "$failures" -eq 0 ]
