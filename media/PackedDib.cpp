@@ -1,4 +1,4 @@
-#include "PackedDib.h"
+#include "media/PackedDib.h"
 
 #include <cstring>
 #include <limits>

@@ -1,5 +1,5 @@
 // Packing a top-down BGRx frame into a bottom-up device-independent bitmap.
-#include "PackedDib.h"
+#include "media/PackedDib.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
