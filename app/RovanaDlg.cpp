@@ -1,7 +1,8 @@
 #include "RovanaDlg.h"
 
 #include "BitmapResources.h"
-#include "DesktopMoviePlayer.h"
+#include "app/window/MessageBoxReporter.h"
+#include "media/gst/GstBackend.h"
 #include "DlgPlaybackEngine.h"
 #include "MainWindowLayout.h"
 #include "MapPage.h"
@@ -27,7 +28,7 @@ CRovanaDlg::CRovanaDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_player(CreateDesktopMoviePlayer()), m_hIcon(WindowIcon()) {
+      m_player(CreateGstMoviePlayer(std::make_shared<MessageBoxReporter>())), m_hIcon(WindowIcon()) {
     setAcceptDrops(true);
     setWindowTitle(QString()); // the player's caption stays empty
 }

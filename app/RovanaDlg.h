@@ -131,6 +131,8 @@ protected:
     virtual void OnZoomDeltaPos(MessageArgs& args);
     virtual void OnStop();
     virtual void OnEscapeKey();
+    // "." steps one frame on, "," one back.
+    void OnStepFrame(int frames);
     // Adds a movie to the playlist unless it is listed already.
     void AddFile(const std::string& path);
 

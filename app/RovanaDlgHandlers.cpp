@@ -69,6 +69,16 @@ void CRovanaDlg::OnMenuStop() {
 void CRovanaDlg::OnEscapeKey() {
     m_playback->OnEscape();
 }
+void CRovanaDlg::OnStepFrame(int frames) {
+    if (!m_player->IsOpen())
+        return;
+    const bool stepped = frames > 0 ? m_player->StepForward(frames) : m_player->StepBackward(-frames);
+    // The slider, its tip and the map's marker follow the frame, as on every tick.
+    if (stepped) {
+        m_playback->ShowPlayTime();
+        m_trackPosition->ShowTrackPosition(1);
+    }
+}
 void CRovanaDlg::OnLButtonDblClk(unsigned, QPoint point) {
     m_playback->OnLButtonDblClk(m_rcVideo.contains(point));
 }

@@ -119,6 +119,10 @@ void CRovanaDlg::ConnectControls() {
         args.point = m_listFiles->viewport()->mapToGlobal(at);
         Dispatch(WindowMessage::Notify, NM_RCLICK, 1025, args);
     });
+    // While the thumb is held the engine seeks to key frames; letting go seeks exactly. The
+    // slider's own release notification (the last seek of the drag) comes first.
+    connect(m_sliderProgress, &QAbstractSlider::sliderPressed, this, [this] { m_player->SetScrubbing(true); });
+    connect(m_sliderProgress, &QAbstractSlider::sliderReleased, this, [this] { m_player->SetScrubbing(false); });
     connect(m_sliderZoom, &QAbstractSlider::sliderReleased, this, [this] {
         MessageArgs args;
         Dispatch(WindowMessage::Notify, NM_RELEASEDCAPTURE, ZoomControl::kSlider, args);
@@ -151,6 +155,12 @@ bool CRovanaDlg::PreTranslateMessage(int key) {
         return true;
     case Qt::Key_Delete:
         OnMenuDelete();
+        return true;
+    case Qt::Key_Period:
+        OnStepFrame(1);
+        return true;
+    case Qt::Key_Comma:
+        OnStepFrame(-1);
         return true;
     default:
         return false;

@@ -1,4 +1,4 @@
-#include "BusReader.h"
+#include "media/gst/BusReader.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GstRef.h"
+#include "media/gst/GstRef.h"
 
 #include <gst/gst.h>
 

@@ -1,6 +1,6 @@
-#include "GstSinks.h"
+#include "media/gst/GstSinks.h"
 
-#include "GstRef.h"
+#include "media/gst/GstRef.h"
 
 #include <QApplication>
 #include <QGuiApplication>

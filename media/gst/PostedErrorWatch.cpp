@@ -1,6 +1,6 @@
-#include "PostedErrorWatch.h"
+#include "media/gst/PostedErrorWatch.h"
 
-#include "GstRef.h"
+#include "media/gst/GstRef.h"
 
 #include <atomic>
 #include <map>

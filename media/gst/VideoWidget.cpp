@@ -1,4 +1,4 @@
-#include "VideoWidget.h"
+#include "media/gst/VideoWidget.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The engine's reading of a real GStreamer bus: a seek forgets an end of stream reported
 // before it, never an error queued beside it.
-#include "BusReader.h"
+#include "media/gst/BusReader.h"
 
 #include <gst/gst.h>
 
