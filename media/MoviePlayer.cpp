@@ -40,7 +40,8 @@ constexpr std::int32_t kStepWaitMs = 2000;
 
 } // namespace
 
-CMoviePlayer::CMoviePlayer(std::shared_ptr<IMediaBackend> backend, std::shared_ptr<IPlayerErrorReporter> reporter)
+CMoviePlayer::CMoviePlayer(std::shared_ptr<IMediaBackend> backend,
+                           std::shared_ptr<IPlayerErrorReporter> reporter)
     : m_backend(std::move(backend)), m_reporter(std::move(reporter)) {}
 
 CMoviePlayer::~CMoviePlayer() = default;
@@ -203,7 +204,8 @@ void CMoviePlayer::PauseForStep() {
 
 std::int64_t CMoviePlayer::FrameAt(std::int64_t milliseconds) const {
     // Positions come truncated to the millisecond, up to one short of a frame's start.
-    return (milliseconds + 1) * m_frameRateNumerator / (1000 * static_cast<std::int64_t>(m_frameRateDenominator));
+    return (milliseconds + 1) * m_frameRateNumerator /
+           (1000 * static_cast<std::int64_t>(m_frameRateDenominator));
 }
 
 bool CMoviePlayer::StepForward(std::int32_t frames) {

@@ -1,6 +1,5 @@
 // GstSession: making the pipeline for a movie and bringing it to its first frame.
 #include "media/gst/GstSession.h"
-
 #include "media/gst/GstSupport.h"
 #include "media/gst/PostedErrorWatch.h"
 
@@ -78,8 +77,9 @@ std::unique_ptr<GstSession> GstSession::Create() {
     made->m_video = std::make_unique<GstVideoOutput>(
         [self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); });
     gst_bus_set_sync_handler(made->m_bus.get(), &GstSession::OnSyncMessage, self, nullptr);
-    PostedErrorWatch::Watch(made->m_pipeline.get(),
-                            [self](GstElement* element, GstMessage* error) { self->OnPostedError(element, error); });
+    PostedErrorWatch::Watch(made->m_pipeline.get(), [self](GstElement* element, GstMessage* error) {
+        self->OnPostedError(element, error);
+    });
     made->m_signals.emplace_back(made->m_pipeline.get(), "deep-element-added",
                                  G_CALLBACK(&GstSession::OnElementAdded), self);
     return made;
@@ -126,13 +126,15 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
     m_signals.emplace_back(decoder.get(), "pad-added", G_CALLBACK(&GstSession::OnDecodedPad), this);
     m_signals.emplace_back(decoder.get(), "unknown-type", G_CALLBACK(&GstSession::OnUnknownType), this);
     if (!gst_bin_add(GST_BIN(m_pipeline.get()), source.get()) ||
-        !gst_bin_add(GST_BIN(m_pipeline.get()), decoder.get()) || !gst_element_link(source.get(), decoder.get()))
+        !gst_bin_add(GST_BIN(m_pipeline.get()), decoder.get()) ||
+        !gst_element_link(source.get(), decoder.get()))
         return MediaError::Refused;
 
     MediaError result = MediaError::NotAMovie;
     if (gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
         result = AwaitPreroll();
-    else if (GstRef<GstMessage> error(gst_bus_pop_filtered(m_bus.get(), GST_MESSAGE_ERROR), RefMode::Adopt); error)
+    else if (GstRef<GstMessage> error(gst_bus_pop_filtered(m_bus.get(), GST_MESSAGE_ERROR), RefMode::Adopt);
+             error)
         result = Diagnose(error.get());
     if (result == MediaError::None) {
         std::lock_guard lock(m_mutex);
@@ -154,8 +156,8 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
 
 MediaError GstSession::AwaitPreroll() {
     const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
-    const auto watched =
-        GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_APPLICATION);
+    const auto watched = GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS |
+                                        GST_MESSAGE_APPLICATION);
     for (;;) {
         if (GstRef<GstMessage> posted = TakePostedError())
             return Diagnose(posted.get());
@@ -217,8 +219,9 @@ void GstSession::AttachStream(GstPad* pad) {
     } else if (take && stream.kind == StreamKind::Audio) {
         // autoaudiosink falls back to a sink that keeps real time when no sound device
         // opens, so a machine without a sound card still plays the movie at its own pace.
-        const std::vector<GstRef<GstElement>> chain{Make("queue"), Make("audioconvert"), Make("audioresample"),
-                                                    Make("volume"), Make("autoaudiosink")};
+        const std::vector<GstRef<GstElement>> chain{Make("queue"), Make("audioconvert"),
+                                                    Make("audioresample"), Make("volume"),
+                                                    Make("autoaudiosink")};
         if (chain[3]) {
             std::lock_guard lock(m_mutex);
             m_volume = chain[3];
@@ -291,8 +294,8 @@ void GstSession::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
         return;
     auto* session = static_cast<GstSession*>(self);
     std::lock_guard lock(session->m_mutex);
-    session->m_probes.emplace_back(input.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &GstSession::OnDecoderCaps,
-                                   nullptr);
+    session->m_probes.emplace_back(input.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                                   &GstSession::OnDecoderCaps, nullptr);
 }
 
 // One thread decodes an H.264 movie of up to full HD at several times its frame rate. The

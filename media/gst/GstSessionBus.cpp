@@ -1,7 +1,6 @@
 // GstSession: the bus, the errors elements post, and what an error says about a movie.
-#include "media/gst/GstSession.h"
-
 #include "media/MovieIndex.h"
+#include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
 
 #include <QObject>
@@ -84,8 +83,9 @@ void GstSession::OnPostedError(GstElement* element, GstMessage* error) {
             {GstRef<GstElement>(element, RefMode::AddRef), GstRef<GstMessage>(error, RefMode::AddRef)});
     }
     // Wakes an open that waits on the bus; the error itself is judged there.
-    gst_bus_post(m_bus.get(), gst_message_new_application(GST_OBJECT(m_pipeline.get()),
-                                                          gst_structure_new_empty(gstsupport::kPostedErrorWake)));
+    gst_bus_post(m_bus.get(),
+                 gst_message_new_application(GST_OBJECT(m_pipeline.get()),
+                                             gst_structure_new_empty(gstsupport::kPostedErrorWake)));
 }
 
 GstRef<GstMessage> GstSession::TakePostedError() {

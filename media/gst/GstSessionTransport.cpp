@@ -1,6 +1,5 @@
 // GstSession: play, pause and stop, seeking, rate, frame steps, position and volume.
 #include "media/gst/GstSession.h"
-
 #include "media/gst/GstSupport.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ MediaError GstSession::MoveTo(GstState state) {
         return MediaError::Refused;
     m_stopped = false;
     return gst_element_set_state(m_pipeline.get(), state) == GST_STATE_CHANGE_FAILURE ? MediaError::Refused
-                                                                                     : MediaError::None;
+                                                                                      : MediaError::None;
 }
 
 MediaError GstSession::Play() {
@@ -59,9 +58,11 @@ MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
     GstState pending = GST_STATE_VOID_PENDING;
     GstStateChangeReturn ret = GST_STATE_CHANGE_FAILURE;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
         ret = gst_element_get_state(m_pipeline.get(), &current, &pending,
-                                    waitMs < 0 ? GST_CLOCK_TIME_NONE : GstClockTime(std::max<std::int64_t>(0, left.count())));
+                                    waitMs < 0 ? GST_CLOCK_TIME_NONE
+                                               : GstClockTime(std::max<std::int64_t>(0, left.count())));
         if (ret == GST_STATE_CHANGE_FAILURE)
             return MediaError::Refused;
         // A state that has settled means the running seek has too: one that waited runs now,
@@ -75,7 +76,8 @@ MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
             break;
     }
     // A change still under way counts by the state it is heading for.
-    const GstState effective = ret == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING ? pending : current;
+    const GstState effective =
+        ret == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING ? pending : current;
     if (effective == GST_STATE_PLAYING)
         *state = PlayState::Playing;
     else if (effective == GST_STATE_PAUSED && !m_stopped)
@@ -124,8 +126,8 @@ MediaError GstSession::StartSeek(const Seeking& seek) {
     // else queued before it (an error above all) still does.
     m_events->DropStaleEnd();
     const int settledBefore = m_settled.load();
-    if (!gst_element_seek(m_pipeline.get(), m_rate, GST_FORMAT_TIME, seek.flags, GST_SEEK_TYPE_SET, seek.positionNs,
-                          GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
+    if (!gst_element_seek(m_pipeline.get(), m_rate, GST_FORMAT_TIME, seek.flags, GST_SEEK_TYPE_SET,
+                          seek.positionNs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
         return MediaError::Refused;
     m_seekRunning = true;
     m_settledSeen = settledBefore;
@@ -165,7 +167,8 @@ MediaError GstSession::SetRate(double rate) {
     const double previous = m_rate;
     m_rate = rate;
     m_waitingSeek.reset();
-    const MediaError result = StartSeek({position * kNsPerMs, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)});
+    const MediaError result =
+        StartSeek({position * kNsPerMs, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)});
     if (result != MediaError::None)
         m_rate = previous;
     return result;

@@ -56,7 +56,8 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
     if (!queue)
         return {};
     // A few decoded frames ride out a slow one; more only hold memory (a 4K frame is 12 MB).
-    g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0), nullptr);
+    g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0),
+                 nullptr);
     std::vector<GstRef<GstElement>> chain;
     GstRef<GstElement> sink;
     if (m_windowHandle.load() != 0 && !ChooseVideoSinkFactory().empty()) {
@@ -73,7 +74,8 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
             g_object_set(convert.get(), "qos", TRUE, nullptr);
             // Frames are kept for snapshots as they leave the queue: the sink need not keep
             // its own last one.
-            g_object_set(sink.get(), "handle-events", FALSE, "enable-last-sample", FALSE, "qos", TRUE, nullptr);
+            g_object_set(sink.get(), "handle-events", FALSE, "enable-last-sample", FALSE, "qos", TRUE,
+                         nullptr);
             chain = {queue, scale, convert, sink};
         }
     }
@@ -269,13 +271,14 @@ std::vector<std::uint8_t> GstVideoOutput::CaptureFrame() {
         return {};
     // Only the snapshot pays for the conversion to BGRx, once, at the movie's own size.
     GstVideoInfo out;
-    gst_video_info_set_interlaced_format(&out, GST_VIDEO_FORMAT_BGRx, GST_VIDEO_INFO_INTERLACE_MODE(&in), width,
-                                         height);
+    gst_video_info_set_interlaced_format(&out, GST_VIDEO_FORMAT_BGRx, GST_VIDEO_INFO_INTERLACE_MODE(&in),
+                                         width, height);
     GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
     GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
     GST_VIDEO_INFO_PAR_N(&out) = GST_VIDEO_INFO_PAR_N(&in);
     GST_VIDEO_INFO_PAR_D(&out) = GST_VIDEO_INFO_PAR_D(&in);
-    GstRef<GstBuffer> converted(gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&out), nullptr), RefMode::Adopt);
+    GstRef<GstBuffer> converted(gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&out), nullptr),
+                                RefMode::Adopt);
     GstVideoFrame inFrame;
     GstVideoFrame outFrame;
     if (!converted || !gst_video_frame_map(&inFrame, &in, frame.get(), GST_MAP_READ))

@@ -131,8 +131,9 @@ public:
         return m_world->Call("SetVideoOwner", owner ? "owner" : "null");
     }
     MediaError PlaceVideo(VideoPlace place) override {
-        return m_world->Call("PlaceVideo", std::to_string(place.left) + "," + std::to_string(place.top) + "," +
-                                               std::to_string(place.width) + "x" + std::to_string(place.height));
+        return m_world->Call("PlaceVideo", std::to_string(place.left) + "," + std::to_string(place.top) +
+                                               "," + std::to_string(place.width) + "x" +
+                                               std::to_string(place.height));
     }
     MediaError ShowVideo(bool show) override { return m_world->Call("ShowVideo", show ? "on" : "off"); }
     MediaError SetFullScreen(bool on) override { return m_world->Call("SetFullScreen", on ? "on" : "off"); }

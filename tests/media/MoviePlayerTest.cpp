@@ -58,7 +58,7 @@ struct OpenCase {
     std::vector<MediaStream> streams;
     std::vector<MediaError> openResults; // of the sessions in turn
     bool opens;
-    int sessions;                  // sessions tried
+    int sessions;                    // sessions tried
     std::vector<std::string> played; // formats, in order
     MediaError openError;
 };
@@ -82,54 +82,64 @@ TEST_P(OpenStrategyTest, PlaysTheRightStreamsAndTriesAgainOnlyWhenItMayHelp) {
     EXPECT_EQ(player->IsAudioOnly(), !video);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Movies, OpenStrategyTest,
-    ::testing::Values(
-        OpenCase{"VideoAndAudioBothPlay", {kH264, kAac}, {}, true, 1, {"video/x-h264", "audio/mpeg"}, MediaError::None},
-        OpenCase{"AStreamThatCannotBeDecodedLeavesTheOthers",
-                 {Undecodable(kH265), kAac},
-                 {},
-                 true,
-                 1,
-                 {"audio/mpeg"},
-                 MediaError::None},
-        OpenCase{"OnlyTheFirstOfAKindPlays",
-                 {kH265, kH264, kAac, kPcm, kSubtitles},
-                 {},
-                 true,
-                 1,
-                 {"video/x-h265", "audio/mpeg"},
-                 MediaError::None},
-        OpenCase{"NothingPlayableFailsAtOnce",
-                 {Undecodable(kH264), kSubtitles},
-                 {},
-                 false,
-                 1,
-                 {},
-                 MediaError::NoPlayableStream},
-        OpenCase{"ACutShortMovieFailsAtOnceAndSaysSo",
-                 {kH264},
-                 {MediaError::CutShort},
-                 false,
-                 1,
-                 {},
-                 MediaError::CutShort},
-        OpenCase{"AMissingFileFailsAtOnce", {}, {MediaError::FileNotFound}, false, 1, {}, MediaError::FileNotFound},
-        OpenCase{"ATimeOutIsTriedOnceMore",
-                 {kH264, kAac},
-                 {MediaError::TimedOut},
-                 true,
-                 2,
-                 {"video/x-h264", "audio/mpeg"},
-                 MediaError::None},
-        OpenCase{"TwoTimeOutsFail",
-                 {kH264},
-                 {MediaError::TimedOut, MediaError::TimedOut},
-                 false,
-                 2,
-                 {},
-                 MediaError::TimedOut}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Movies, OpenStrategyTest,
+                         ::testing::Values(OpenCase{"VideoAndAudioBothPlay",
+                                                    {kH264, kAac},
+                                                    {},
+                                                    true,
+                                                    1,
+                                                    {"video/x-h264", "audio/mpeg"},
+                                                    MediaError::None},
+                                           OpenCase{"AStreamThatCannotBeDecodedLeavesTheOthers",
+                                                    {Undecodable(kH265), kAac},
+                                                    {},
+                                                    true,
+                                                    1,
+                                                    {"audio/mpeg"},
+                                                    MediaError::None},
+                                           OpenCase{"OnlyTheFirstOfAKindPlays",
+                                                    {kH265, kH264, kAac, kPcm, kSubtitles},
+                                                    {},
+                                                    true,
+                                                    1,
+                                                    {"video/x-h265", "audio/mpeg"},
+                                                    MediaError::None},
+                                           OpenCase{"NothingPlayableFailsAtOnce",
+                                                    {Undecodable(kH264), kSubtitles},
+                                                    {},
+                                                    false,
+                                                    1,
+                                                    {},
+                                                    MediaError::NoPlayableStream},
+                                           OpenCase{"ACutShortMovieFailsAtOnceAndSaysSo",
+                                                    {kH264},
+                                                    {MediaError::CutShort},
+                                                    false,
+                                                    1,
+                                                    {},
+                                                    MediaError::CutShort},
+                                           OpenCase{"AMissingFileFailsAtOnce",
+                                                    {},
+                                                    {MediaError::FileNotFound},
+                                                    false,
+                                                    1,
+                                                    {},
+                                                    MediaError::FileNotFound},
+                                           OpenCase{"ATimeOutIsTriedOnceMore",
+                                                    {kH264, kAac},
+                                                    {MediaError::TimedOut},
+                                                    true,
+                                                    2,
+                                                    {"video/x-h264", "audio/mpeg"},
+                                                    MediaError::None},
+                                           OpenCase{"TwoTimeOutsFail",
+                                                    {kH264},
+                                                    {MediaError::TimedOut, MediaError::TimedOut},
+                                                    false,
+                                                    2,
+                                                    {},
+                                                    MediaError::TimedOut}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChooseStreamTest, FirstDecodableVideoAndAudioOnly) {
     EXPECT_TRUE(ChooseStream(kH264, {}));
@@ -163,8 +173,9 @@ TEST_F(MoviePlayerTest, OpeningSizesAttachesPlacesAndShowsTheVideo) {
     EXPECT_FALSE(player->IsAudioOnly());
     EXPECT_EQ(world->Entries("Open").front(), "Open file:///clips/a.mp4");
     const auto afterOpen = std::find(world->log.begin(), world->log.end(), "Open file:///clips/a.mp4");
-    EXPECT_THAT(std::vector<std::string>(afterOpen + 1, world->log.end()),
-                ElementsAre("SetVolume 100", "SetVideoOwner owner", "PlaceVideo 10,20,640x480", "ShowVideo on"));
+    EXPECT_THAT(
+        std::vector<std::string>(afterOpen + 1, world->log.end()),
+        ElementsAre("SetVolume 100", "SetVideoOwner owner", "PlaceVideo 10,20,640x480", "ShowVideo on"));
 }
 
 TEST_F(MoviePlayerTest, WithoutOwnerTheWindowIsLeftAlone) {
@@ -343,10 +354,10 @@ TEST_F(MoviePlayerTest, StepsPauseFirstAndGoBackToTheMiddleOfTheEarlierFrame) {
         std::int32_t frames;
         std::string seek;
     } rows[] = {
-        {1000, 1, "Seek 983 accurate"},   // frame 30 back to 29, whose middle is at 983.3 ms
-        {999, 1, "Seek 983 accurate"},    // frame 30 starts at 1000 ms but may read 999
-        {1016, 10, "Seek 683 accurate"},  // still frame 30, 10 back is frame 20
-        {100, 10, "Seek 16 accurate"},    // frame 3: no further back than the first frame
+        {1000, 1, "Seek 983 accurate"},  // frame 30 back to 29, whose middle is at 983.3 ms
+        {999, 1, "Seek 983 accurate"},   // frame 30 starts at 1000 ms but may read 999
+        {1016, 10, "Seek 683 accurate"}, // still frame 30, 10 back is frame 20
+        {100, 10, "Seek 16 accurate"},   // frame 3: no further back than the first frame
     };
     for (const Row& row : rows) {
         world->position = row.position;
@@ -473,7 +484,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Duration", "GetDuration", [](CMoviePlayer& p) { EXPECT_EQ(p.GetDuration(), 0); },
                    "Failed to get movie duration", "无法获取影片长度！"},
         ReportCase{"WindowPosition", "PlaceVideo",
-                   [](CMoviePlayer& p) { EXPECT_EQ(p.SetVideoRect({0, 0, 320, 240}), 1); },
+                   [](CMoviePlayer& p) {
+                       EXPECT_EQ(p.SetVideoRect({0, 0, 320, 240}), 1);
+                   },
                    "Failed to set play position", "无法设置播放创位置！"},
         ReportCase{"ShowWindow", "ShowVideo", [](CMoviePlayer& p) { p.ShowVideoWindow(false); },
                    "Failed to show or hide video window", "无法显示或隐藏播放窗！"}),

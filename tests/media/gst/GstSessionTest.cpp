@@ -1,10 +1,11 @@
 // The GStreamer back end on clips whose every frame tells its own number (its grey level is
 // five times the number): seeks land on the frames asked for, a drag's seeks never queue
 // up, frame steps land on the right frames, and a 4K H.265 movie plays and gives its frame.
+#include "media/gst/GstSession.h"
+
 #include "GstTestSupport.h"
 #include "TestClips.h"
 #include "media/OpenStrategy.h"
-#include "media/gst/GstSession.h"
 
 #include <QTest>
 
@@ -16,17 +17,19 @@ namespace {
 // 2 s at 25 frames a second, a key frame every 25 frames (one a second), frame n grey
 // 10 + 5n. The colour conversions on the way shift every level alike by a little, so the
 // levels are read against the first frame's.
-const TestClip kNumbered{"numbered_frames.mp4",
-                         "-f lavfi -i color=c=black:s=64x48:r=25:d=2 -vf \"geq=r='10+5*N':g='10+5*N':b='10+5*N'\" "
-                         "-c:v libx264 -preset ultrafast -crf 1 -g 25 -keyint_min 25 -sc_threshold 0 "
-                         "-pix_fmt yuv420p",
-                         64, 48};
-const TestClip kUhdHevc{"uhd_hevc.MP4",
-                        "-f lavfi -i testsrc2=size=3840x2160:rate=30:duration=1 "
-                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 "
-                        "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p -tag:v hvc1 "
-                        "-c:a aac -shortest",
-                        3840, 2160};
+const TestClip kNumbered{
+    "numbered_frames.mp4",
+    "-f lavfi -i color=c=black:s=64x48:r=25:d=2 -vf \"geq=r='10+5*N':g='10+5*N':b='10+5*N'\" "
+    "-c:v libx264 -preset ultrafast -crf 1 -g 25 -keyint_min 25 -sc_threshold 0 "
+    "-pix_fmt yuv420p",
+    64, 48};
+const TestClip kUhdHevc{
+    "uhd_hevc.MP4",
+    "-f lavfi -i testsrc2=size=3840x2160:rate=30:duration=1 "
+    "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 "
+    "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p -tag:v hvc1 "
+    "-c:a aac -shortest",
+    3840, 2160};
 
 // The grey level at the centre of a packed 32-bit bitmap.
 int GreyLevel(const std::uint8_t* dib, std::int32_t width, std::int32_t height) {
@@ -78,13 +81,10 @@ TEST_F(GstSessionTest, KeyFrameAndAccurateSeeksLandWhereAsked) {
         bool dragging;
         int frame;
     } rows[] = {
-        {1500, false, 37}, // 1500 ms lies in frame 37 (1480..1520 ms)
-        {1500, true, 25},  // the key frame before it, at 1 s
-        {1990, true, 25},
-        {1990, false, 49}, // the last frame
-        {999, true, 0},
-        {1000, true, 25},
-        {40, false, 1},
+        {1500, false, 37},                    // 1500 ms lies in frame 37 (1480..1520 ms)
+        {1500, true, 25},                     // the key frame before it, at 1 s
+        {1990, true, 25},  {1990, false, 49}, // the last frame
+        {999, true, 0},    {1000, true, 25},  {40, false, 1},
     };
     for (const auto& row : rows) {
         real.player.SetScrubbing(row.dragging);
@@ -169,7 +169,8 @@ TEST_F(GstSessionTest, ACutShortMovieIsToldApartAtOnce) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(real.player.OpenMovie(path, nullptr, {}));
         EXPECT_EQ(real.player.GetOpenError(), MediaError::CutShort) << "round " << round;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "not the time limit";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+            << "not the time limit";
     }
     const struct {
         std::string path;
