@@ -15,6 +15,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
+  # VLC, the peer the playback benchmark compares with (bench/media/compare-with-gst-play.py)
+  vlc-bin vlc-plugin-base vlc-plugin-video-output
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
   cups printer-driver-cups-pdf poppler-utils
   # a second reader of the snapshot bitmaps
