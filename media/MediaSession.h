@@ -33,8 +33,9 @@ struct MediaStream {
 // streams taken so far come with it. Called one stream at a time, on any thread.
 using StreamChooser = std::function<bool(const MediaStream& stream, const std::vector<MediaStream>& taken)>;
 
-// Key-frame seeks are fast and land on the key frame at or before the time; accurate seeks
-// decode up to the frame that shows at that time.
+// Key-frame seeks are the seeks of a drag: fast, landing on the key frame at or before the
+// time, and showing key frames only, without sound, until the next accurate seek. Accurate
+// seeks decode up to the frame that shows at that time and play normally from there.
 enum class SeekMode { KeyFrame, Accurate };
 
 enum class PlayState { Stopped, Paused, Playing };

@@ -112,7 +112,9 @@ private:
     MediaError StartSeek(const Seeking& seek);
     // Runs the waiting seek once the running one has settled (user-interface thread).
     void CatchUpSeeks();
-    void OnSeekSettledAnyThread();
+    // Called on any thread when a seek has settled: when its first picture has reached the
+    // video sink, or, without a video, when the pipeline has prerolled again.
+    void OnSeekSettledAnyThread(bool picture);
 
     GstRef<GstElement> m_pipeline;
     GstRef<GstBus> m_bus;
@@ -133,7 +135,8 @@ private:
     std::mutex m_postedMutex; // taken on any thread that posts an error
     std::vector<PostedError> m_posted;
 
-    std::atomic<int> m_settled{0}; // seeks and state changes finished, counted
+    std::atomic<int> m_settled{0};         // seeks settled, counted
+    std::atomic<bool> m_hasPicture{false}; // a video plays: its pictures tell settled seeks
     std::mutex m_stepMutex;
     std::condition_variable m_stepDone;
     int m_stepsDone = 0;

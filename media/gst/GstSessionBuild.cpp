@@ -75,7 +75,8 @@ std::unique_ptr<GstSession> GstSession::Create() {
     made->m_events = std::make_unique<BusReader>(made->m_bus.get());
     made->m_mainThread = std::make_unique<QObject>();
     made->m_video = std::make_unique<GstVideoOutput>(
-        [self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); });
+        [self] { gst_element_set_state(self->m_pipeline.get(), GST_STATE_NULL); },
+        [self] { self->OnSeekSettledAnyThread(true); });
     gst_bus_set_sync_handler(made->m_bus.get(), &GstSession::OnSyncMessage, self, nullptr);
     PostedErrorWatch::Watch(made->m_pipeline.get(), [self](GstElement* element, GstMessage* error) {
         self->OnPostedError(element, error);
@@ -216,6 +217,7 @@ void GstSession::AttachStream(GstPad* pad) {
     bool linked = false;
     if (take && stream.kind == StreamKind::Video) {
         linked = AddChain(m_video->MakeChain(stream.width, stream.height), pad);
+        m_hasPicture = m_hasPicture || linked;
     } else if (take && stream.kind == StreamKind::Audio) {
         // autoaudiosink falls back to a sink that keeps real time when no sound device
         // opens, so a machine without a sound card still plays the movie at its own pace.
@@ -298,10 +300,11 @@ void GstSession::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
                                    &GstSession::OnDecoderCaps, nullptr);
 }
 
-// One thread decodes an H.264 movie of up to full HD at several times its frame rate. The
-// decoder's own choice, a thread per core each with frames of its own in flight, holds some
-// 17 MB more of a full-HD movie and spends more time handing frames between threads than it
-// saves. Larger pictures, and H.265 (several times the work per pixel), keep a thread per
+// Two threads decode an H.264 movie of up to full HD: one keeps up with playback, but an
+// accurate seek decodes up to a second of frames from the key frame before it, and a second
+// thread halves that wait. The decoder's own choice, a thread per core plus one, each with
+// frames of its own in flight, holds some 17 MB more of a full-HD movie for no gain in
+// playback. Larger pictures, and H.265 (several times the work per pixel), take a thread per
 // core, or a 4K movie falls behind and drops frames. Set before the decoder opens, which it
 // does on these caps.
 GstPadProbeReturn GstSession::OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer) {
@@ -316,7 +319,7 @@ GstPadProbeReturn GstSession::OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, 
         return GST_PAD_PROBE_OK;
     const bool h264 = stream.format == "video/x-h264";
     const bool fullHdOrLess = std::int64_t(stream.width) * stream.height <= std::int64_t(1920) * 1088;
-    g_object_set(decoder.get(), "max-threads", h264 && fullHdOrLess ? 1 : 0, nullptr);
+    g_object_set(decoder.get(), "max-threads", h264 && fullHdOrLess ? 2 : 0, nullptr);
     return GST_PAD_PROBE_OK;
 }
 

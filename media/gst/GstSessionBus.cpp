@@ -17,7 +17,7 @@ GstBusSyncReply GstSession::OnSyncMessage(GstBus*, GstMessage* message, gpointer
         return GST_BUS_PASS;
     case GST_MESSAGE_ASYNC_DONE:
         // A seek has settled (or a change of state has finished): a seek that waits may run.
-        session->OnSeekSettledAnyThread();
+        session->OnSeekSettledAnyThread(false);
         return GST_BUS_PASS;
     case GST_MESSAGE_STEP_DONE: {
         std::lock_guard lock(session->m_stepMutex);
@@ -42,7 +42,11 @@ GstBusSyncReply GstSession::OnSyncMessage(GstBus*, GstMessage* message, gpointer
     return GST_BUS_DROP;
 }
 
-void GstSession::OnSeekSettledAnyThread() {
+void GstSession::OnSeekSettledAnyThread(bool picture) {
+    // With a video, its picture is what the user waits for: the sound's preroll after it does
+    // not hold up the next seek of a drag.
+    if (picture != m_hasPicture.load())
+        return;
     m_settled.fetch_add(1);
     QMetaObject::invokeMethod(
         m_mainThread.get(), [this] { CatchUpSeeks(); }, Qt::QueuedConnection);

@@ -99,16 +99,16 @@ MediaError GstSession::Seek(std::int64_t milliseconds, SeekMode mode) {
     if (m_durationNs >= 0 && ns > m_durationNs)
         ns = m_durationNs;
     // Key-frame seeks snap to the key frame at or before the time, so a drag never shows a
-    // picture from beyond the thumb.
-    // An accurate seek to the very start of a frame would show the frame before it as well
-    // (it ends just there and is not clipped away): a nanosecond on shows only the one asked
-    // for.
-    if (mode == SeekMode::Accurate && ns > 0 && (m_durationNs < 0 || ns < m_durationNs))
-        ns += 1;
+    // picture from beyond the thumb. They are the seeks of a drag: in trick mode the demuxer
+    // hands on key frames only and no sound, so no work goes into frames that the next seek
+    // of the drag throws away (a drag shows five times as many pictures). The accurate seek
+    // that ends the drag plays normally again.
     const GstSeekFlags flags =
         mode == SeekMode::Accurate
             ? GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)
-            : GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+            : GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE |
+                           GST_SEEK_FLAG_TRICKMODE | GST_SEEK_FLAG_TRICKMODE_KEY_UNITS |
+                           GST_SEEK_FLAG_TRICKMODE_NO_AUDIO);
     if (m_stopped)
         m_stopped = ns == 0; // a stopped movie sought elsewhere is paused there
     if (m_seekRunning) {

@@ -23,7 +23,8 @@ constexpr std::int64_t kOneThreadPixels = std::int64_t(1920) * 1088;
 
 } // namespace
 
-GstVideoOutput::GstVideoOutput(std::function<void()> stopForEver) : m_stopForEver(std::move(stopForEver)) {
+GstVideoOutput::GstVideoOutput(std::function<void()> stopForEver, std::function<void()> firstPicture)
+    : m_stopForEver(std::move(stopForEver)), m_firstPicture(std::move(firstPicture)) {
     if (HasVideoWindowSystem()) {
         // The sink draws into this window from its first frame on; until an owner takes it,
         // it is an unmapped window of its own, so no stray window ever appears.
@@ -46,6 +47,7 @@ GstVideoOutput::~GstVideoOutput() {
 void GstVideoOutput::Release() {
     std::lock_guard lock(m_mutex);
     m_frameProbe.reset();
+    m_sinkProbe.reset();
     m_sink.reset();
     m_lastFrame.reset();
     m_lastFrameCaps.reset();
@@ -88,8 +90,12 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
         chain = {queue, sink};
     }
     GstRef<GstPad> frames(gst_element_get_static_pad(queue.get(), "src"), RefMode::Adopt);
+    GstRef<GstPad> input(gst_element_get_static_pad(sink.get(), "sink"), RefMode::Adopt);
     std::lock_guard lock(m_mutex);
     m_frameProbe = PadProbe(frames.get(), GST_PAD_PROBE_TYPE_BUFFER, &GstVideoOutput::OnFrame, this);
+    m_sinkProbe =
+        PadProbe(input.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                 &GstVideoOutput::OnSinkInput, this);
     m_sink = sink;
     return chain;
 }
@@ -106,6 +112,19 @@ GstPadProbeReturn GstVideoOutput::OnFrame(GstPad* pad, GstPadProbeInfo* info, gp
     std::lock_guard lock(output->m_mutex);
     output->m_lastFrame = GstRef<GstBuffer>(buffer, RefMode::AddRef);
     output->m_lastFrameCaps = std::move(caps);
+    return GST_PAD_PROBE_OK;
+}
+
+// A seek has done what the user waits for once its first picture reaches the sink; the sound
+// may still be on its way.
+GstPadProbeReturn GstVideoOutput::OnSinkInput(GstPad*, GstPadProbeInfo* info, gpointer self) {
+    auto* output = static_cast<GstVideoOutput*>(self);
+    if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
+            output->m_flushed = true;
+    } else if (output->m_flushed.exchange(false) && output->m_firstPicture) {
+        output->m_firstPicture();
+    }
     return GST_PAD_PROBE_OK;
 }
 

@@ -21,8 +21,9 @@ class VideoWidget;
 class GstVideoOutput final {
 public:
     // stopForEver is called when the owner goes while the application closes down: no
-    // window can be made any more, so the movie must stop.
-    explicit GstVideoOutput(std::function<void()> stopForEver);
+    // window can be made any more, so the movie must stop. firstPicture is called (on a
+    // streaming thread) when the first picture after a seek reaches the sink.
+    GstVideoOutput(std::function<void()> stopForEver, std::function<void()> firstPicture);
     ~GstVideoOutput();
     GstVideoOutput(const GstVideoOutput&) = delete;
     GstVideoOutput& operator=(const GstVideoOutput&) = delete;
@@ -46,17 +47,21 @@ public:
 
 private:
     static GstPadProbeReturn OnFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static GstPadProbeReturn OnSinkInput(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     VideoWidget* MakeWidget();
     void OnWindowGone();
     void SetWindowHandle(guintptr handle);
     void Expose();
 
     std::function<void()> m_stopForEver;
+    std::function<void()> m_firstPicture;
     mutable std::mutex m_mutex; // guards what the streaming threads touch, below
     GstRef<GstElement> m_sink;
     GstRef<GstBuffer> m_lastFrame;
     GstRef<GstCaps> m_lastFrameCaps;
     PadProbe m_frameProbe;
+    PadProbe m_sinkProbe;
+    std::atomic<bool> m_flushed{false}; // a seek's flush went by and no picture since
     std::atomic<guintptr> m_windowHandle{0};
 
     // Main thread only.
