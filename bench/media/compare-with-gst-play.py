@@ -39,6 +39,9 @@ some):
             sink.
   step      20 frame steps forward, then 20 back, on that clip: median time of each.
 
+The engine draws into the window's own video area of 580x360 in the uhd section (the
+player scales the picture there; gst-play-1.0 and VLC show it at its own size). --cache DIR
+keeps the clips made (a 4K H.265 clip takes minutes to encode) for the next run.
 N is 20 unless --runs says otherwise; R (default 1) repeats the uhd, whole and seeks sections,
 each repetition side by side, for machines whose load changes.
 """
@@ -65,6 +68,7 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=20, help="opens per broken kind")
     parser.add_argument("--repeat", type=int, default=1, help="repetitions of uhd, whole and seeks")
     parser.add_argument("--only", default="", help="comma-separated sections to run")
+    parser.add_argument("--cache", help="a folder that keeps the clips the sections make, for the next run")
     return parser.parse_args()
 
 
@@ -285,12 +289,14 @@ def main():
             if "first" in sections:
                 first_frame_and_memory(probe, clips[0], work)
         import peer_players as peers  # beside this script
+        clips_folder = os.path.abspath(args.cache) if args.cache else work
+        os.makedirs(clips_folder, exist_ok=True)
         if "uhd" in sections:
-            peers.uhd(probe, work, args.repeat, play_to_end)
+            peers.uhd(probe, work, clips_folder, args.repeat, play_to_end)
         if "whole" in sections:
-            peers.whole(build, work, args.repeat)
+            peers.whole(build, work, clips_folder, args.repeat)
         if sections & {"seeks", "drag", "step"}:
-            peers.seeking(build, work, sections, args.repeat)
+            peers.seeking(build, clips_folder, sections, args.repeat)
     finally:
         if xvfb:
             xvfb.terminate()

@@ -78,12 +78,14 @@ def vlc_play_to_end(path, work):
     return usage.ru_utime + usage.ru_stime, late
 
 
-def uhd(probe, work, repeat, play_to_end):
-    path = clip(work, "uhd-hevc-30s.MP4", "3840x2160", 30,
+def uhd(probe, work, clips, repeat, play_to_end):
+    path = clip(clips, "uhd-hevc-30s.MP4", "3840x2160", 30,
                 codec=("-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-tag:v", "hvc1"))
     print("\n4K30 H.265, 30 s, played to its end (CPU user+system; frames dropped), side by side:")
     for run in range(repeat):
+        os.environ["ROVANA_BENCH_RECT"] = "580x360"
         ours = play_to_end([probe, "play-to-end", path], work)
+        del os.environ["ROVANA_BENCH_RECT"]
         gst = play_to_end(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
                            "--audiosink=autoaudiosink", path], work)
         line = (f"  run {run + 1}: rovana {ours[0]:6.1f} s, {ours[2]:4d} dropped   gst-play {gst[0]:6.1f} s, "
@@ -177,13 +179,13 @@ def run_for(command, seconds, breakdown=False):
     return total, details
 
 
-def whole(build, work, repeat, seconds=60):
+def whole(build, work, clips, repeat, seconds=60):
     rovana = os.path.join(build, "bin", "rovana")
     if not os.path.exists(rovana):
         print("\nwhole player: build the rovana target first")
         return
     for size in ("1920x1080", "1280x720"):
-        card = os.path.join(work, f"card-{size}")
+        card = os.path.join(clips, f"card-{size}")
         movie = make_card(card, size, seconds)
         print(f"\nThe whole player, {size}p30 H.264 {seconds} s with a 3,600-fix log: CPU of each process tree "
               f"over {seconds} s, side by side")
@@ -202,12 +204,12 @@ def whole(build, work, repeat, seconds=60):
 
 # ---- seeking, dragging and stepping
 
-def seeking(build, work, sections, repeat):
+def seeking(build, clips, sections, repeat):
     probe = os.path.join(build, "bin", "media_seek_probe")
     if not os.path.exists(probe):
         print("\nseeking: build the media_seek_probe target first")
         return
-    path = clip(work, "seek-1080p30.MOV", "1920x1080", 60, key_every=30)
+    path = clip(clips, "seek-1080p30.MOV", "1920x1080", 60, key_every=30)
     if "seeks" in sections:
         print("\nSeek to frame on a 60 s 1080p30 clip, a key frame a second, 50 random positions, paused "
               "(request to the first frame at the sink), side by side with a minimal playbin program:")
