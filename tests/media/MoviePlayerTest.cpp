@@ -3,9 +3,9 @@
 // frame stepping, the sticky full-screen flag, the volume, the events and the reports.
 #include "media/MoviePlayer.h"
 
-#include "FakeMediaSession.h"
 #include "base/ProgramFolder.h"
 #include "media/OpenStrategy.h"
+#include "tests/media/FakeMediaSession.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

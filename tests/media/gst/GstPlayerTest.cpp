@@ -1,9 +1,9 @@
 // The engine on real GStreamer pipelines, playing clips that ffmpeg makes for the run, with
 // its video in a native child window of a real owner under X.
-#include "GstTestSupport.h"
-#include "TestClips.h"
 #include "base/ProgramFolder.h"
 #include "media/PackedDib.h"
+#include "tests/media/gst/GstTestSupport.h"
+#include "tests/media/gst/TestClips.h"
 
 #include <QApplication>
 #include <QTest>

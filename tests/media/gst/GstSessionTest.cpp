@@ -3,9 +3,9 @@
 // up, frame steps land on the right frames, and a 4K H.265 movie plays and gives its frame.
 #include "media/gst/GstSession.h"
 
-#include "GstTestSupport.h"
-#include "TestClips.h"
 #include "media/OpenStrategy.h"
+#include "tests/media/gst/GstTestSupport.h"
+#include "tests/media/gst/TestClips.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FakeMediaSession.h"
 #include "media/MoviePlayer.h"
 #include "media/gst/GstBackend.h"
+#include "tests/media/FakeMediaSession.h"
 
 #include <QCoreApplication>
 #include <QEvent>

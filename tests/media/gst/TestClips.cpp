@@ -1,4 +1,4 @@
-#include "TestClips.h"
+#include "tests/media/gst/TestClips.h"
 
 #include <cstdlib>
 #include <filesystem>
