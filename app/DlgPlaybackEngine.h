@@ -36,6 +36,10 @@ public:
     void EnterFullScreen() override { m_player.EnterFullScreen(); }
     void LeaveFullScreen() override { m_player.LeaveFullScreen(); }
     bool IsFullScreen() override { return m_player.IsFullScreen(); }
+    void SetScrubbing(bool dragging) override { m_player.SetScrubbing(dragging); }
+    bool StepFrames(int frames) override {
+        return frames > 0 ? m_player.StepForward(frames) : m_player.StepBackward(-frames);
+    }
     std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) override {
         return m_player.CaptureFrame(size);
     }

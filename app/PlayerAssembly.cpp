@@ -1,12 +1,13 @@
 #include "app/PlayerAssembly.h"
 
 #include "app/repair/RepairOffer.h"
+#include "app/window/MessageBoxReporter.h"
 #include "map/MapPage.h"
 #include "map/WebBrowser2.h"
-#include "media/gst/DesktopMoviePlayer.h"
+#include "media/gst/GstBackend.h"
 
 CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
-    : m_player(CreateDesktopMoviePlayer()),
+    : m_player(CreateGstMoviePlayer(std::make_shared<MessageBoxReporter>())),
       m_window(window ? std::move(window) : std::make_unique<CRovanaDlg>()), m_browser(new CWebBrowser2),
       m_prompt(m_window.get()), m_files(m_window.get()), m_printer(m_window.get()) {
     // The angle signs start positive until a log says otherwise.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/MediaPort.h"
+#include "media/MediaResult.h"
+#include "media/MediaSession.h"
 #include "media/PlayerErrorReporter.h"
-#include "media/PlayerErrors.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,23 +16,25 @@ struct VideoRect {
     std::int32_t bottom = 0;
 };
 
-// The playback engine: plays one movie at a time in a graph that the media platform builds,
-// with its video in a child window of the owner. Positions and durations are milliseconds,
-// the volume a level 0..100, the rate a double (1.0 normal speed). Everything is called on
-// the user-interface thread; the end of a movie is found by polling CheckMovieEnd.
+// The playback engine: plays one movie at a time in a session of the media back end, with
+// its video in a child window of the owner. Positions and durations are milliseconds, the
+// volume a level 0..100, the rate a double (1.0 normal speed). Everything is called on the
+// user-interface thread; the end of a movie is found by polling CheckMovieEnd.
 class CMoviePlayer {
 public:
-    CMoviePlayer(std::shared_ptr<IMediaPlatform> platform, std::shared_ptr<IPlayerErrorReporter> reporter);
+    CMoviePlayer(std::shared_ptr<IMediaBackend> backend, std::shared_ptr<IPlayerErrorReporter> reporter);
     CMoviePlayer(const CMoviePlayer&) = delete;
     CMoviePlayer& operator=(const CMoviePlayer&) = delete;
-    // Releases what is still held without stopping the graph: the owner stops and closes
-    // the movie itself before it goes.
+    // Lets the movie go without stopping it first: the owner stops and closes it itself.
     virtual ~CMoviePlayer();
 
     // An empty path closes the current movie and returns true. Makes the program folder the
-    // current directory.
+    // current directory. When it returns false, GetOpenError says why.
     bool OpenMovie(const std::string& path, WindowHandle owner, VideoRect rect);
     HRESULT CloseMovie();
+    // Why the last OpenMovie failed (MediaError::CutShort for a camera's movie whose
+    // recording was cut off); None after one that succeeded.
+    MediaError GetOpenError() const { return m_openError; }
 
     void Play();
     void Pause();
@@ -41,23 +43,35 @@ public:
     bool IsPlaying();
     bool IsOpen() const { return m_bOpened; }
     bool IsAudioOnly() const { return m_nVideoWidth == 0; }
-    // Empties the graph's event queue; true when the movie reached its end (reported once)
-    // or can no longer play.
+    // True when the movie reached its end (reported once) or can no longer play, or when
+    // no movie is open.
     bool CheckMovieEnd();
 
     std::int64_t GetPosition();
+    // Seeks exactly to the time, or, while the user drags the progress slider, to the key
+    // frame before it (fast, and a newer request replaces one that waits).
     HRESULT SetPosition(std::int32_t milliseconds);
     std::int64_t GetDuration();
     bool SetRate(double rate);
+    // The user holds the progress slider's thumb: seeks go to key frames until the drag
+    // ends, when one accurate seek goes to where the last one asked.
+    void SetScrubbing(bool dragging);
+    bool IsScrubbing() const { return m_bScrubbing; }
+
+    // One or more frames on, or back, from the frame shown; a playing movie is paused first.
+    // False without a video or when the frame cannot be reached.
+    bool StepForward(std::int32_t frames = 1);
+    bool StepBackward(std::int32_t frames = 1);
 
     HRESULT SetVolume(std::int32_t level);
     std::int32_t GetVolume();
-    // Returns the platform's result, or 1 when asked to mute a movie that already is.
+    // Returns S_OK, or 1 when asked to mute a movie that already is.
     HRESULT Mute(bool on);
     bool IsMuted();
 
     HRESULT AttachVideoWindow(WindowHandle owner);
     HRESULT SetVideoRect(VideoRect rect);
+    // After a reported failure, returns 1 (the report's only button, OK).
     HRESULT SetVideoWindowPosition(std::int32_t left, std::int32_t top, std::int32_t width,
                                    std::int32_t height);
     void ShowVideoWindow(bool show);
@@ -74,20 +88,14 @@ public:
     std::int32_t GetVideoHeight() const { return m_nVideoHeight; }
 
 private:
-    bool CreateFilterGraph();
-    void ReleaseAll();
-    HRESULT AddFilterByKind(FilterKind kind, const std::string& name, std::shared_ptr<IBaseFilter>* filter);
-    HRESULT AddSourceAndLoad(FilterKind kind, const std::string& path, std::shared_ptr<IBaseFilter>* source);
-    HRESULT RenderFirstPin(const std::shared_ptr<IBaseFilter>& filter);
-    HRESULT RenderWmv(const std::string& path);
-    HRESULT RenderAvi(const std::string& path);
-    HRESULT RenderAsyncReader(const std::string& path);
-    HRESULT LoadSource(const std::shared_ptr<IBaseFilter>& filter, const std::string& path);
-    bool BuildGraph(const std::string& path);
-    HRESULT QueryInterfaces();
-    int ReportPlayerError(PlayerError error);
+    std::unique_ptr<IMediaSession> OpenSession(const std::string& path);
+    bool HasVideoWindow() const { return m_session && m_bHasVideo && m_nVideoWidth != 0; }
+    void PauseForStep();
+    // The frame shown at a position, counted from 0.
+    std::int64_t FrameAt(std::int64_t milliseconds) const;
+    void ReportPlayerError(MediaError error);
 
-    std::shared_ptr<IMediaPlatform> m_platform;
+    std::shared_ptr<IMediaBackend> m_backend;
     std::shared_ptr<IPlayerErrorReporter> m_reporter;
 
     std::int32_t m_nVideoWidth = 0;
@@ -95,20 +103,12 @@ private:
     bool m_bOpened = false;
     bool m_bFullScreen = false;
     std::int32_t m_nSavedVolume = 100;
-    std::shared_ptr<IBasicVideo> m_pBasicVideo;
-    std::shared_ptr<IBasicAudio> m_pBasicAudio;
-    std::shared_ptr<IVideoWindow> m_pVideoWindow;
-    std::shared_ptr<IGraphBuilder> m_pGraphBuilder;
-    std::shared_ptr<IMediaControl> m_pMediaControl;
-    std::shared_ptr<IMediaEventEx> m_pMediaEvent;
-    std::shared_ptr<IMediaSeeking> m_pMediaSeeking;
-    std::shared_ptr<IMediaPosition> m_pMediaPosition;
+    std::unique_ptr<IMediaSession> m_session;
+    bool m_bHasVideo = false;
+    bool m_bHasAudio = false;
+    std::int32_t m_frameRateNumerator = 0;
+    std::int32_t m_frameRateDenominator = 1;
+    bool m_bScrubbing = false;
+    std::int64_t m_scrubTarget = -1; // where the last seek of the current drag went
+    MediaError m_openError = MediaError::None;
 };
-
-// The text after the last "." anywhere in the path (a dot in a folder name counts); found is
-// false when the path has no dot at all.
-struct PathExtension {
-    bool found = false;
-    std::string text;
-};
-PathExtension GetPathExtension(const std::string& path);

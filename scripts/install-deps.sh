@@ -19,6 +19,8 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev
   # a second reader of the GPS blocks cameras put in their movies
   libimage-exiftool-perl
+  # VLC, the peer the playback benchmark compares with (bench/media/compare-with-gst-play.py)
+  vlc-bin vlc-plugin-base vlc-plugin-video-output
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
   cups printer-driver-cups-pdf poppler-utils
   # a second reader of the snapshot bitmaps

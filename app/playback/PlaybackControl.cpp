@@ -209,3 +209,15 @@ void CPlaybackControl::OnClose() {
     if (!m.mapPagePath.empty())
         std::remove(m.mapPagePath.c_str());
 }
+
+void CPlaybackControl::OnStepFrame(int frames) {
+    if (!m.engine.IsOpen() || !m.engine.StepFrames(frames))
+        return;
+    ShowPlayTime();
+    m.trackPosition.ShowTrackPosition(1);
+}
+
+void CPlaybackControl::OnScrubbing(bool dragging) {
+    if (m.engine.IsOpen())
+        m.engine.SetScrubbing(dragging);
+}

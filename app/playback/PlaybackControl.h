@@ -60,6 +60,10 @@ public:
     void OnHScroll(PlaybackSlider slider);
     // A double-click at (x, y) of the window; inVideo tells whether it lies in the video area.
     void OnLButtonDblClk(bool inVideo);
+    // "." and ",": a frame on or back; the slider and the map's marker follow the frame.
+    void OnStepFrame(int frames);
+    // The progress slider's thumb taken and let go.
+    void OnScrubbing(bool dragging);
     // The window is closing: the movie stops and closes, the track goes, the page is deleted.
     void OnClose();
     // The playing row was deleted from the list: the play loop stops and the movie closes.

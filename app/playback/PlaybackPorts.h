@@ -25,6 +25,11 @@ public:
     virtual void EnterFullScreen() = 0;
     virtual void LeaveFullScreen() = 0;
     virtual bool IsFullScreen() = 0;
+    // While the user drags the progress slider the engine seeks to key frames only; letting
+    // go seeks exactly.
+    virtual void SetScrubbing(bool dragging) = 0;
+    // One or more frames on (frames > 0) or back, pausing first; false when it cannot.
+    virtual bool StepFrames(int frames) = 0;
     // The frame on screen as a packed bitmap and its size in bytes; null when there is none.
     virtual std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) = 0;
 

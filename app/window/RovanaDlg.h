@@ -137,6 +137,8 @@ protected:
     virtual void OnZoomDeltaPos(MessageArgs& args);
     virtual void OnStop();
     virtual void OnEscapeKey();
+    // "." steps one frame on, "," one back.
+    void OnStepFrame(int frames);
 
     // Qt's events, turned into the window's messages.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -74,6 +74,9 @@ void CRovanaDlg::OnMenuStop() {
 void CRovanaDlg::OnEscapeKey() {
     m_parts.playback->OnEscape();
 }
+void CRovanaDlg::OnStepFrame(int frames) {
+    m_parts.playback->OnStepFrame(frames);
+}
 void CRovanaDlg::OnLButtonDblClk(unsigned, QPoint point) {
     m_parts.playback->OnLButtonDblClk(m_rcVideo.contains(point));
 }

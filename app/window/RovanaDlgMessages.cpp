@@ -115,6 +115,11 @@ void CRovanaDlg::ConnectControls() {
         args.point = m_listFiles->viewport()->mapToGlobal(at);
         Dispatch(WindowMessage::Notify, Notification::RightClick, kPlayList, args);
     });
+    // While the thumb is held the engine seeks to key frames; letting go seeks exactly. The
+    // slider's own notification of the drag's last move (connected above) comes first.
+    connect(m_sliderProgress, &QAbstractSlider::sliderPressed, this, [this] { m_parts.playback->OnScrubbing(true); });
+    connect(m_sliderProgress, &QAbstractSlider::sliderReleased, this,
+            [this] { m_parts.playback->OnScrubbing(false); });
     connect(m_sliderZoom, &QAbstractSlider::sliderReleased, this, [this] {
         MessageArgs args;
         Dispatch(WindowMessage::Notify, Notification::ReleasedCapture, kZoomSlider, args);
@@ -149,6 +154,12 @@ bool CRovanaDlg::PreTranslateMessage(int key) {
         return true;
     case Qt::Key_Delete:
         OnMenuDelete();
+        return true;
+    case Qt::Key_Period:
+        OnStepFrame(1);
+        return true;
+    case Qt::Key_Comma:
+        OnStepFrame(-1);
         return true;
     case Qt::Key_G:
         m_graph.Toggle(this);

@@ -1,28 +1,49 @@
 #!/usr/bin/env python3
-"""Rovana's playback engine beside GStreamer's own tools, in one run, on the same files.
+"""Rovana's playback engine beside GStreamer's own tools and VLC, in one run, on the same files.
 
-  bench/media/compare-with-gst-play.py [CLIP_OR_FOLDER] [--build DIR] [--runs N]
+  bench/media/compare-with-gst-play.py [CLIP_OR_FOLDER] [--build DIR] [--runs N] [--repeat R]
+                                       [--only SECTION,...]
 
 CLIP_OR_FOLDER is a movie, or a folder whose movies (.mov .mp4 .avi .wmv .mkv .m4a .mp3, any
 case) are all measured, so that anyone can compare on their own camera's files; without it
 the script makes a 20 s 1080p30 H.264 + AAC clip with ffmpeg. DIR is the build folder
-(default: build). Everything runs under a private Xvfb of 1920x1200, both players with the
-same sinks (ximagesink, autoaudiosink) and the video at its own size.
+(default: build). Everything runs under a private Xvfb of 1920x1200 (started with -ac, so VLC
+can draw as an ordinary user), the players with the same sinks (ximagesink or VLC's
+xcb_x11, autoaudiosink) and the video at its own size. Sections (all unless --only names
+some):
 
-1. Open to failure, for four broken kinds made from the first clip: its first 200 kB (a
-   movie cut short by a power loss, its index missing), an empty file, 64 kB of random
-   bytes and a folder named like a movie. For each, N opens by the engine (OpenMovie) in turn
-   with N verdicts of GStreamer's discoverer on the same file (the library call
-   gst-discoverer-1.0 makes), both timed in one process: median and worst. The whole
-   gst-discoverer-1.0 command's run is shown for scale.
-2. Playback of each clip to its end, the engine (polling for the end every 500 ms, as the
-   window does) and gst-play-1.0 one after the other: CPU seconds (user + system), maximum
-   resident set, and video frames dropped (from the QoS messages each pipeline posts:
-   every element counts what it dropped, and a frame is dropped by one element at most).
-3. The engine's first frame beside gst-play-1.0's, and its resident set over 200
-   open/close cycles (with ASAN_BUILD=<a build with -fsanitize=address>, the same loop under
-   LeakSanitizer for 10 and for 200 cycles).
-N is 20 unless --runs says otherwise.
+  broken    Open to failure, for four broken kinds made from the first clip: its first 200 kB
+            (a movie cut short by a power loss, its index missing), an empty file, 64 kB of
+            random bytes and a folder named like a movie. For each, N opens by the engine
+            (OpenMovie) in turn with N verdicts of GStreamer's discoverer on the same file
+            (the library call gst-discoverer-1.0 makes), both timed in one process.
+  playback  Playback of each clip to its end, the engine (polling for the end every 500 ms,
+            as the window does) and gst-play-1.0 one after the other: CPU seconds, maximum
+            resident set, and video frames dropped (from the QoS messages each pipeline
+            posts).
+  first     The engine's first frame beside gst-play-1.0's, and its resident set over 200
+            open/close cycles (with ASAN_BUILD=<a build with -fsanitize=address>, the same
+            loop under LeakSanitizer).
+  uhd       A 4K30 H.265 clip of 30 s (3840x2160, made with ffmpeg) played to its end by the
+            engine, gst-play-1.0 and VLC (cvlc as the user "nobody"): CPU and frames dropped
+            (VLC's from its "too late" reports).
+  whole     The whole player (the rovana program with its browser) on a 60 s clip with a
+            3,600-fix GPS log at 1080p30 and at 720p30, beside gst-play-1.0 and VLC: CPU of
+            each process tree over the minute, and the player's own breakdown by process and
+            by thread (GStreamer names each streaming thread after the element whose task it
+            runs, libav its decoder threads).
+  seeks     On a 60 s 1080p30 clip with a key frame a second, 50 random positions, each sought
+            key-frame and accurate, paused, by the engine's back end and by a minimal playbin
+            program in turn: request to the first frame reaching the sink (a pad probe).
+  drag      A one-second drag across the whole slider of that clip: pictures that reached the
+            sink.
+  step      20 frame steps forward, then 20 back, on that clip: median time of each.
+
+The engine draws into the window's own video area of 580x360 in the uhd section (the
+player scales the picture there; gst-play-1.0 and VLC show it at its own size). --cache DIR
+keeps the clips made (a 4K H.265 clip takes minutes to encode) for the next run.
+N is 20 unless --runs says otherwise; R (default 1) repeats the uhd, whole and seeks sections,
+each repetition side by side, for machines whose load changes.
 """
 import argparse
 import os
@@ -45,6 +66,9 @@ def parse_args():
     parser.add_argument("clips", nargs="?", help="a movie, or a folder of movies")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder")
     parser.add_argument("--runs", type=int, default=20, help="opens per broken kind")
+    parser.add_argument("--repeat", type=int, default=1, help="repetitions of uhd, whole and seeks")
+    parser.add_argument("--only", default="", help="comma-separated sections to run")
+    parser.add_argument("--cache", help="a folder that keeps the clips the sections make, for the next run")
     return parser.parse_args()
 
 
@@ -209,7 +233,7 @@ def first_frame_and_memory(probe, clip, work):
           f"{cycles.get('rss_after_200_kib')} KiB, growth {cycles.get('growth_percent')} %")
     asan_build = os.environ.get("ASAN_BUILD")
     if asan_build:
-        asan_probe = os.path.join(os.path.abspath(asan_build), "bin", "media_player_probe")
+        asan_probe = os.path.join(os.path.abspath(asan_build), "bin", "probe_media_player")
         for count in ("10", "200"):
             run = subprocess.run([asan_probe, "cycles", small, count], stdin=subprocess.DEVNULL, capture_output=True,
                                  text=True, errors="replace", env=dict(os.environ, ASAN_OPTIONS="detect_leaks=1"))
@@ -220,7 +244,8 @@ def first_frame_and_memory(probe, clip, work):
 def start_xvfb(work):
     display = next(n for n in range(200, 300) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                    and not os.path.exists(f"/tmp/.X{n}-lock"))
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset"],
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
+                             "-ac"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         if os.path.exists(f"/tmp/.X11-unix/X{display}"):
@@ -236,25 +261,42 @@ def start_xvfb(work):
 
 def main():
     args = parse_args()
-    probe = os.path.join(os.path.abspath(args.build), "bin", "media_player_probe")
+    sections = set(filter(None, args.only.split(","))) or {"broken", "playback", "first", "uhd", "whole", "seeks",
+                                                            "drag", "step"}
+    build = os.path.abspath(args.build)
+    probe = os.path.join(build, "bin", "probe_media_player")
     for tool in ("ffmpeg", "gst-play-1.0", "gst-discoverer-1.0", "Xvfb"):
         if not shutil.which(tool):
             raise SystemExit(f"{tool} is missing (scripts/install-deps.sh installs it)")
     if not os.path.exists(probe):
-        raise SystemExit(f"{probe} is missing: build the media_player_probe target first")
+        raise SystemExit(f"{probe} is missing: build the probe_media_player target first")
     work = tempfile.mkdtemp(prefix="rovana-media-bench.")
+    os.chmod(work, 0o755)
     xvfb = None
     try:
         xvfb = start_xvfb(work)
-        clips = find_clips(args.clips) if args.clips else [make_clip(work)]
-        load = os.getloadavg()[0]
-        print(f"clips: {', '.join(os.path.basename(c) for c in clips)}; load average at start {load:.2f}")
-        verdicts = open_to_failure(probe, make_broken(work, clips[0]), args.runs)
-        for kind, ratio, worst in verdicts:
-            goal = "met" if ratio <= 2.0 and worst <= 0.5 else "NOT met"
-            print(f"  goal (worst within 2x of the discoverer's, never above 0.5 s) for {kind}: {goal}")
-        playback(probe, clips, work)
-        first_frame_and_memory(probe, clips[0], work)
+        print(f"load average at start {os.getloadavg()[0]:.2f} on {os.cpu_count()} cores")
+        if sections & {"broken", "playback", "first"}:
+            clips = find_clips(args.clips) if args.clips else [make_clip(work)]
+            print(f"clips: {', '.join(os.path.basename(c) for c in clips)}")
+            if "broken" in sections:
+                verdicts = open_to_failure(probe, make_broken(work, clips[0]), args.runs)
+                for kind, ratio, worst in verdicts:
+                    goal = "met" if ratio <= 2.0 and worst <= 0.5 else "NOT met"
+                    print(f"  goal (worst within 2x of the discoverer's, never above 0.5 s) for {kind}: {goal}")
+            if "playback" in sections:
+                playback(probe, clips, work)
+            if "first" in sections:
+                first_frame_and_memory(probe, clips[0], work)
+        import peer_players as peers  # beside this script
+        clips_folder = os.path.abspath(args.cache) if args.cache else work
+        os.makedirs(clips_folder, exist_ok=True)
+        if "uhd" in sections:
+            peers.uhd(probe, work, clips_folder, args.repeat, play_to_end)
+        if "whole" in sections:
+            peers.whole(build, work, clips_folder, args.repeat)
+        if sections & {"seeks", "drag", "step"}:
+            peers.seeking(build, clips_folder, sections, args.repeat)
     finally:
         if xvfb:
             xvfb.terminate()

@@ -1,4 +1,5 @@
 // rovana-repair: rebuilds a movie that a power loss cut short, as a new file beside it.
+#include "base/ProgramVersion.h"
 #include "repair/MovieRepair.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ int Parse(int argc, char** argv, Arguments* args) {
             return -1;
         }
         if (a == "--version") {
-            std::printf("rovana-repair %s\n", ROVANA_VERSION);
+            std::fputs(VersionText("rovana-repair").c_str(), stdout);
             return -1;
         }
         const bool takesValue = a == "--reference" || a == "-r" || a == "-o" || a == "--output";

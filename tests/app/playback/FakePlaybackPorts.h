@@ -60,6 +60,14 @@ public:
     void EnterFullScreen() override { Log("EnterFullScreen"), fullScreen = true; }
     void LeaveFullScreen() override { Log("LeaveFullScreen"), fullScreen = false; }
     bool IsFullScreen() override { return fullScreen; }
+    void SetScrubbing(bool dragging) override { Log(dragging ? "SetScrubbing(on)" : "SetScrubbing(off)"); }
+    bool StepFrames(int frames) override {
+        Log("StepFrames(" + std::to_string(frames) + ")");
+        if (!open)
+            return false;
+        playing = false;
+        return true;
+    }
     // The frame on screen while a movie is open; none when empty.
     std::vector<std::uint8_t> frame;
     std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) override {

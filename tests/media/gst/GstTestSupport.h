@@ -1,8 +1,8 @@
 #pragma once
 
 #include "media/MoviePlayer.h"
-#include "media/gst/GstMediaPlatform.h"
-#include "tests/media/FakeMediaPlatform.h"
+#include "media/gst/GstBackend.h"
+#include "tests/media/FakeMediaSession.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,5 +48,5 @@ protected:
 // An engine on the real GStreamer platform whose reports are recorded, never shown.
 struct RealPlayer {
     std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
-    CMoviePlayer player{CreateGstMediaPlatform(), reporter};
+    CMoviePlayer player{CreateGstMediaBackend(), reporter};
 };

@@ -1,4 +1,4 @@
-#include "media/gst/GstGraphSupport.h"
+#include "media/gst/GstSupport.h"
 
 #include <cmath>
 
@@ -20,21 +20,29 @@ MessageText ParseMessageText(GstMessage* message) {
     return text;
 }
 
-namespace gstgraph {
+namespace gstsupport {
+
+void InitLogging() {
+    static const bool ready = [] {
+        GST_DEBUG_CATEGORY_INIT(rovana_media, "rovana-media", 0, "Rovana playback engine");
+        return true;
+    }();
+    (void)ready;
+}
 
 GstRef<GstElement> Make(const char* factory) {
     return {gst_element_factory_make(factory, nullptr), RefMode::Adopt};
 }
 
-bool CapsNameStartsWith(GstCaps* caps, const char* prefix) {
+bool CapsNameStartsWith(const GstCaps* caps, const char* prefix) {
     if (!caps || gst_caps_get_size(caps) == 0)
         return false;
     const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
     return g_str_has_prefix(name, prefix);
 }
 
-double VolumeFactor(std::int32_t hundredthsOfDb) {
-    return hundredthsOfDb <= -10000 ? 0.0 : std::pow(10.0, hundredthsOfDb / 2000.0);
+double VolumeFactor(std::int32_t level) {
+    return level <= 0 ? 0.0 : std::pow(10.0, (level - 100) / 20.0);
 }
 
 void DumpOnError(GstElement* pipeline, const char* what) {
@@ -46,4 +54,4 @@ void LogError(GstMessage* message) {
     GST_WARNING("error from %s: %s (%s)", text.source.c_str(), text.message.c_str(), text.debug.c_str());
 }
 
-} // namespace gstgraph
+} // namespace gstsupport

@@ -8,5 +8,5 @@ public:
     // Chinese texts are shown when the system's locale is Chinese as spoken in China
     // (for example LANG=zh_CN.UTF-8).
     bool IsChineseLocale() const override;
-    int ShowError(const std::string& caption, const std::string& text) override;
+    void ShowError(const std::string& caption, const std::string& text) override;
 };

@@ -1,6 +1,6 @@
 // Where the video can be shown: the player asks for Qt's X11 platform (XWayland on a Wayland
 // desktop) unless the user chose one, and says once when the video will have no picture.
-#include "media/gst/GstMediaPlatform.h"
+#include "media/gst/GstBackend.h"
 #include "media/gst/GstSinks.h"
 
 #include <QByteArray>
@@ -71,10 +71,9 @@ TEST(VideoPlatformTest, NoPictureIsToldOnceOnStderr) {
         const int fd = mkstemp(path);
         if (fd < 0 || dup2(fd, STDERR_FILENO) < 0)
             std::_Exit(100);
-        auto media = CreateGstMediaPlatform();
+        auto media = CreateGstMediaBackend();
         for (int movie = 0; movie < 3; ++movie) {
-            std::shared_ptr<IGraphBuilder> graph;
-            if (Failed(media->CreateFilterGraph(&graph)))
+            if (!media->CreateSession())
                 std::_Exit(101);
         }
         std::fflush(stderr);

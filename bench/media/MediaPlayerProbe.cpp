@@ -11,7 +11,7 @@
 //   cycles FILE COUNT       opens and closes COUNT times; resident set after 10 and after COUNT
 // The video area is 1920x1080 unless ROVANA_BENCH_RECT=WxH says otherwise. Output is
 // "key value" lines.
-#include "media/gst/DesktopMoviePlayer.h"
+#include "media/gst/GstBackend.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -30,6 +30,15 @@ GST_DEBUG_CATEGORY_STATIC(rovana_bench);
 #define GST_CAT_DEFAULT rovana_bench
 
 namespace {
+
+// A measurement run has nobody to click a message box away: failures go to stderr.
+class StderrReporter final : public IPlayerErrorReporter {
+public:
+    bool IsChineseLocale() const override { return false; }
+    void ShowError(const std::string& caption, const std::string& text) override {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    }
+};
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -118,7 +127,7 @@ int main(int argc, char** argv) {
     Pump(std::chrono::milliseconds(200));
     int status = 0;
     {
-        auto player = CreateDesktopMoviePlayer();
+        auto player = CreateGstMoviePlayer(std::make_shared<StderrReporter>());
         if (mode == "first-frame") {
             GST_INFO("open-start");
             const auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,6 @@
 // The engine's message box: caption, icon and text. The box is closed by a timer, so
 // nothing waits on a person.
-#include "media/gst/MessageBoxReporter.h"
+#include "app/window/MessageBoxReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,7 +34,7 @@ TEST(MessageBoxReporterTest, ShowsAModalErrorBoxWithOk) {
     });
     fallback.start(2000);
     MessageBoxReporter reporter;
-    EXPECT_EQ(reporter.ShowError("Derizad Ezodud", "无法播放！"), 1);
+    reporter.ShowError("Derizad Ezodud", "无法播放！");
     ASSERT_TRUE(seen);
     EXPECT_EQ(caption, QStringLiteral("Derizad Ezodud"));
     EXPECT_EQ(text, QStringLiteral("无法播放！"));
@@ -43,3 +43,9 @@ TEST(MessageBoxReporterTest, ShowsAModalErrorBoxWithOk) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

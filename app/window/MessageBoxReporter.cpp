@@ -1,4 +1,4 @@
-#include "media/gst/MessageBoxReporter.h"
+#include "app/window/MessageBoxReporter.h"
 
 #include "base/ChineseLocale.h"
 
@@ -9,10 +9,9 @@ bool MessageBoxReporter::IsChineseLocale() const {
     return ::IsChineseLocale();
 }
 
-int MessageBoxReporter::ShowError(const std::string& caption, const std::string& text) {
+void MessageBoxReporter::ShowError(const std::string& caption, const std::string& text) {
     // No owner window: the box stands on its own, as the reports come from the engine.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok);
     box.exec();
-    return IDOK;
 }

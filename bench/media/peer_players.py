@@ -1,0 +1,236 @@
+"""The sections of compare-with-gst-play.py that measure Rovana beside other players: a 4K
+H.265 clip played to its end, the whole player over a minute, and seeking, dragging and frame
+stepping. Each comparison runs side by side in one run; the machine may be shared, so every
+result is a ratio of runs made one right after the other."""
+import os
+import pwd
+import re
+import shutil
+import statistics
+import subprocess
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+VLC_LATE = re.compile(r"picture is too late to be displayed|dropping frame|discarded late", re.I)
+
+
+def ffmpeg(*arguments):
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", *arguments], check=True)
+
+
+def clip(work, name, size, seconds, codec=("-c:v", "libx264", "-preset", "veryfast"), key_every=None):
+    path = os.path.join(work, name)
+    if not os.path.exists(path):
+        keys = ["-g", str(key_every)] if key_every else []
+        ffmpeg("-f", "lavfi", "-i", f"testsrc2=size={size}:rate=30:duration={seconds}", "-f", "lavfi", "-i",
+               f"sine=frequency=440:sample_rate=48000:duration={seconds}", *codec, *keys, "-pix_fmt", "yuv420p",
+               "-c:a", "aac", "-shortest", path)
+    return path
+
+
+# ---- VLC, which refuses to run as root
+
+def vlc_user():
+    """Who runs VLC: this user when not root, else "nobody"; None when VLC is not installed."""
+    if not shutil.which("cvlc"):
+        return None
+    return None if os.geteuid() != 0 else "nobody"
+
+
+def vlc_log(work, name):
+    """A log file in the folder VLC may write to."""
+    return os.path.join(work, "vlc-home", name)
+
+
+def vlc_command(path, work, log):
+    user = vlc_user()
+    home = os.path.join(work, "vlc-home")
+    os.makedirs(home, exist_ok=True)
+    runtime = os.path.join(work, "vlc-runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    if user:
+        entry = pwd.getpwnam(user)
+        for folder in (home, runtime):
+            os.chown(folder, entry.pw_uid, entry.pw_gid)
+        # VLC reads the clip as that user: every folder on the way must let it through.
+        folder = os.path.dirname(path)
+        while folder not in ("/", ""):
+            os.chmod(folder, os.stat(folder).st_mode | 0o005)
+            folder = os.path.dirname(folder)
+        os.chmod(path, 0o644)
+    vlc = ["cvlc", "--play-and-exit", "--no-video-title-show", "--vout", "xcb_x11", "--verbose", "2",
+           "--file-logging", "--logfile", log, path]
+    env = ["env", f"HOME={home}", f"XDG_RUNTIME_DIR={runtime}", f"DISPLAY={os.environ['DISPLAY']}"]
+    return (["runuser", "-u", user, "--"] if user else []) + env + vlc
+
+
+def vlc_play_to_end(path, work):
+    log = vlc_log(work, "vlc.log")
+    if os.path.exists(log):
+        os.remove(log)
+    proc = subprocess.Popen(vlc_command(path, work, log), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    late = 0
+    if os.path.exists(log):
+        with open(log, errors="replace") as f:
+            late = sum(1 for line in f if VLC_LATE.search(line))
+    return usage.ru_utime + usage.ru_stime, late
+
+
+def uhd(probe, work, clips, repeat, play_to_end):
+    path = clip(clips, "uhd-hevc-30s.MP4", "3840x2160", 30,
+                codec=("-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-tag:v", "hvc1"))
+    print("\n4K30 H.265, 30 s, played to its end (CPU user+system; frames dropped), side by side:")
+    for run in range(repeat):
+        os.environ["ROVANA_BENCH_RECT"] = "580x360"
+        ours = play_to_end([probe, "play-to-end", path], work)
+        del os.environ["ROVANA_BENCH_RECT"]
+        gst = play_to_end(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
+                           "--audiosink=autoaudiosink", path], work)
+        line = (f"  run {run + 1}: rovana {ours[0]:6.1f} s, {ours[2]:4d} dropped   gst-play {gst[0]:6.1f} s, "
+                f"{gst[2]:4d} dropped   CPU ratio {ours[0] / gst[0]:.2f}x")
+        if shutil.which("cvlc"):
+            vlc_cpu, vlc_late = vlc_play_to_end(path, work)
+            line += f"   VLC {vlc_cpu:6.1f} s, {vlc_late:4d} late   CPU ratio to VLC {ours[0] / vlc_cpu:.2f}x"
+        print(line)
+        print(f"    dropped by element: rovana {ours[3] or '-'}   gst-play {gst[3] or '-'}")
+
+
+# ---- the whole player over a minute
+
+def make_card(folder, size, seconds):
+    movie = os.path.join(folder, "DCIM", "100MEDIA", "AMBA0001.MOV")
+    os.makedirs(os.path.dirname(movie), exist_ok=True)
+    os.makedirs(os.path.join(folder, "GPS"), exist_ok=True)
+    if not os.path.exists(movie):
+        ffmpeg("-f", "lavfi", "-i", f"testsrc2=size={size}:rate=30:duration={seconds}", "-f", "lavfi", "-i",
+               f"sine=frequency=220:duration={seconds}", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
+               "yuv420p", "-c:a", "aac", movie)
+    with open(os.path.join(folder, "GPS", "GPS0001.txt"), "w") as log:
+        for s in range(3600):
+            log.write("14.05.26 %02d:%02d:%02d A %.6f,N,%.6f,E,50.0,90\n"
+                      % (9 + s // 3600, s // 60 % 60, s % 60, 22.539 + s * 1e-5, 114.035 + s * 2e-5))
+    return movie
+
+
+def processes():
+    """pid -> (parent pid, name, CPU seconds including reaped children)"""
+    table = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            name = text[text.index("(") + 1:text.rindex(")")]
+            fields = text.rsplit(")", 1)[1].split()
+            table[int(entry)] = (int(fields[1]), name, sum(int(x) for x in fields[11:15]) / TICKS)
+    return table
+
+
+def tree(root):
+    table = processes()
+    members = []
+    for pid in table:
+        p = pid
+        while p and p != root:
+            p = table.get(p, (0,))[0]
+        if p == root:
+            members.append(pid)
+    return table, members
+
+
+def threads(pid):
+    """thread name -> CPU seconds, summed over threads of the same name"""
+    by_name = {}
+    try:
+        tids = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return by_name
+    for tid in tids:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                text = f.read()
+        except OSError:
+            continue
+        name = re.sub(r"\d+", "#", text[text.index("(") + 1:text.rindex(")")])
+        fields = text.rsplit(")", 1)[1].split()
+        by_name[name] = by_name.get(name, 0.0) + (int(fields[11]) + int(fields[12])) / TICKS
+    return by_name
+
+
+def run_for(command, seconds, breakdown=False):
+    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(seconds)
+    table, members = tree(proc.pid)
+    total = sum(table[pid][2] for pid in members)
+    details = None
+    if breakdown:
+        details = {"processes": sorted(((table[pid][1], table[pid][2]) for pid in members), key=lambda x: -x[1]),
+                   "threads": sorted(threads(proc.pid).items(), key=lambda x: -x[1])}
+    proc.terminate()
+    try:
+        proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return total, details
+
+
+def whole(build, work, clips, repeat, seconds=60):
+    rovana = os.path.join(build, "bin", "rovana")
+    if not os.path.exists(rovana):
+        print("\nwhole player: build the rovana target first")
+        return
+    for size in ("1920x1080", "1280x720"):
+        card = os.path.join(clips, f"card-{size}")
+        movie = make_card(card, size, seconds)
+        print(f"\nThe whole player, {size}p30 H.264 {seconds} s with a 3,600-fix log: CPU of each process tree "
+              f"over {seconds} s, side by side")
+        for run in range(repeat):
+            ours, details = run_for([rovana, movie], seconds, breakdown=True)
+            gst, _ = run_for(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
+                              "--audiosink=autoaudiosink", movie], seconds)
+            line = f"  run {run + 1}: rovana {ours:6.1f} s   gst-play {gst:6.1f} s   ratio {ours / gst:.2f}x"
+            if shutil.which("cvlc"):
+                vlc, _ = run_for(vlc_command(movie, work, vlc_log(work, "vlc-whole.log")), seconds)
+                line += f"   VLC {vlc:6.1f} s   ratio to VLC {ours / vlc:.2f}x"
+            print(line)
+            print("    by process: " + ", ".join(f"{name} {cpu:.1f}" for name, cpu in details["processes"][:6]))
+            print("    player's threads: " + ", ".join(f"{name} {cpu:.1f}" for name, cpu in details["threads"][:12]))
+
+
+# ---- seeking, dragging and stepping
+
+def seeking(build, clips, sections, repeat):
+    probe = os.path.join(build, "bin", "probe_media_seek")
+    if not os.path.exists(probe):
+        print("\nseeking: build the probe_media_seek target first")
+        return
+    path = clip(clips, "seek-1080p30.MOV", "1920x1080", 60, key_every=30)
+    if "seeks" in sections:
+        print("\nSeek to frame on a 60 s 1080p30 clip, a key frame a second, 50 random positions, paused "
+              "(request to the first frame at the sink), side by side with a minimal playbin program:")
+        for run in range(repeat):
+            out = subprocess.run([probe, "seeks", path, "50"], capture_output=True, text=True, timeout=900).stdout
+            for mode in ("key", "accurate"):
+                ours = [float(line.split()[1]) for line in out.splitlines() if line.startswith(f"rovana_{mode}_ms")]
+                ref = [float(line.split()[1]) for line in out.splitlines() if line.startswith(f"playbin_{mode}_ms")]
+                if ours and ref:
+                    print(f"  run {run + 1} {mode:>8}: rovana median {statistics.median(ours):6.1f} ms (worst "
+                          f"{max(ours):6.1f})   playbin median {statistics.median(ref):6.1f} ms (worst {max(ref):6.1f})"
+                          f"   ratio {statistics.median(ours) / statistics.median(ref):.2f}x")
+    if "drag" in sections:
+        out = subprocess.run([probe, "drag", path], capture_output=True, text=True, timeout=300).stdout
+        values = dict(line.split() for line in out.splitlines() if len(line.split()) == 2)
+        print(f"\nA one-second drag across the slider: {values.get('seeks')} seeks asked in "
+              f"{values.get('drag_ms')} ms, {values.get('pictures')} pictures reached the sink")
+    if "step" in sections:
+        out = subprocess.run([probe, "step", path, "20"], capture_output=True, text=True, timeout=300).stdout
+        for way in ("forward", "back"):
+            times = [float(line.split()[1]) for line in out.splitlines() if line.startswith(f"{way}_ms")]
+            if times:
+                print(f"Frame step {way:>7}: median {statistics.median(times):6.1f} ms, worst {max(times):6.1f} ms "
+                      f"({len(times)} steps)")

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "media/MediaSession.h"
+#include "media/gst/BusReader.h"
+#include "media/gst/GlibHandles.h"
+#include "media/gst/GstRef.h"
+#include "media/gst/GstVideoOutput.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
+
+// One movie on GStreamer: filesrc ! decodebin, each decoded stream that the engine chooses
+// linked to an output of our own making, the rest to a sink that discards them:
+//
+//   filesrc ! decodebin ─┬─ queue ! videoscale ! videoconvert ! ximagesink
+//                        ├─ queue ! audioconvert ! audioresample ! volume ! autoaudiosink
+//                        └─ fakesink (streams not played)
+//
+// Built by hand rather than with playbin3: the engine decides which streams play, the
+// picture is scaled in YUV to the window before any colour conversion, there is no element
+// on the path that the player does not need, and errors that decodebin keeps to itself
+// while trying elements are still seen (PostedErrorWatch) so a broken movie fails at once.
+//
+// The bus is read by polling on the user-interface thread; its synchronous handler only
+// gives the video sink its window and notes settled seeks and finished steps.
+class GstSession final : public IMediaSession {
+public:
+    // Null when the pipeline cannot be made.
+    static std::unique_ptr<GstSession> Create();
+    // Stops listening, brings every streaming thread to a halt, then lets go.
+    ~GstSession() override;
+    GstSession(const GstSession&) = delete;
+    GstSession& operator=(const GstSession&) = delete;
+
+    MediaError Open(const std::string& uri, const StreamChooser& choose) override;
+    std::vector<MediaStream> Streams() const override;
+
+    MediaError Play() override;
+    MediaError Pause() override;
+    MediaError Stop() override;
+    MediaError GetState(std::int32_t waitMs, PlayState* state) override;
+    MediaError Seek(std::int64_t milliseconds, SeekMode mode) override;
+    int PendingSeeks() const override;
+    MediaError SetRate(double rate) override;
+    MediaError StepForward(std::int32_t frames) override;
+    MediaError GetPosition(std::int64_t* milliseconds) override;
+    MediaError GetDuration(std::int64_t* milliseconds) override;
+
+    MediaError SetVolume(std::int32_t level) override;
+    std::int32_t GetVolume() const override;
+
+    MediaError SetVideoOwner(WindowHandle owner) override;
+    MediaError PlaceVideo(VideoPlace place) override;
+    MediaError ShowVideo(bool show) override;
+    MediaError SetFullScreen(bool on) override;
+    std::vector<std::uint8_t> CaptureFrame() override;
+
+    MediaEvent NextEvent() override;
+
+    // For measurements: the pipeline itself, and the video sink once the video plays.
+    GstElement* Pipeline() const { return m_pipeline.get(); }
+    GstRef<GstElement> VideoSink() const { return m_video->Sink(); }
+
+private:
+    struct Seeking {
+        std::int64_t positionNs = 0;
+        GstSeekFlags flags = GST_SEEK_FLAG_NONE;
+    };
+    struct PostedError {
+        GstRef<GstElement> element;
+        GstRef<GstMessage> message;
+    };
+
+    GstSession();
+
+    // Building (GstSessionBuild.cpp).
+    static void OnDecodedPad(GstElement*, GstPad* pad, gpointer self);
+    static void OnUnknownType(GstElement*, GstPad* pad, GstCaps* caps, gpointer self);
+    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self);
+    static GstPadProbeReturn OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer);
+    void AttachStream(GstPad* pad);
+    bool AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from);
+    void Discard(GstPad* pad);
+    // Waits for the first frame of every played stream; ends early on an error from any
+    // element, on an end of stream before anything played, or when time runs out.
+    MediaError AwaitPreroll();
+
+    // The bus and errors (GstSessionBus.cpp).
+    static GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer self);
+    void OnPostedError(GstElement* element, GstMessage* error);
+    // Errors posted in the pipeline that no bin passed on: the first one that counts, or
+    // none. One counts when its element is still in the pipeline and came up all the same;
+    // an element that failed its state change is one that decodebin replaces.
+    GstRef<GstMessage> TakePostedError();
+    void ForgetPostedError(GstMessage* error);
+    void ForgetPostedErrors();
+    // What an error while opening says about the movie.
+    MediaError Diagnose(GstMessage* error) const;
+
+    // Transport (GstSessionTransport.cpp).
+    MediaError MoveTo(GstState state);
+    MediaError StartSeek(const Seeking& seek);
+    // Runs the waiting seek once the running one has settled (user-interface thread).
+    void CatchUpSeeks();
+    // Called on any thread when a seek has settled: when its first picture has reached the
+    // video sink, or, without a video, when the pipeline has prerolled again.
+    void OnSeekSettledAnyThread(bool picture);
+
+    GstRef<GstElement> m_pipeline;
+    GstRef<GstBus> m_bus;
+    std::unique_ptr<BusReader> m_events;
+    std::unique_ptr<GstVideoOutput> m_video;
+    std::unique_ptr<QObject> m_mainThread; // queued calls onto the user-interface thread
+    std::vector<SignalConnection> m_signals;
+    std::string m_location;
+
+    mutable std::mutex m_mutex; // guards what the streaming threads touch, below
+    StreamChooser m_choose;
+    std::vector<MediaStream> m_streams;
+    std::vector<MediaStream> m_taken;
+    std::vector<PadProbe> m_probes;
+    GstRef<GstElement> m_volume;
+    std::int32_t m_volumeLevel = 100;
+
+    std::mutex m_postedMutex; // taken on any thread that posts an error
+    std::vector<PostedError> m_posted;
+
+    std::atomic<int> m_settled{0};         // seeks settled, counted
+    std::atomic<bool> m_hasPicture{false}; // a video plays: its pictures tell settled seeks
+    std::mutex m_stepMutex;
+    std::condition_variable m_stepDone;
+    int m_stepsDone = 0;
+
+    // User-interface thread only.
+    bool m_built = false;
+    bool m_stopped = true;
+    bool m_stepped = false; // the video stepped on alone since the last seek
+    double m_rate = 1.0;
+    std::int64_t m_durationNs = -1;
+    std::int64_t m_lastPositionNs = 0;
+    bool m_seekRunning = false;
+    int m_settledSeen = 0;
+    std::chrono::steady_clock::time_point m_seekStarted;
+    std::optional<Seeking> m_waitingSeek;
+};
