@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Utf8.h"
 
 Utf8Char DecodeUtf8(std::string_view text, std::size_t& i) {

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by the layer, test, benchmark and fuzz folders.
 
 # rovana_test(NAME SOURCES ... LIBS ... [WINDOW] [WHOLE] [EXCLUSIVE])

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one GPMF sample, and as a movie with a gpmd track.
 #include "fuzz/FuzzTrackCheck.h"
 #include "gps/mp4/Bytes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as gsen and gps0 payloads (the first byte says how many gsen readings),
 // and as a
 // movie with those atoms.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a camera's GPS log: the reader and the page writer must neither
 // crash nor read out of bounds, every record must come from its own line, and the
 // hand-written number reading and writing (the page's "%f", rovana-gps's "%.17g") must

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a GPX file.
 #include "fuzz/FuzzTrackCheck.h"
 #include "gps/sidecar/GpxFile.h"

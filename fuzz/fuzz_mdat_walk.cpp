@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the media data of a movie cut short: the walker must neither crash nor
 // read outside the data, and what it finds must lie inside the data, in order, without
 // overlapping. The first byte chooses the reference: bit 0 H.265 instead of H.264, bit 1

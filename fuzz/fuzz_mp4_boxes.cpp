@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a movie: the box walker and every embedded reader over it must stay
 // within the bytes, finish, and give only sound tracks.
 #include "fuzz/FuzzTrackCheck.h"

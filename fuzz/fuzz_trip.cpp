@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the logs of three movies next to each other in the playlist (split at
 // the byte 0x1E): joining them, their clock, the chart's columns, the map's data and the
 // tracks for export must neither crash nor read out of bounds, and the clock must never run

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as UTF-8 text, through the one decoder and the script literal that
 // reads with it. The decoder must agree with the table of well-formed byte sequences; a
 // script call literal must be plain, safe ASCII that can never end early or close a

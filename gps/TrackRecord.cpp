@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/TrackRecord.h"
 
 int SelectTrackRecord(std::int64_t positionMs, std::int64_t durationMs, int count) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/BitReader.h"
 
 CBitReader::CBitReader(const std::uint8_t* bytes, std::size_t size) {

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the button bitmaps into res/bitmaps/<id>.bmp (24-bit, bottom-up BMP).
 
 Each button image is a dark rounded plate with a light glyph; the hover image lights the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws icon 128, the player's icon, as icons/rovana-<N>.png for the usual sizes: a dark
 rounded square, a road-map grid, the red track of a drive and a white play triangle."""
 import math, struct, sys, zlib, os

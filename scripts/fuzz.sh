@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer target for a given time: scripts/fuzz.sh NAME SECONDS [BUILD_DIR]
 # NAME is the part after fuzz_ (e.g. gps_log). New inputs go to a scratch folder;
 # the committed corpus in fuzz/corpus/NAME is only read.

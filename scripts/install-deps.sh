@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Rovana needs to build, run, test, benchmark and fuzz.
 # Idempotent and quiet: packages already present are not fetched again.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a demo SD card in a dash camera's layout, for a first look at the player:
 #   DIR/DCIM/100MEDIA/AMBA000N.MOV  three consecutive clips of one drive
 #   DIR/GPS/GPS000N.txt             their GPS logs, one fix per second, two folders up

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the GPS logs of the demo card: one fix per second along one drive through
 Shenzhen's Futian district, cut into consecutive clips, in the camera's log format
 (DD.MM.YY HH:MM:SS A lat,N,lon,E,speed km/h,heading).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Skin/position.png, the car marker on the map: a 32x39 pin anchored at (16, 25)."""
 import struct, sys, zlib
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private CUPS scheduler with one PDF printer, for the printing tests. It keeps its
 # configuration, spool and output under one folder and listens only on a socket there, so
 # the machine's own printing setup is not used; the one file it adds to /etc/cups (below)

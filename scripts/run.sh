@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the player. With no arguments it plays a
 # demo card (made once, in build/demo-card); arguments (movies or folders) go to the player.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test:
 #  1. the plain-C++ layers again under AddressSanitizer + UBSan (build-asan/),
 #  2. the fuzz targets for FUZZ_SECONDS each (default 60) on their committed corpora (build-fuzz/),

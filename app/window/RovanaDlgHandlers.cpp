@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's handlers: each passes its event on to the logic that owns it.
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/trackgraph/TripPresenter.h"

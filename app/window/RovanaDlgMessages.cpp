@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's message table, and Qt's events and signals turned into its messages.
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/playlist/view/PlayListDrawDelegate.h"

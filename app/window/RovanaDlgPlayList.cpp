@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist's events: its rows' colours and its menu; its commands go to the playlist's
 // command handlers.
 #include "app/playlist/view/PlayListCtrl.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File Save's copy alone, for bench/app/compare-copy-with-cp.py: copies SOURCE to TARGET
 // the way the player does and exits with the errno value of a failure (0 when it worked).
 #include "app/snapshot/MovieCopy.h"

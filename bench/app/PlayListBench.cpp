@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the playlist and removing half of it, in the real Qt list view and in an
 // in-memory one. The time per item must not grow with the length of the list.
 #include "app/playlist/PlayList.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dropping a card's worth of movies on the real player window: the drop event with its URL
 // list, each path checked against the playlist and listed, the rows laid out. The time per
 // file must not grow with the number of files (1,000 against 10,000).

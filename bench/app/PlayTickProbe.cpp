@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one TIMER_PLAY tick of the player window while a movie plays with its map
 // page loaded, for bench/app/compare-playback.py.
 //   probe_play_tick MOVIE [TICKS]

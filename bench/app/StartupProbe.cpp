@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the player window beside a minimal web view, for bench/app/compare-startup.py.
 //   probe_startup rovana    the player's start: skin, window, start page
 //   probe_startup minimal   a bare QWebEngineView loading the same start page

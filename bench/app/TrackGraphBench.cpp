@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Track Chart with a day of fixes (86,400, one a second, speed and altitude) in a plot
 // 1,000 pixels wide: drawing it whole, and a play tick's cursor move.
 #include "app/trackgraph/TrackPlot.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The whole player's CPU with the Track Chart open beside the same run with it closed.
 
   bench/app/compare-chart-playback.py [BUILD_DIR] [SECONDS] [ROUNDS]   (defaults: build, 60, 2)

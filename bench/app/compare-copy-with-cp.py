@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """File Save's copy of a large movie beside `cp` of the same file, in one run: wall and CPU
 seconds of each, median and best over the runs, and their ratios. VERBOSE=1 shows each run.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The whole player beside gst-play-1.0 on the same 1080p30 H.264 clip, in one run.
 
   bench/app/compare-playback.py [BUILD_DIR] [SECONDS]   (defaults: build, 60)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The player's start beside a minimal Qt program that shows a QWebEngineView loading the
 same start page, in one run: seconds from process start to the start page loaded, and the
 resident memory of the whole process tree (the browser's helper processes included).

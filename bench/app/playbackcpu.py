@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared by the playback comparisons: a camera card of one 1080p30 clip, and the CPU time
 of a process tree over a stretch of its play."""
 import os

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadGpsLog against the limit of reading the same file and counting its line feeds,
 // side by side on logs of 180, 86,400 and 2,000,000 lines (in the page cache).
 #include "gps/GpsLog.h"

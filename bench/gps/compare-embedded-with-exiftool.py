@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The embedded GPS of a large movie read by Rovana beside `exiftool -ee`, in one run.
 
   bench/gps/compare-embedded-with-exiftool.py [BUILD_DIR]     (default: build; RUNS=5)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`rovana-gps export` of a day's clips beside `rovana-gps page` on the same fixes, in one run.
 
   bench/gps/compare-export-with-page.py [BUILD_DIR]     (default: build; RUNS=5)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A movie with embedded GPS opened in the player to its map page, beside the same movie
 with the camera's text log, in one run.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`rovana-gps track` beside `rovana-gps page` on the same log, in one run.
 
   bench/gps/compare-track-with-page.py [BUILD_DIR]     (default: build)

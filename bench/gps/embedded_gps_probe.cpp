@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads one movie's track the way the player does, for bench/gps/compare-embedded-with-exiftool.py:
 //   embedded_gps_probe MOVIE
 // prints "source KIND fixes N seconds S rchar R read_bytes B size Z": the wall time of the

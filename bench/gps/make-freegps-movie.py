@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A dash-camera movie of a given size with freeGPS blocks, for the benchmarks.
 
   bench/gps/make-freegps-movie.py OUT [--size BYTES] [--blocks N] [--seconds S] [--no-gps-box]

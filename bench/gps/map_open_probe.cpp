@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening one movie in the real window until its map page has loaded, for
 // bench/gps/compare-map-open.py:
 //   map_open_probe MOVIE

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WriteMapPage for a day of fixes (86,400 records) against writing as many bytes with
 // one fwrite, side by side.
 #include "map/MapPage.h"

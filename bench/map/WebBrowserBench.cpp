@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser under a real X server with the program's own map host: from Navigate until
 // the page is ready (ReadyState 4 and, asked at once, the track's line drawn) for map pages
 // of 180, 3,600 and 86,400 fixes, each load interleaved with the load of an empty page so

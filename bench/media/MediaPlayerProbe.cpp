@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine driven the way the main window drives it, for the side-by-side benchmark
 // against gst-play-1.0 and gst-discoverer-1.0 (compare-with-gst-play.py). One measurement
 // per run:

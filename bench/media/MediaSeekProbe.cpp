@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeking, dragging and frame stepping, timed where the picture arrives: a probe on the video
 // sink's input notes when the first frame after each seek's flush reaches it. Driven by
 // compare-with-gst-play.py; output is "key value" lines.

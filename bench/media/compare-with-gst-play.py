@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rovana's playback engine beside GStreamer's own tools and VLC, in one run, on the same files.
 
   bench/media/compare-with-gst-play.py [CLIP_OR_FOLDER] [--build DIR] [--runs N] [--repeat R]

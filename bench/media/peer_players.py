@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The sections of compare-with-gst-play.py that measure Rovana beside other players: a 4K
 H.265 clip played to its end, the whole player over a minute, and seeking, dragging and frame
 stepping. Each comparison runs side by side in one run; the machine may be shared, so every

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Repairing a large cut-short movie against cp of the same file, side by side.
 
 compare-with-cp.py REPAIR_TOOL [--size-mb 1024] [--rounds 3] [--audio aac|pcm] [--work DIR] [--keep DIR]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trips of a 1,000-clip playlist: a day of one-minute clips in drives of ten.
 #include "app/playlist/PlayList.h"
 #include "tests/trip/TripLogs.h"

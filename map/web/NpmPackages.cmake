@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The map's browser parts come from npm, at the exact versions of package-lock.json, and are
 # built into the program (never fetched while it runs). At configure time they are installed
 # with `npm ci` into the build tree, again only when the lock file changes; or, with

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the map's lettered marker pins: markerS.png (start), markerE.png (end) and the plain
 marker.png, each 20x32 with the pin's point at (10, 30), the spot the marker stands on.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the Maps JavaScript API v3 that Rovana's map pages use, drawn with Leaflet.
 // Served by the program after Leaflet itself; the program puts its settings in place of
 // ROVANA_MAP_CONFIG when it serves the script.

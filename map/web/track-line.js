@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A track's line for maps-api.js, served between Leaflet and maps-api.js, which takes the
 // factory below and calls it once. Leaflet's polyline, with its points held in typed arrays rather than
 // as one object each, and projected only where they are in view. A day of fixes is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rovana's own addition to its map script, outside the Maps API: the rest of the drive
 // that the playing movie belongs to, under the movie's own track, and clicks on either
 // line told back to the player. Served right after the API script; the pages stay as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's own offline background for maps-api.js: Natural Earth's land and borders,
 // fetched once per page and drawn here as tiles on canvases. The program serves this script
 // between Leaflet and maps-api.js, which takes the factory below and calls it once.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: making the pipeline for a movie and bringing it to its first frame.
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"

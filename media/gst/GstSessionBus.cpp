@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: the bus, the errors elements post, and what an error says about a movie.
 #include "media/MovieIndex.h"
 #include "media/gst/GstSession.h"

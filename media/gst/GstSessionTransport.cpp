@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: play, pause and stop, seeking, rate, frame steps, position and volume.
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rovana program itself: started, found on the X server as a desktop would find it,
 // and closed by the close request a window manager sends. Whatever the state of its skin
 // folder, the window opens and the program ends with status 0.

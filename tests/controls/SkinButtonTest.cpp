@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skinned button as the user meets it: a real widget in a window on a real X server
 // (Xvfb), pointer and keys fed through Qt's window system layer, pixels read back from
 // the widget's own painting. Reading the screen or warping the X pointer instead would

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers against independent ones from Debian: exiftool for the GPS inside movies,
 // gpsbabel for NMEA and GPX. Both must find the same fixes at the same times.
 #include "gps/GpsSource.h"

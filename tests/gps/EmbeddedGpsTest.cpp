@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies with GPS inside and sidecar files beside them, built here from one set of true
 // fixes: each source must give those fixes back, through the same order of sources the
 // player uses.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/GpsLog.h"
 
 #include "tests/support/TempDir.h"

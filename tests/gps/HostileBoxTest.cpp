@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies whose boxes lie: sizes past the end of the file, 64-bit sizes, counts of 2^32,
 // offsets that loop or point into other boxes. Each must give the fixes that are sound, or
 // none, reading only a little of the file, and never crash or hang.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's fields are read by hand for speed; these compare them with the C library
 // calls they stand for, on awkward text.
 #include "gps/GpsLog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NMEA, the cameras' .gps files and GPX: what each kind of line or point gives.
 #include "gps/GpsSource.h"
 #include "gps/sidecar/GpxFile.h"

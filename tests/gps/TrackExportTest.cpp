@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export of one or more clips' tracks as one trip.
 #include "gps/export/TrackExport.h"
 

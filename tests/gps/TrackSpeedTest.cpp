@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed the chart and the export use: the source's own, or one derived from positions
 // and times.
 #include "gps/TrackSpeed.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for the tests that drive a real browser: one QApplication for the whole run, and
 // a script host whose answers the tests can hold back.
 #include "map/WebBrowser2.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the map page lies when the program's folder cannot be written: the user's cache
 // folder, with a link named Skin to the program's skin.
 #include "map/MapPageFolder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map page in a real browser with the program's own map host: no network anywhere.
 #include "gps/GpsLog.h"
 #include "map/MapPage.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a camera's movie cut short (media data, no index) from everything else, by the
 // top-level boxes alone: the file is made box by box for each case.
 #include "media/MovieIndex.h"

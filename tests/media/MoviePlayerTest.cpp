@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's logic against a hand-written back end: how a movie is opened (which streams
 // play, when opening is tried again), the sessions it keeps and lets go, scrubbing and
 // frame stepping, the sticky full-screen flag, the volume, the events and the reports.

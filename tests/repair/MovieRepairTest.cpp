@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies cut short at several places inside their data, repaired and read back by FFmpeg:
 // every picture whose bytes lay wholly before the cut is there, with its size, its place in
 // presentation order and its key-frame mark; audio lasts as long as video.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaired copies played by the player's own engine on GStreamer: each opens, shows its
 // video at its size, lasts as long as its pictures, and plays to its end with no error.
 #include "repair/MovieRepair.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes a camera-like movie with GPS blocks in its media data, as Novatek cameras write them.
 
 make-gps-clip.py IN OUT [EVERY]: copies the movie IN (its index after its media data, as

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # rovana-gps end to end: locate, track and page on a small camera folder; then a table of
 # hostile cases, each of which must fail with a reason on stderr, a non-zero exit, in
 # bounded time, leaving every file it was given as it was.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rovana developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # rovana-repair end to end on a small camera folder: the reference is chosen beside the cut
 # movie and named, the copy lands under its default name and is printed, an existing copy
 # is never replaced, and wrong arguments give the usage line and status 2. No display is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's columns: the lowest and highest speed per pixel column, and the gaps.
 #include "trip/ChartColumns.h"
 

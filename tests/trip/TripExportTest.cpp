@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trip's clips as tracks for export: one per clip, the fix at each cut once.
 #include "trip/TripExport.h"
 

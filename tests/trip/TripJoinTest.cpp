@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which movies of the playlist form one drive, and where their fixes fall on its clock.
 #include "gps/TrackRecord.h"
 #include "tests/trip/TripLogs.h"

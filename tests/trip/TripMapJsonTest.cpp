@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trip as the map script takes it.
 #include "map/TripMapData.h"
 #include "tests/trip/TripLogs.h"

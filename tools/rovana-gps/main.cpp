@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rovana-gps: what the player would make of a camera's files, for scripts and checks.
 #include "base/ProgramVersion.h"
 #include "gps/GpsLog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rovana-repair: rebuilds a movie that a power loss cut short, as a new file beside it.
 #include "base/ProgramVersion.h"
 #include "repair/MovieRepair.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog's text: its filter turned into Qt's name filters, and the name box's
 // text of a selection split into the full paths of the chosen files.
 #include "app/filedialog/FileDialogFilter.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist's commands without a display: the dialogs and the list view are stand-ins,
 // the playlist and the play loop are the real ones over a stand-in engine.
 #include "app/playback/PlayListCommands.h"

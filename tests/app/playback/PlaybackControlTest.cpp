@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play loop and the transport commands against stand-ins for the engine, the timers and
 // the controls, with the real playlist, GPS log reader and track display.
 #include "app/playback/PlaybackControl.h"

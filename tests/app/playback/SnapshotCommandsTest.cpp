@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Snapshot, print and save without a display: the dialogs and the printer are stand-ins,
 // the files are really written and copied.
 #include "app/playback/SnapshotCommands.h"

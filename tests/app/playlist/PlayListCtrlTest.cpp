@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist mirrored in the real Qt list view, shown on a real X display.
 #include "app/playlist/view/PlayListCtrl.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot file: its header over a table of frames, and what is left on disk when the
 // file cannot be written.
 #include "app/snapshot/BitmapFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot file as other programs see it: Qt's image reader and ImageMagick (where
 // installed) read back the very picture that was captured.
 #include "app/snapshot/BitmapFile.h"

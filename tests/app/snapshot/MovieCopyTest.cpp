@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File Save's copy: the name it is given, and that it never replaces or half-writes a file.
 #include "app/snapshot/MovieCopy.h"
 

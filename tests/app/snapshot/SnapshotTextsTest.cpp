@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot names, the dialogs' filters and the choice of language.
 #include "app/snapshot/SnapshotTexts.h"
 

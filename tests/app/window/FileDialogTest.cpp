@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog on the real window: Qt's own file dialog, driven as a user drives it,
 // typing a folder and names, selecting with the keyboard and pressing Open.
 #include "app/filedialog/FECFileDialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window as a user meets it: opened on a real X server, looked at, typed at
 // and clicked.
 #include "app/playlist/view/PlayListCtrl.h"

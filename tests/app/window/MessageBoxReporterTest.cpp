@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's message box: caption, icon and text. The box is closed by a timer, so
 // nothing waits on a person.
 #include "app/window/MessageBoxReporter.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist's commands on the real window: files dropped on it, rows played, deleted and
 // selected from the list's menu and the Delete key, the two message boxes answered as a
 // user would, and the rows drawn in the player's colours.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole player on a demo card: the real engine plays real clips in the window, the real
 // browser loads each movie's map page, and the user's clicks, drags and keys drive it.
 #include "app/playback/StartupMovies.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's offer to repair a movie the camera cut short, on the real window: the cut
 // movie fails to open, the window asks, and the answer decides what happens to the playlist.
 #include "app/PlayerAssembly.h"

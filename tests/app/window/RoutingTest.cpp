@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every event of the player window reaches the handler its message table names: real
 // clicks, drags, key presses, drops and menu choices on the real window.
 #include "app/playlist/view/PlayListCtrl.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Snapshot, Print Image and File Save in the real player window on the X server, playing
 // clips that ffmpeg makes for the run; every dialog is answered from the test.
 #include "app/window/RovanaDlg.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Track Chart and the map's trip on the real player window: a demo card of three clips
 // of one drive played by the real engine, its map pages in the real browser, the chart and
 // the map clicked with the mouse.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Export Track..." of the Track Chart on the real window: the trip of the demo card's three
 // clips written through the save dialog, and an existing file replaced only when the user
 // agrees.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for the tests that open the real player window: one QApplication, with the
 // browser engine made ready first, for the whole run.
 #include "app/window/ProgramIcon.h"

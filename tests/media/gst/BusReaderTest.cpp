@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's reading of a real GStreamer bus: a seek forgets an end of stream reported
 // before it, never an error queued beside it.
 #include "media/gst/BusReader.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on real GStreamer pipelines, playing clips that ffmpeg makes for the run, with
 // its video in a native child window of a real owner under X.
 #include "base/ProgramFolder.h"

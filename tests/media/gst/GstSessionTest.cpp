@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GStreamer back end on clips whose every frame tells its own number (its grey level is
 // five times the number): seeks land on the frames asked for, a drag's seeks never queue
 // up, frame steps land on the right frames, and a 4K H.265 movie plays and gives its frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter tests need a Qt application on X11 (the video window) and GStreamer.
 #include <QApplication>
 #include <gst/gst.h>

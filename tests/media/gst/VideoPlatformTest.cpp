@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the video can be shown: the player asks for Qt's X11 platform (XWayland on a Wayland
 // desktop) unless the user chose one, and says once when the video will have no picture.
 #include "media/gst/GstBackend.h"
