@@ -3,6 +3,8 @@
 // The player window's message table, and Qt's events and signals turned into its messages.
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/playlist/view/PlayListDrawDelegate.h"
+#include "app/trackgraph/TrackExportDialog.h"
+#include "app/trackgraph/TripPresenter.h"
 #include "app/window/DroppedFiles.h"
 #include "app/window/PlayerShortcuts.h"
 #include "app/window/RovanaDlg.h"
@@ -239,11 +241,16 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     QAction* chart = menu.addAction(QStringLiteral("Track Chart"));
     chart->setCheckable(true);
     chart->setChecked(m_graph.isVisible());
+    // The whole drive of the playing movie, written out as GPX, GeoJSON, KML or CSV.
+    QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
+    exportTrack->setEnabled(m_parts.trip && !m_parts.trip->CurrentTrip()->Empty());
     menu.addSeparator();
     QAction* entry = about.isEmpty() ? nullptr : menu.addAction(about);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen && chosen == chart)
         m_graph.Toggle(this);
+    if (chosen && chosen == exportTrack)
+        ExportTripTrack(this, *m_parts.trip->CurrentTrip());
     if (chosen && chosen == entry) {
         MessageArgs args;
         args.command = SysCommand::About;

@@ -295,6 +295,24 @@ TEST_F(PlaybackTest, SlidersSetTheVolumeAndSeekWhileDragged) {
     EXPECT_EQ(log, CallLog{"SetPosition(12000)"});
 }
 
+TEST_F(PlaybackTest, FrameStepsAndDragsReachTheEngineOnlyWithAMovie) {
+    control.OnStepFrame(1);
+    control.OnScrubbing(true);
+    EXPECT_TRUE(log.empty());
+
+    StartFirst();
+    engine.position = 7000; // where the step lands: the slider follows it
+    control.OnStepFrame(-10);
+    EXPECT_EQ(log.front(), "StepFrames(-10)");
+    EXPECT_FALSE(engine.playing);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].position, 7);
+
+    log.clear();
+    control.OnScrubbing(true);
+    control.OnScrubbing(false);
+    EXPECT_EQ(log, (CallLog{"SetScrubbing(on)", "SetScrubbing(off)"}));
+}
+
 TEST_F(PlaybackTest, DoubleClicksSwitchFullScreen) {
     StartFirst();
     control.OnLButtonDblClk(false);

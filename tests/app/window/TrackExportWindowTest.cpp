@@ -65,9 +65,10 @@ protected:
         QTest::keyClick(&dialog, Qt::Key_G);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.TrackGraph()));
     }
-    void Export(std::deque<ModalScript::Step> steps) {
+    // From the chart's context menu, or from the one of the window given.
+    void Export(std::deque<ModalScript::Step> steps, QWidget* from = nullptr) {
         ModalScript script(std::move(steps));
-        ChooseFromContextMenu(&dialog.TrackGraph(), QPoint(100, 100), "Export Track...");
+        ChooseFromContextMenu(from ? from : &dialog.TrackGraph(), QPoint(100, 100), "Export Track...");
         EXPECT_TRUE(script.done());
     }
 
@@ -96,6 +97,11 @@ TEST_F(TrackExportTest, WritesOneSegmentPerClipInTheFormatOfTheName) {
     const fs::path geojson = out.path() / "drive.geojson";
     Export({TypeName(geojson)});
     EXPECT_EQ(ReadText(geojson).substr(0, 1), "{");
+
+    // The player window's own context menu exports the same drive.
+    const fs::path kml = out.path() / "drive.kml";
+    Export({TypeName(kml)}, &dialog);
+    EXPECT_EQ(Count(ReadText(kml), "<LineString>"), 3);
 }
 
 TEST_F(TrackExportTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
