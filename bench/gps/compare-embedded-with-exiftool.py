@@ -6,7 +6,7 @@
   bench/gps/compare-embedded-with-exiftool.py [BUILD_DIR]     (default: build; RUNS=5)
 
 Makes a movie of SIZE bytes (default 1 GiB, sparse) with BLOCKS freeGPS blocks (default
-3600) with make-freegps-movie.py, then runs embedded_gps_probe (the player's load) and
+3600) with make-freegps-movie.py, then runs probe_embedded_gps (the player's load) and
 `exiftool -ee -n -GPSLatitude -GPSLongitude` on it RUNS times each, alternating, with the
 movie in the page cache. Reports the median wall time of each whole process and their
 ratio, the load's own time, and what the load read (rchar of /proc/self/io) against the
@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-PROBE = os.path.join(BUILD, "bin", "embedded_gps_probe")
+PROBE = os.path.join(BUILD, "bin", "probe_embedded_gps")
 RUNS = int(os.environ.get("RUNS", "5"))
 SIZE = int(os.environ.get("SIZE", str(1 << 30)))
 BLOCKS = int(os.environ.get("BLOCKS", "3600"))

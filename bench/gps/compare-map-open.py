@@ -9,7 +9,7 @@ with the camera's text log, in one run.
 Makes FILE0001.MP4, a movie of SIZE bytes (default 1 GiB, sparse) with BLOCKS freeGPS
 blocks (default 3600) listed in its moov, and FILE0002.MP4, the same movie without the
 list, with FILE0002.txt beside it holding the same fixes as the camera's text log. Then
-starts map_open_probe (the real window, under the X server in DISPLAY) on each RUNS times,
+starts probe_map_open (the real window, under the X server in DISPLAY) on each RUNS times,
 alternating, and reports the median seconds from start to the map page loaded and their
 ratio.
 """
@@ -22,7 +22,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-PROBE = os.path.join(BUILD, "bin", "map_open_probe")
+PROBE = os.path.join(BUILD, "bin", "probe_map_open")
 TOOL = os.path.join(BUILD, "bin", "rovana-gps")
 RUNS = int(os.environ.get("RUNS", "5"))
 SIZE = os.environ.get("SIZE", str(1 << 30))

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening one movie in the real window until its map page has loaded, for
 // bench/gps/compare-map-open.py:
-//   map_open_probe MOVIE
+//   probe_map_open MOVIE
 // prints "ready SECONDS": seconds from the start of main to the map page of the movie's
 // track loaded in the browser.
+#include "app/PlayerAssembly.h"
 #include "app/window/RovanaDlg.h"
 #include "map/WebBrowser2.h"
+#include "res/ControlIds.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -16,17 +18,18 @@
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: map_open_probe MOVIE\n");
+        std::fprintf(stderr, "usage: probe_map_open MOVIE\n");
         return 2;
     }
     QElapsedTimer clock;
     clock.start();
     PrepareBrowserEngine();
     QApplication app(argc, argv);
-    CRovanaDlg dialog;
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
     dialog.SetStartupMovies({argv[1]});
     dialog.show();
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(1003));
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
     QDeadlineTimer deadline(60000);
     while (!(browser->url().fileName() == "Google-earth.html" &&
              browser->GetReadyState() == CWebBrowser2::kComplete)) {

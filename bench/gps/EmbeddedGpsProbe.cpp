@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads one movie's track the way the player does, for bench/gps/compare-embedded-with-exiftool.py:
-//   embedded_gps_probe MOVIE
+//   probe_embedded_gps MOVIE
 // prints "source KIND fixes N seconds S rchar R read_bytes B size Z": the wall time of the
 // load and what it read, from /proc/self/io around it.
 #include "gps/GpsSource.h"
@@ -36,7 +36,7 @@ Io ReadIo() {
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: embedded_gps_probe MOVIE\n");
+        std::fprintf(stderr, "usage: probe_embedded_gps MOVIE\n");
         return 2;
     }
     struct stat info {};
