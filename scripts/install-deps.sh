@@ -19,15 +19,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
   # FFmpeg's libraries: the movie repair tells AAC frames apart with its decoder
   libavcodec-dev libavformat-dev libavutil-dev
-  # a second reader of the GPS blocks cameras put in their movies
-  libimage-exiftool-perl
   # VLC, the peer the playback benchmark compares with (bench/media/compare-with-gst-play.py)
   vlc-bin vlc-plugin-base vlc-plugin-video-output
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter
   cups printer-driver-cups-pdf poppler-utils
   # a second reader of the snapshot bitmaps
   imagemagick
-  # second readers of the GPS inside movies (exiftool) and of NMEA and GPX files (gpsbabel)
+  # second readers of the GPS inside movies and of the repaired copies (exiftool), and of NMEA
+  # and GPX files (gpsbabel)
   libimage-exiftool-perl gpsbabel
   # a case-insensitive FAT card image for the playlist tests, where the kernel mounts one
   dosfstools
