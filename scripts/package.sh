@@ -11,7 +11,7 @@ build=${1:-build}
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake -S . -B "$build" >/dev/null
-targets=(rovana rovana-gps rovana_skin rovana_man rovana_changelog)
+targets=(rovana rovana-gps rovana_skin_folder rovana_man rovana_changelog)
 cmake --build "$build" --target help | grep -q '^rovana-repair:' && targets+=(rovana-repair)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 rm -f "$build"/rovana_*.deb
