@@ -16,12 +16,13 @@ public:
 
     bool OpenMovie(const std::string& path) override {
         const bool opened = m_player.OpenMovie(path, m_owner, m_videoRect());
-        if (!opened && m_openFailed)
-            m_openFailed(path);
+        // The engine has already told a movie cut short from other failures.
+        if (!opened && m_cutShort && m_player.GetOpenError() == MediaError::CutShort)
+            m_cutShort(path);
         return opened;
     }
     // Told of every movie that fails to open.
-    void OnOpenFailed(std::function<void(const std::string&)> failed) { m_openFailed = std::move(failed); }
+    void OnCutShortMovie(std::function<void(const std::string&)> cutShort) { m_cutShort = std::move(cutShort); }
     void CloseMovie() override { m_player.CloseMovie(); }
     void Play() override { m_player.Play(); }
     void Pause() override { m_player.Pause(); }
@@ -50,5 +51,5 @@ private:
     CMoviePlayer& m_player;
     WindowHandle m_owner;
     std::function<VideoRect()> m_videoRect;
-    std::function<void(const std::string&)> m_openFailed;
+    std::function<void(const std::string&)> m_cutShort;
 };

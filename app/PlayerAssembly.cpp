@@ -26,12 +26,12 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
         std::make_unique<CTrackPosition>(m_track, clock, w.ControlPorts(), *m_browser, mapPagePath);
     m_playback = std::make_unique<CPlaybackControl>(CPlaybackControl::Ports{
         *m_engine, m_playList, m_track, *m_trackPosition, w, w.ControlPorts(), *m_browser, mapPagePath});
-    // A movie of the playlist that will not open may be one a power loss cut short: the
-    // window offers to repair a copy (a child of the window, gone with it).
+    // A movie of the playlist that a power loss cut short will not open: the window offers to
+    // repair a copy (a child of the window, gone with it).
     auto* repairOffer = new CRepairOffer(&w, m_playList, [this](int index) {
         m_playback->OpenAndPlay(m_playList.SelectItem(index));
     });
-    m_engine->OnOpenFailed([repairOffer](const std::string& path) { repairOffer->OpenFailed(path); });
+    m_engine->OnCutShortMovie([repairOffer](const std::string& path) { repairOffer->MovieCutShort(path); });
     m_playListCommands = std::make_unique<CPlayListCommands>(
         CPlayListCommands::Ports{m_playList, *m_playback, w.ControlPorts(), m_files, m_prompt});
     m_snapshotCommands = std::make_unique<CSnapshotCommands>(

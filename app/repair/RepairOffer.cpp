@@ -5,7 +5,6 @@
 #include "app/playlist/PlayList.h"
 #include "app/repair/RepairTexts.h"
 #include "base/ChineseLocale.h"
-#include "repair/CutShortMovie.h"
 #include "repair/MovieRepair.h"
 
 #include <QCoreApplication>
@@ -35,8 +34,8 @@ CRepairOffer::~CRepairOffer() {
     }
 }
 
-void CRepairOffer::OpenFailed(const std::string& path) {
-    if (m_busy || !IsCutShortMovieFile(path))
+void CRepairOffer::MovieCutShort(const std::string& path) {
+    if (m_busy)
         return;
     m_busy = true;
     // Not from inside the play loop or the command that opened it: once they are done.

@@ -25,9 +25,9 @@ public:
     CRepairOffer(QWidget* window, CPlayList& playList, std::function<void(int index)> play);
     ~CRepairOffer() override;
 
-    // A movie failed to open; the offer comes once the window is back in its event loop,
-    // and only for a movie cut short.
-    void OpenFailed(const std::string& path);
+    // A movie of the playlist would not open because it was cut short; the offer comes once
+    // the window is back in its event loop.
+    void MovieCutShort(const std::string& path);
 
 private:
     void Offer(const std::string& path);
