@@ -17,8 +17,9 @@ PACKAGES=(
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
-  # FFmpeg's libraries: the movie repair tells AAC frames apart with its decoder
-  libavcodec-dev libavformat-dev libavutil-dev
+  # FFmpeg's libraries: the movie repair tells AAC frames apart with its decoder, and the
+  # player scales pictures to its window with the scaler
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # VLC, the peer the playback benchmark compares with (bench/media/compare-with-gst-play.py)
   vlc-bin vlc-plugin-base vlc-plugin-video-output
   # printing for real: a print scheduler, a PDF printer, and a PDF to image converter

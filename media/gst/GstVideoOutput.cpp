@@ -6,6 +6,7 @@
 #include "media/gst/GstSinks.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/VideoWidget.h"
+#include "media/gst/WindowScaler.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -22,6 +23,32 @@ namespace {
 // Frames at most this large are scaled on one thread; larger ones (4K) are split between
 // the cores, or scaling alone would hold up the picture.
 constexpr std::int64_t kOneThreadPixels = std::int64_t(1920) * 1088;
+
+// The elements between the queue and a sink that draws into the window. ximagesink cannot
+// scale, so the picture is scaled to the window and converted to its RGB in one pass, in
+// front of a converter that only works for the rare picture format the scaler does not take.
+// A sink that scales itself (xvimagesink) gets the general pair, which then passes pictures
+// through untouched. Each element drops frames that would come too late (QoS) instead of
+// working on them.
+std::vector<GstRef<GstElement>> ToWindowChain(const GstRef<GstElement>& queue, const GstRef<GstElement>& sink,
+                                              std::int32_t width, std::int32_t height) {
+    GstRef<GstElement> convert = Make("videoconvert");
+    if (!convert)
+        return {};
+    g_object_set(convert.get(), "qos", TRUE, nullptr);
+    if (ChooseVideoSinkFactory() == "ximagesink" && RegisterWindowScaler()) {
+        GstRef<GstElement> scaler = Make(kWindowScalerFactory);
+        if (scaler)
+            return {queue, convert, scaler, sink};
+    }
+    GstRef<GstElement> scale = Make("videoscale");
+    if (!scale)
+        return {};
+    const bool large = std::int64_t(width) * height > kOneThreadPixels;
+    const guint threads = large ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+    g_object_set(scale.get(), "qos", TRUE, "n-threads", threads, nullptr);
+    return {queue, scale, convert, sink};
+}
 
 } // namespace
 
@@ -65,22 +92,13 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
     std::vector<GstRef<GstElement>> chain;
     GstRef<GstElement> sink;
     if (m_windowHandle.load() != 0 && !ChooseVideoSinkFactory().empty()) {
-        // Scaling to the window comes before the colour conversion, in the decoder's YUV, so
-        // that conversion works on the window's pixels rather than on every pixel of a large
-        // movie. Both drop frames that would come too late (QoS) instead of working on them.
-        GstRef<GstElement> scale = Make("videoscale");
-        GstRef<GstElement> convert = Make("videoconvert");
         sink = Make(ChooseVideoSinkFactory().c_str());
-        if (scale && convert && sink) {
-            const bool large = std::int64_t(width) * height > kOneThreadPixels;
-            const guint threads = large ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
-            g_object_set(scale.get(), "qos", TRUE, "n-threads", threads, nullptr);
-            g_object_set(convert.get(), "qos", TRUE, nullptr);
+        if (sink) {
             // Frames are kept for snapshots as they leave the queue: the sink need not keep
             // its own last one.
             g_object_set(sink.get(), "handle-events", FALSE, "enable-last-sample", FALSE, "qos", TRUE,
                          nullptr);
-            chain = {queue, scale, convert, sink};
+            chain = ToWindowChain(queue, sink, width, height);
         }
     }
     if (chain.empty()) {
