@@ -200,8 +200,10 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in, GstCaps*, G
     const AVPixelFormat from = ToAv(GST_VIDEO_INFO_FORMAT(in)), to = ToAv(GST_VIDEO_INFO_FORMAT(out));
     if (from == AV_PIX_FMT_NONE || to == AV_PIX_FMT_NONE)
         return FALSE;
+    // Averaging the area each window pixel covers is the filter for shrinking a picture,
+    // and the cheapest of FFmpeg's smooth ones; for enlarging, it is bilinear.
     self->context = sws_getContext(GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in), from,
-                                   GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out), to, SWS_BILINEAR,
+                                   GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out), to, SWS_AREA,
                                    nullptr, nullptr, nullptr);
     if (!self->context)
         return FALSE;
