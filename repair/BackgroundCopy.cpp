@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/BackgroundCopy.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 // Less than this is left for the next time the walk moves on, unless it is the last.
 constexpr std::uint64_t kLeast = 4 << 20;
+// The most copied at once, so that a stop is heard soon.
+constexpr std::uint64_t kMost = 64 << 20;
 } // namespace
 
 CBackgroundCopy::CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from,
@@ -46,7 +49,9 @@ bool CBackgroundCopy::Finish(std::uint64_t end, const std::function<void(std::ui
             lock.lock();
         }
     }
-    return m_done && !m_failed;
+    if (!m_done || m_failed)
+        return false;
+    return m_copied <= end || m_file.CutBack(m_copied - end);
 }
 
 void CBackgroundCopy::Run() {
@@ -63,7 +68,7 @@ void CBackgroundCopy::Run() {
             m_changed.notify_all();
             return;
         }
-        const std::uint64_t from = m_copied, size = m_allowed - m_copied;
+        const std::uint64_t from = m_copied, size = std::min(m_allowed - m_copied, kMost);
         lock.unlock();
         const bool ok = m_file.CopyFrom(m_fromFd, from, size, m_cancel, nullptr);
         lock.lock();

@@ -11,9 +11,10 @@
 #include <mutex>
 #include <thread>
 
-// Copies the media data into the new file on a thread of its own while the walk goes on
-// ahead of it: the copy may go as far as the walk has gone, so the two overlap and the
-// repair takes little longer than the copy alone.
+// Copies the media data into the new file on a thread of its own while the walk reads it:
+// the copy runs ahead to the data's end, and once the walk has found where the last whole
+// sample ends, what lies beyond it is cut off again. The two overlap fully, and the repair
+// takes little longer than the copy alone.
 class CBackgroundCopy {
 public:
     CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from, const std::atomic<bool>* cancel);
@@ -23,8 +24,9 @@ public:
 
     // The copy may go up to upTo (offsets in the source only grow).
     void Allow(std::uint64_t upTo);
-    // Copies up to end and waits for it, telling how far it got now and then; false when
-    // the copy failed or was cancelled (the file says why).
+    // Makes the copy end at end: copies up to it and waits, telling how far it got now and
+    // then, or takes back what was copied beyond it. False when the copy failed or was
+    // cancelled (the file says why).
     bool Finish(std::uint64_t end, const std::function<void(std::uint64_t copied)>& progress);
 
 private:

@@ -181,12 +181,12 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
         return report;
     }
 
-    // The walk goes ahead; the copy follows it on its own thread.
+    // The copy runs to the data's end on its own thread while the walk reads the samples.
     CBackgroundCopy copy(file, in.brokenFile.Descriptor(), begin, options.cancel);
+    copy.Allow(end);
     WalkControl control;
     control.cancel = options.cancel;
     control.progress = [&](std::uint64_t done, std::uint64_t) {
-        copy.Allow(begin + done);
         if (options.progress)
             options.progress(0.9 * double(done) / double(span));
     };

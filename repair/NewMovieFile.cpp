@@ -68,6 +68,18 @@ bool CNewMovieFile::Write(const void* bytes, std::size_t size) {
     return true;
 }
 
+bool CNewMovieFile::CutBack(std::uint64_t bytes) {
+    if (m_fd < 0 || m_error)
+        return Fail(m_error);
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (end < 0 || std::uint64_t(end) < bytes)
+        return Fail(end < 0 ? errno : EINVAL);
+    const off_t at = end - static_cast<off_t>(bytes);
+    if (::ftruncate(m_fd, at) != 0 || ::lseek(m_fd, at, SEEK_SET) != at)
+        return Fail(errno);
+    return true;
+}
+
 bool CNewMovieFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t size) {
     if (m_fd < 0 || m_error)
         return Fail(m_error);

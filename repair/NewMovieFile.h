@@ -26,6 +26,9 @@ public:
     // Copies size bytes from fromFd at offset, in the kernel where it can.
     bool CopyFrom(int fromFd, std::uint64_t offset, std::uint64_t size, const std::atomic<bool>* cancel,
                   const std::function<void(std::uint64_t)>& copied);
+    // Takes back the last bytes written: the file ends bytes earlier, and writing goes on
+    // from there.
+    bool CutBack(std::uint64_t bytes);
     // Closes and gives the file the target's name; false (EEXIST when the name was taken
     // meanwhile) with the temporary file removed.
     bool Commit();
