@@ -137,8 +137,9 @@ void FreeContext(RovanaWindowScaler* self) {
 
 // Any size and any format of the other side, the rest (frame rate, interlacing) as it is.
 GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* caps, GstCaps* filter) {
-    GstCaps* result = gst_caps_new_empty();
-    for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+    // Whatever the one side takes, the other takes anything of its own kind.
+    GstCaps* result = gst_caps_is_any(caps) ? TemplateCaps(direction == GST_PAD_SINK) : gst_caps_new_empty();
+    for (guint i = 0; !gst_caps_is_any(caps) && i < gst_caps_get_size(caps); ++i) {
         if (!gst_caps_features_is_equal(gst_caps_get_features(caps, i), GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
             continue; // pictures in a GPU's memory are not for this element
         GstStructure* other = gst_structure_copy(gst_caps_get_structure(caps, i));
