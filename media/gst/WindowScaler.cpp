@@ -22,28 +22,36 @@ struct PictureFormat {
 
 // What an X window's visual takes, in the byte orders GStreamer and FFmpeg both name.
 constexpr PictureFormat kWindowFormats[] = {
-    {GST_VIDEO_FORMAT_BGRx, AV_PIX_FMT_BGR0},   {GST_VIDEO_FORMAT_RGBx, AV_PIX_FMT_RGB0},
-    {GST_VIDEO_FORMAT_xRGB, AV_PIX_FMT_0RGB},   {GST_VIDEO_FORMAT_xBGR, AV_PIX_FMT_0BGR},
-    {GST_VIDEO_FORMAT_BGRA, AV_PIX_FMT_BGRA},   {GST_VIDEO_FORMAT_RGBA, AV_PIX_FMT_RGBA},
-    {GST_VIDEO_FORMAT_ARGB, AV_PIX_FMT_ARGB},   {GST_VIDEO_FORMAT_ABGR, AV_PIX_FMT_ABGR},
-    {GST_VIDEO_FORMAT_RGB, AV_PIX_FMT_RGB24},   {GST_VIDEO_FORMAT_BGR, AV_PIX_FMT_BGR24},
+    {GST_VIDEO_FORMAT_BGRx, AV_PIX_FMT_BGR0},    {GST_VIDEO_FORMAT_RGBx, AV_PIX_FMT_RGB0},
+    {GST_VIDEO_FORMAT_xRGB, AV_PIX_FMT_0RGB},    {GST_VIDEO_FORMAT_xBGR, AV_PIX_FMT_0BGR},
+    {GST_VIDEO_FORMAT_BGRA, AV_PIX_FMT_BGRA},    {GST_VIDEO_FORMAT_RGBA, AV_PIX_FMT_RGBA},
+    {GST_VIDEO_FORMAT_ARGB, AV_PIX_FMT_ARGB},    {GST_VIDEO_FORMAT_ABGR, AV_PIX_FMT_ABGR},
+    {GST_VIDEO_FORMAT_RGB, AV_PIX_FMT_RGB24},    {GST_VIDEO_FORMAT_BGR, AV_PIX_FMT_BGR24},
     {GST_VIDEO_FORMAT_RGB16, AV_PIX_FMT_RGB565}, {GST_VIDEO_FORMAT_BGR16, AV_PIX_FMT_BGR565},
     {GST_VIDEO_FORMAT_RGB15, AV_PIX_FMT_RGB555}, {GST_VIDEO_FORMAT_BGR15, AV_PIX_FMT_BGR555},
 };
 
 // What the decoders of camera movies hand over; a picture already in RGB is scaled as well.
 constexpr PictureFormat kPictureFormats[] = {
-    {GST_VIDEO_FORMAT_I420, AV_PIX_FMT_YUV420P},       {GST_VIDEO_FORMAT_YV12, AV_PIX_FMT_YUV420P},
-    {GST_VIDEO_FORMAT_NV12, AV_PIX_FMT_NV12},          {GST_VIDEO_FORMAT_NV21, AV_PIX_FMT_NV21},
-    {GST_VIDEO_FORMAT_Y42B, AV_PIX_FMT_YUV422P},       {GST_VIDEO_FORMAT_Y444, AV_PIX_FMT_YUV444P},
-    {GST_VIDEO_FORMAT_Y41B, AV_PIX_FMT_YUV411P},       {GST_VIDEO_FORMAT_YUY2, AV_PIX_FMT_YUYV422},
-    {GST_VIDEO_FORMAT_UYVY, AV_PIX_FMT_UYVY422},       {GST_VIDEO_FORMAT_GRAY8, AV_PIX_FMT_GRAY8},
-    {GST_VIDEO_FORMAT_I420_10LE, AV_PIX_FMT_YUV420P10LE}, {GST_VIDEO_FORMAT_I422_10LE, AV_PIX_FMT_YUV422P10LE},
-    {GST_VIDEO_FORMAT_Y444_10LE, AV_PIX_FMT_YUV444P10LE}, {GST_VIDEO_FORMAT_P010_10LE, AV_PIX_FMT_P010LE},
+    {GST_VIDEO_FORMAT_I420, AV_PIX_FMT_YUV420P},
+    {GST_VIDEO_FORMAT_YV12, AV_PIX_FMT_YUV420P},
+    {GST_VIDEO_FORMAT_NV12, AV_PIX_FMT_NV12},
+    {GST_VIDEO_FORMAT_NV21, AV_PIX_FMT_NV21},
+    {GST_VIDEO_FORMAT_Y42B, AV_PIX_FMT_YUV422P},
+    {GST_VIDEO_FORMAT_Y444, AV_PIX_FMT_YUV444P},
+    {GST_VIDEO_FORMAT_Y41B, AV_PIX_FMT_YUV411P},
+    {GST_VIDEO_FORMAT_YUY2, AV_PIX_FMT_YUYV422},
+    {GST_VIDEO_FORMAT_UYVY, AV_PIX_FMT_UYVY422},
+    {GST_VIDEO_FORMAT_GRAY8, AV_PIX_FMT_GRAY8},
+    {GST_VIDEO_FORMAT_I420_10LE, AV_PIX_FMT_YUV420P10LE},
+    {GST_VIDEO_FORMAT_I422_10LE, AV_PIX_FMT_YUV422P10LE},
+    {GST_VIDEO_FORMAT_Y444_10LE, AV_PIX_FMT_YUV444P10LE},
+    {GST_VIDEO_FORMAT_P010_10LE, AV_PIX_FMT_P010LE},
 };
 
 AVPixelFormat ToAv(GstVideoFormat format) {
-    for (std::span<const PictureFormat> table : {std::span<const PictureFormat>(kPictureFormats), std::span<const PictureFormat>(kWindowFormats)})
+    for (std::span<const PictureFormat> table :
+         {std::span<const PictureFormat>(kPictureFormats), std::span<const PictureFormat>(kWindowFormats)})
         for (const PictureFormat& entry : table)
             if (entry.gst == format)
                 return entry.av;
@@ -107,7 +115,8 @@ void Planes(GstVideoFrame* frame, std::uint8_t* data[4], int stride[4]) {
     for (guint i = 0; i < GST_VIDEO_FRAME_N_PLANES(frame) && i < 4; ++i) {
         data[i] = static_cast<std::uint8_t*>(byComponent ? GST_VIDEO_FRAME_COMP_DATA(frame, i)
                                                          : GST_VIDEO_FRAME_PLANE_DATA(frame, i));
-        stride[i] = byComponent ? GST_VIDEO_FRAME_COMP_STRIDE(frame, i) : GST_VIDEO_FRAME_PLANE_STRIDE(frame, i);
+        stride[i] =
+            byComponent ? GST_VIDEO_FRAME_COMP_STRIDE(frame, i) : GST_VIDEO_FRAME_PLANE_STRIDE(frame, i);
     }
 }
 
@@ -139,8 +148,9 @@ void FreeContext(RovanaWindowScaler* self) {
 GstCaps* TransformCaps(GstBaseTransform*, GstPadDirection direction, GstCaps* caps, GstCaps* filter) {
     // Whatever the one side takes, the other takes anything of its own kind.
     GstCaps* result = gst_caps_is_any(caps) ? TemplateCaps(direction == GST_PAD_SINK) : gst_caps_new_empty();
-    for (guint i = 0; !gst_caps_is_any(caps) && i < gst_caps_get_size(caps); ++i) {
-        if (!gst_caps_features_is_equal(gst_caps_get_features(caps, i), GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
+    for (guint i = 0; i < gst_caps_get_size(caps); ++i) { // ANY holds no structures
+        if (!gst_caps_features_is_equal(gst_caps_get_features(caps, i),
+                                        GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
             continue; // pictures in a GPU's memory are not for this element
         GstStructure* other = gst_structure_copy(gst_caps_get_structure(caps, i));
         gst_structure_set(other, "width", GST_TYPE_INT_RANGE, 1, G_MAXINT, "height", GST_TYPE_INT_RANGE, 1,
@@ -171,9 +181,10 @@ GstCaps* FixateCaps(GstBaseTransform*, GstPadDirection, GstCaps* caps, GstCaps* 
     gst_structure_get_int(from, "width", &width);
     gst_structure_get_int(from, "height", &height);
     gst_structure_get_fraction(from, "pixel-aspect-ratio", &parN, &parD);
-    const bool widthFixed = gst_structure_has_field(to, "width") && gst_value_is_fixed(gst_structure_get_value(to, "width"));
-    const bool heightFixed =
-        gst_structure_has_field(to, "height") && gst_value_is_fixed(gst_structure_get_value(to, "height"));
+    const auto fixed = [to](const char* field) {
+        return gst_structure_has_field(to, field) && gst_value_is_fixed(gst_structure_get_value(to, field));
+    };
+    const bool widthFixed = fixed("width"), heightFixed = fixed("height");
     if (width > 0 && height > 0 && parD > 0) {
         // The shape on screen, width:height, with square pixels on the other side.
         const double shape = double(width) * parN / (double(height) * parD);
@@ -203,9 +214,9 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in, GstCaps*, G
         return FALSE;
     // Averaging the area each window pixel covers is the filter for shrinking a picture,
     // and the cheapest of FFmpeg's smooth ones; for enlarging, it is bilinear.
-    self->context = sws_getContext(GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in), from,
-                                   GST_VIDEO_INFO_WIDTH(out), GST_VIDEO_INFO_HEIGHT(out), to, SWS_AREA,
-                                   nullptr, nullptr, nullptr);
+    self->context =
+        sws_getContext(GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in), from, GST_VIDEO_INFO_WIDTH(out),
+                       GST_VIDEO_INFO_HEIGHT(out), to, SWS_AREA, nullptr, nullptr, nullptr);
     if (!self->context)
         return FALSE;
     const int* matrix = sws_getCoefficients(SwsColourSpace(in->colorimetry.matrix));
@@ -251,8 +262,8 @@ static void rovana_window_scaler_class_init(RovanaWindowScalerClass* klass) {
     for (const bool windowSide : {false, true}) {
         GstCaps* caps = TemplateCaps(windowSide);
         gst_element_class_add_pad_template(
-            element, gst_pad_template_new(windowSide ? "src" : "sink", windowSide ? GST_PAD_SRC : GST_PAD_SINK,
-                                          GST_PAD_ALWAYS, caps));
+            element, gst_pad_template_new(windowSide ? "src" : "sink",
+                                          windowSide ? GST_PAD_SRC : GST_PAD_SINK, GST_PAD_ALWAYS, caps));
         gst_caps_unref(caps);
     }
     auto* transform = GST_BASE_TRANSFORM_CLASS(klass);

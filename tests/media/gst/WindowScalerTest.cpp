@@ -5,14 +5,13 @@
 #include "media/gst/WindowScaler.h"
 
 #include <gst/app/gstappsink.h>
-#include <gst/video/video.h>
 #include <gst/gst.h>
-
-#include <gtest/gtest.h>
+#include <gst/video/video.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,8 @@ constexpr char kBars[] = "pattern=smpte";
 // the given size.
 Picture Render(const std::string& pattern, const std::string& source, const std::string& through, int width,
                int height) {
-    const std::string description = "videotestsrc num-buffers=1 " + pattern + " ! " + source + " ! " + through +
-                                    " ! video/x-raw,format=BGRx,width=" + std::to_string(width) +
+    const std::string description = "videotestsrc num-buffers=1 " + pattern + " ! " + source + " ! " +
+                                    through + " ! video/x-raw,format=BGRx,width=" + std::to_string(width) +
                                     ",height=" + std::to_string(height) + " ! appsink name=out";
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
@@ -102,15 +101,16 @@ struct Case {
 // The colours and the picture's place come out as GStreamer's own pair makes them.
 TEST_F(WindowScalerTest, ScalesAndConvertsLikeVideoscaleAndVideoconvert) {
     const Case cases[] = {
-        {"HD I420, BT.709, down to the window", "video/x-raw,format=I420,width=1280,height=720,colorimetry=bt709",
-         580, 360},
+        {"HD I420, BT.709, down to the window",
+         "video/x-raw,format=I420,width=1280,height=720,colorimetry=bt709", 580, 360},
         {"SD I420, BT.601", "video/x-raw,format=I420,width=640,height=480,colorimetry=bt601", 580, 360},
         {"full range BT.601", "video/x-raw,format=I420,width=640,height=480,colorimetry=1:4:0:0", 580, 360},
         {"YV12: V before U", "video/x-raw,format=YV12,width=640,height=480,colorimetry=bt601", 580, 360},
         {"NV12", "video/x-raw,format=NV12,width=1920,height=1080,colorimetry=bt709", 580, 360},
         {"4:2:2 planar", "video/x-raw,format=Y42B,width=1280,height=720,colorimetry=bt709", 580, 360},
         {"4:2:2 packed", "video/x-raw,format=YUY2,width=1280,height=720,colorimetry=bt709", 580, 360},
-        {"10-bit BT.2020", "video/x-raw,format=I420_10LE,width=1920,height=1080,colorimetry=bt2020", 580, 360},
+        {"10-bit BT.2020", "video/x-raw,format=I420_10LE,width=1920,height=1080,colorimetry=bt2020", 580,
+         360},
         {"RGB in", "video/x-raw,format=BGRx,width=1280,height=720", 580, 360},
         {"odd sizes", "video/x-raw,format=I420,width=1279,height=719,colorimetry=bt709", 581, 361},
         {"up to full screen", "video/x-raw,format=I420,width=1280,height=720,colorimetry=bt709", 1920, 1200},
