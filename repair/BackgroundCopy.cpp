@@ -6,15 +6,13 @@
 #include <chrono>
 
 namespace {
-// Less than this is left for the next time the walk moves on, unless it is the last.
-constexpr std::uint64_t kLeast = 4 << 20;
 // The most copied at once, so that a stop is heard soon.
 constexpr std::uint64_t kMost = 64 << 20;
 } // namespace
 
-CBackgroundCopy::CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from,
+CBackgroundCopy::CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from, std::uint64_t to,
                                  const std::atomic<bool>* cancel)
-    : m_file(file), m_fromFd(fromFd), m_cancel(cancel), m_copied(from), m_allowed(from),
+    : m_file(file), m_fromFd(fromFd), m_cancel(cancel), m_copied(from), m_end(to),
       m_thread([this] { Run(); }) {}
 
 CBackgroundCopy::~CBackgroundCopy() {
@@ -26,18 +24,9 @@ CBackgroundCopy::~CBackgroundCopy() {
     m_thread.join();
 }
 
-void CBackgroundCopy::Allow(std::uint64_t upTo) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (upTo > m_allowed && !m_final)
-            m_allowed = upTo;
-    }
-    m_changed.notify_all();
-}
-
 bool CBackgroundCopy::Finish(std::uint64_t end, const std::function<void(std::uint64_t)>& progress) {
     std::unique_lock lock(m_mutex);
-    m_allowed = end;
+    m_end = end;
     m_final = true;
     m_changed.notify_all();
     while (!m_done && !m_failed) {
@@ -57,18 +46,19 @@ bool CBackgroundCopy::Finish(std::uint64_t end, const std::function<void(std::ui
 void CBackgroundCopy::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
-            return m_stop || (m_final && m_copied >= m_allowed) || m_allowed - m_copied >= kLeast ||
-                   (m_final && m_allowed > m_copied);
-        });
         if (m_stop)
             return;
-        if (m_final && m_copied >= m_allowed) {
-            m_done = true;
-            m_changed.notify_all();
-            return;
+        if (m_copied >= m_end) {
+            // At the data's end, or already past the end Finish set: done once it is set.
+            if (m_final) {
+                m_done = true;
+                m_changed.notify_all();
+                return;
+            }
+            m_changed.wait(lock, [this] { return m_stop || m_final; });
+            continue;
         }
-        const std::uint64_t from = m_copied, size = std::min(m_allowed - m_copied, kMost);
+        const std::uint64_t from = m_copied, size = std::min(m_end - m_copied, kMost);
         lock.unlock();
         const bool ok = m_file.CopyFrom(m_fromFd, from, size, m_cancel, nullptr);
         lock.lock();

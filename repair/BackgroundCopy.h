@@ -17,13 +17,13 @@
 // takes little longer than the copy alone.
 class CBackgroundCopy {
 public:
-    CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from, const std::atomic<bool>* cancel);
+    // Starts copying the source's bytes from..to.
+    CBackgroundCopy(CNewMovieFile& file, int fromFd, std::uint64_t from, std::uint64_t to,
+                    const std::atomic<bool>* cancel);
     ~CBackgroundCopy(); // stops the copy, if still going, and waits for it
     CBackgroundCopy(const CBackgroundCopy&) = delete;
     CBackgroundCopy& operator=(const CBackgroundCopy&) = delete;
 
-    // The copy may go up to upTo (offsets in the source only grow).
-    void Allow(std::uint64_t upTo);
     // Makes the copy end at end: copies up to it and waits, telling how far it got now and
     // then, or takes back what was copied beyond it. False when the copy failed or was
     // cancelled (the file says why).
@@ -37,9 +37,9 @@ private:
     const std::atomic<bool>* m_cancel;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::uint64_t m_copied;  // the next offset to copy
-    std::uint64_t m_allowed; // the copy may go up to here
-    bool m_final = false;    // m_allowed is the end
+    std::uint64_t m_copied; // the next offset to copy
+    std::uint64_t m_end;    // the copy goes up to here
+    bool m_final = false;   // Finish has set m_end
     bool m_stop = false;
     bool m_failed = false;
     bool m_done = false;

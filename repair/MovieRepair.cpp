@@ -182,8 +182,7 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
     }
 
     // The copy runs to the data's end on its own thread while the walk reads the samples.
-    CBackgroundCopy copy(file, in.brokenFile.Descriptor(), begin, options.cancel);
-    copy.Allow(end);
+    CBackgroundCopy copy(file, in.brokenFile.Descriptor(), begin, end, options.cancel);
     WalkControl control;
     control.cancel = options.cancel;
     control.progress = [&](std::uint64_t done, std::uint64_t) {
