@@ -6,13 +6,9 @@
 // Opens MOVIE (its GPS log where the camera keeps it) in the real window, waits for the map
 // page, then runs TICKS ticks (default 1000) one after another with the event loop turning
 // between them, and prints "ticks N median_ms M worst_ms W records R".
-#include "app/PlayerAssembly.h"
-#include "app/window/RovanaDlg.h"
-#include "map/WebBrowser2.h"
-#include "res/ControlIds.h"
+#include "bench/MovieWindow.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -29,19 +25,11 @@ int main(int argc, char* argv[]) {
     PrepareBrowserEngine();
     QApplication app(argc, argv);
     CPlayerAssembly program;
-    CRovanaDlg& dialog = program.Window();
-    dialog.SetStartupMovies({argv[1]});
-    dialog.show();
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
-    QDeadlineTimer deadline(60000);
-    while (!(program.Player().IsPlaying() && browser->url().fileName() == "Google-earth.html" &&
-             browser->GetReadyState() == CWebBrowser2::kComplete)) {
-        if (deadline.hasExpired()) {
-            std::fprintf(stderr, "the movie and its page did not come up\n");
-            return 1;
-        }
-        QTest::qWait(20);
+    if (!ShowMovieWithMap(program, argv[1], true)) {
+        std::fprintf(stderr, "the movie and its page did not come up\n");
+        return 1;
     }
+    CRovanaDlg& dialog = program.Window();
     dialog.KillTimer(TIMER_PLAY); // the probe ticks it itself
 
     std::vector<double> costs;

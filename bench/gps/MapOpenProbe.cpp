@@ -5,13 +5,9 @@
 //   probe_map_open MOVIE
 // prints "ready SECONDS": seconds from the start of main to the map page of the movie's
 // track loaded in the browser.
-#include "app/PlayerAssembly.h"
-#include "app/window/RovanaDlg.h"
-#include "map/WebBrowser2.h"
-#include "res/ControlIds.h"
+#include "bench/MovieWindow.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -26,20 +22,11 @@ int main(int argc, char* argv[]) {
     PrepareBrowserEngine();
     QApplication app(argc, argv);
     CPlayerAssembly program;
-    CRovanaDlg& dialog = program.Window();
-    dialog.SetStartupMovies({argv[1]});
-    dialog.show();
-    auto* browser = qobject_cast<CWebBrowser2*>(dialog.GetDlgItem(ControlId::kBrowser));
-    QDeadlineTimer deadline(60000);
-    while (!(browser->url().fileName() == "Google-earth.html" &&
-             browser->GetReadyState() == CWebBrowser2::kComplete)) {
-        if (deadline.hasExpired()) {
-            std::fprintf(stderr, "the map page did not come up\n");
-            return 1;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!ShowMovieWithMap(program, argv[1], false)) {
+        std::fprintf(stderr, "the map page did not come up\n");
+        return 1;
     }
     std::printf("ready %.4f\n", clock.nsecsElapsed() / 1e9);
-    dialog.Playback().OnClose();
+    program.Window().Playback().OnClose();
     return 0;
 }
