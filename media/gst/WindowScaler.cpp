@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/gst/WindowScaler.h"
 
+#include "media/gst/HalvedFrame.h"
+
 #include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 
@@ -127,6 +129,7 @@ extern "C" {
 struct RovanaWindowScaler {
     GstVideoFilter parent;
     SwsContext* context;
+    HalvedFrame* halved; // the picture halved before scaling, when it is far larger than the window
 };
 
 struct RovanaWindowScalerClass {
@@ -212,11 +215,17 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in, GstCaps*, G
     const AVPixelFormat from = ToAv(GST_VIDEO_INFO_FORMAT(in)), to = ToAv(GST_VIDEO_INFO_FORMAT(out));
     if (from == AV_PIX_FMT_NONE || to == AV_PIX_FMT_NONE)
         return FALSE;
+    // FFmpeg's scaler filters every row of the picture across its whole width: halving a
+    // full-HD picture first, at a fraction of that work, leaves it a quarter of the rows
+    // and half the width to filter.
+    const int outWidth = GST_VIDEO_INFO_WIDTH(out), outHeight = GST_VIDEO_INFO_HEIGHT(out);
+    const bool halved = self->halved->Prepare(*in, outWidth, outHeight) > 0;
+    const int width = halved ? self->halved->Width() : GST_VIDEO_INFO_WIDTH(in);
+    const int height = halved ? self->halved->Height() : GST_VIDEO_INFO_HEIGHT(in);
     // Averaging the area each window pixel covers is the filter for shrinking a picture,
     // and the cheapest of FFmpeg's smooth ones; for enlarging, it is bilinear.
     self->context =
-        sws_getContext(GST_VIDEO_INFO_WIDTH(in), GST_VIDEO_INFO_HEIGHT(in), from, GST_VIDEO_INFO_WIDTH(out),
-                       GST_VIDEO_INFO_HEIGHT(out), to, SWS_AREA, nullptr, nullptr, nullptr);
+        sws_getContext(width, height, from, outWidth, outHeight, to, SWS_AREA, nullptr, nullptr, nullptr);
     if (!self->context)
         return FALSE;
     const int* matrix = sws_getCoefficients(SwsColourSpace(in->colorimetry.matrix));
@@ -233,9 +242,14 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in, GstVideo
     std::uint8_t* from[4];
     std::uint8_t* to[4];
     int fromStride[4], toStride[4];
-    Planes(in, from, fromStride);
+    HalvedFrame& halved = *self->halved;
+    if (halved.Times() > 0)
+        halved.Halve(*in, from, fromStride);
+    else
+        Planes(in, from, fromStride);
     Planes(out, to, toStride);
-    sws_scale(self->context, from, fromStride, 0, GST_VIDEO_FRAME_HEIGHT(in), to, toStride);
+    sws_scale(self->context, from, fromStride, 0,
+              halved.Times() > 0 ? halved.Height() : GST_VIDEO_FRAME_HEIGHT(in), to, toStride);
     return GST_FLOW_OK;
 }
 
@@ -245,7 +259,9 @@ gboolean Stop(GstBaseTransform* transform) {
 }
 
 void Finalize(GObject* object) {
-    FreeContext(reinterpret_cast<RovanaWindowScaler*>(object));
+    auto* self = reinterpret_cast<RovanaWindowScaler*>(object);
+    FreeContext(self);
+    delete self->halved;
     G_OBJECT_CLASS(rovana_window_scaler_parent_class)->finalize(object);
 }
 
@@ -278,6 +294,7 @@ static void rovana_window_scaler_class_init(RovanaWindowScalerClass* klass) {
 
 static void rovana_window_scaler_init(RovanaWindowScaler* self) {
     self->context = nullptr;
+    self->halved = new HalvedFrame;
     // A picture that would come too late is dropped here rather than scaled.
     gst_base_transform_set_qos_enabled(GST_BASE_TRANSFORM(self), TRUE);
 }

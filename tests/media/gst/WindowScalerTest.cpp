@@ -113,6 +113,11 @@ TEST_F(WindowScalerTest, ScalesAndConvertsLikeVideoscaleAndVideoconvert) {
          360},
         {"RGB in", "video/x-raw,format=BGRx,width=1280,height=720", 580, 360},
         {"odd sizes", "video/x-raw,format=I420,width=1279,height=719,colorimetry=bt709", 581, 361},
+        // Pictures at least twice the window's size are halved first.
+        {"4K, halved twice", "video/x-raw,format=I420,width=3840,height=2160,colorimetry=bt709", 580, 360},
+        {"odd sizes, halved", "video/x-raw,format=I420,width=1283,height=723,colorimetry=bt709", 581, 361},
+        {"4:1:1 planar, halved", "video/x-raw,format=Y41B,width=1920,height=1080,colorimetry=bt709", 580,
+         360},
         {"up to full screen", "video/x-raw,format=I420,width=1280,height=720,colorimetry=bt709", 1920, 1200},
     };
     for (const Case& c : cases) {
