@@ -272,7 +272,11 @@
         // The map takes the element's place: its "Loading..." goes.
         while (element.firstChild)
             element.removeChild(element.firstChild);
-        var map = L.map(element, { maxZoom: MAX_ZOOM, zoomControl: true, attributionControl: true });
+        // Tiles show at once, without fading in: the map follows the car, so new tiles come
+        // into view every few seconds, and each fade would draw the page sixty times a second.
+        var map = L.map(element, {
+            maxZoom: MAX_ZOOM, zoomControl: true, attributionControl: true, fadeAnimation: false
+        });
         this._leaflet = map;
         map.attributionControl.setPrefix('<a href="https://leafletjs.com">Leaflet</a>');
         map.createPane('rovanaBasemap').style.zIndex = 150; // under the tiles (200)
