@@ -62,25 +62,89 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
         return [];
     }
     // Rings of [longitude, latitude] in Web Mercator world units (0 to 1 across the world,
-    // y down), with their bounding box.
+    // y down), with their bounding box; and each ring's runs of CHUNK points with theirs, so
+    // that a tile finds the few runs that reach into it without looking at every point.
+    var CHUNK = 64;
     function shapeOf(rings) {
         var d = Math.PI / 180, limit = 85.0511287798;
-        var shape = { rings: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+        var shape = { rings: [], boxes: [], starts: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
         rings.forEach(function (ring) {
             var xy = new Float64Array(ring.length * 2);
+            // Run k spans points k * CHUNK to (k + 1) * CHUNK, sharing its last with the next.
+            var runs = Math.max(1, Math.ceil((ring.length - 1) / CHUNK));
+            var boxes = new Float64Array(runs * 4);
+            for (var k = 0; k < runs; ++k) {
+                boxes[4 * k] = boxes[4 * k + 1] = Infinity;
+                boxes[4 * k + 2] = boxes[4 * k + 3] = -Infinity;
+            }
             for (var i = 0; i < ring.length; ++i) {
                 var sin = Math.sin(Math.max(-limit, Math.min(limit, ring[i][1])) * d);
                 var x = (ring[i][0] + 180) / 360, y = 0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI);
                 xy[2 * i] = x;
                 xy[2 * i + 1] = y;
+                // The point belongs to the run it starts and to the run it ends.
+                var starts = Math.min(runs - 1, Math.floor(i / CHUNK)), ends = i > 0 ? Math.floor((i - 1) / CHUNK) : starts;
+                for (k = ends; k <= starts; ++k) {
+                    if (x < boxes[4 * k]) boxes[4 * k] = x;
+                    if (y < boxes[4 * k + 1]) boxes[4 * k + 1] = y;
+                    if (x > boxes[4 * k + 2]) boxes[4 * k + 2] = x;
+                    if (y > boxes[4 * k + 3]) boxes[4 * k + 3] = y;
+                }
                 if (x < shape.minX) shape.minX = x;
                 if (x > shape.maxX) shape.maxX = x;
                 if (y < shape.minY) shape.minY = y;
                 if (y > shape.maxY) shape.maxY = y;
             }
+            // How far along the ring each run starts: a border's dashes go on from there.
+            var starts = new Float64Array(runs), along = 0;
+            for (i = 1; i < ring.length; ++i) {
+                if ((i - 1) % CHUNK === 0)
+                    starts[(i - 1) / CHUNK] = along;
+                along += Math.hypot(xy[2 * i] - xy[2 * i - 2], xy[2 * i + 1] - xy[2 * i - 1]);
+            }
             shape.rings.push(xy);
+            shape.boxes.push(boxes);
+            shape.starts.push(starts);
         });
         return shape;
+    }
+
+    function overlaps(boxes, k, box) {
+        return !(boxes[4 * k + 2] < box.minX || boxes[4 * k] > box.maxX || boxes[4 * k + 3] < box.minY ||
+                 boxes[4 * k + 1] > box.maxY);
+    }
+    function reaches(shape, box) {
+        return !(shape.maxX < box.minX || shape.minX > box.maxX || shape.maxY < box.minY || shape.minY > box.maxY);
+    }
+    // Whether any of the shape's lines runs through the box.
+    function crosses(shape, box) {
+        for (var r = 0; r < shape.boxes.length; ++r)
+            for (var k = 0; k < shape.boxes[r].length / 4; ++k)
+                if (overlaps(shape.boxes[r], k, box))
+                    return true;
+        return false;
+    }
+    // Whether the point lies inside the shape (even-odd over its rings, so lakes are holes):
+    // the edges a ray to its right crosses, looking only at runs beside the point.
+    function contains(shape, px, py) {
+        var inside = false;
+        for (var r = 0; r < shape.rings.length; ++r) {
+            var xy = shape.rings[r], boxes = shape.boxes[r], n = xy.length / 2;
+            for (var k = 0; k < boxes.length / 4; ++k) {
+                if (boxes[4 * k + 1] > py || boxes[4 * k + 3] < py || boxes[4 * k + 2] < px)
+                    continue;
+                var end = Math.min(n - 1, (k + 1) * CHUNK);
+                for (var i = k * CHUNK; i < end; ++i) {
+                    var y0 = xy[2 * i + 1], y1 = xy[2 * i + 3];
+                    if ((y0 > py) !== (y1 > py)) {
+                        var x0 = xy[2 * i], x1 = xy[2 * i + 2];
+                        if (px < x0 + (py - y0) * (x1 - x0) / (y1 - y0))
+                            inside = !inside;
+                    }
+                }
+            }
+        }
+        return inside;
     }
 
     // The world map as tiles drawn here on canvases: each tile draws only the shapes that
@@ -102,42 +166,78 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
             });
             return tile;
         },
+        // A tile deep inside a country draws none of the country's thousands of points: the
+        // land is a plain fill there. A tile a coast or border runs through traces only the
+        // runs that reach it.
         _draw: function (tile, coords, size, data) {
             var scale = size.x * Math.pow(2, coords.z), ox = coords.x * size.x, oy = coords.y * size.y;
             var margin = 2 / scale; // a line's width past the edge
-            var minX = ox / scale - margin, maxX = (ox + size.x) / scale + margin;
-            var minY = oy / scale - margin, maxY = (oy + size.y) / scale + margin;
-            var ctx = tile.getContext('2d');
-            var trace = function (shape, close) {
-                if (shape.maxX < minX || shape.minX > maxX || shape.maxY < minY || shape.minY > maxY)
-                    return false;
-                shape.rings.forEach(function (xy) {
-                    ctx.moveTo(xy[0] * scale - ox, xy[1] * scale - oy);
-                    for (var i = 2; i < xy.length; i += 2)
-                        ctx.lineTo(xy[i] * scale - ox, xy[i + 1] * scale - oy);
-                    if (close)
-                        ctx.closePath();
-                });
-                return true;
+            var box = {
+                minX: ox / scale - margin, maxX: (ox + size.x) / scale + margin,
+                minY: oy / scale - margin, maxY: (oy + size.y) / scale + margin
             };
-            ctx.beginPath();
-            var anyLand = false;
-            data.land.forEach(function (shape) { anyLand = trace(shape, true) || anyLand; });
-            if (anyLand) {
-                ctx.fillStyle = LAND;
-                ctx.fill('evenodd');
+            var ctx = tile.getContext('2d');
+            var coast = new Path2D(), anyCoast = false, covered = false;
+            var trace = function (path, xy, from, to) {
+                path.moveTo(xy[2 * from] * scale - ox, xy[2 * from + 1] * scale - oy);
+                for (var i = from + 1; i <= to; ++i)
+                    path.lineTo(xy[2 * i] * scale - ox, xy[2 * i + 1] * scale - oy);
+            };
+            data.land.forEach(function (shape) {
+                if (!reaches(shape, box))
+                    return;
+                if (!crosses(shape, box)) {
+                    covered = covered || contains(shape, (box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
+                    return;
+                }
+                // A run that stays out of the tile is drawn as the line from its first point to
+                // its last: both lie in the run's box, away from the tile, so the shape covers
+                // the tile as before and the line is never seen.
+                shape.rings.forEach(function (xy, r) {
+                    var boxes = shape.boxes[r], n = xy.length / 2;
+                    coast.moveTo(xy[0] * scale - ox, xy[1] * scale - oy);
+                    for (var k = 0; k < boxes.length / 4; ++k) {
+                        var end = Math.min(n - 1, (k + 1) * CHUNK);
+                        for (var i = overlaps(boxes, k, box) ? k * CHUNK + 1 : end; i <= end; ++i)
+                            coast.lineTo(xy[2 * i] * scale - ox, xy[2 * i + 1] * scale - oy);
+                    }
+                    coast.closePath();
+                });
+                anyCoast = true;
+            });
+            ctx.fillStyle = LAND;
+            if (covered)
+                ctx.fillRect(0, 0, size.x, size.y);
+            if (anyCoast) {
+                ctx.fill(coast, 'evenodd');
                 ctx.strokeStyle = COAST;
                 ctx.lineWidth = 1;
-                ctx.stroke();
+                // Round corners keep the line within half its width of the coast: a mitred one
+                // juts out, up to five times that, from a sharp turn outside the tile.
+                ctx.lineJoin = 'round';
+                ctx.stroke(coast);
+                ctx.lineJoin = 'miter';
             }
-            ctx.beginPath();
-            var anyBorder = false;
-            data.borders.forEach(function (shape) { anyBorder = trace(shape, false) || anyBorder; });
-            if (anyBorder) {
-                ctx.strokeStyle = BORDER;
-                ctx.setLineDash([4, 3]);
-                ctx.stroke();
-            }
+            // Each stretch of a border through the tile is drawn with its dashes where they fall
+            // on the whole line, so that they meet those of the next tile.
+            ctx.strokeStyle = BORDER;
+            ctx.setLineDash([4, 3]);
+            data.borders.forEach(function (shape) {
+                if (!reaches(shape, box))
+                    return;
+                var xy = shape.rings[0], boxes = shape.boxes[0], n = xy.length / 2, runs = boxes.length / 4;
+                for (var k = 0; k < runs; ++k) {
+                    if (!overlaps(boxes, k, box))
+                        continue;
+                    var first = k;
+                    while (k + 1 < runs && overlaps(boxes, k + 1, box))
+                        ++k;
+                    var stretch = new Path2D();
+                    trace(stretch, xy, first * CHUNK, Math.min(n - 1, (k + 1) * CHUNK));
+                    ctx.lineDashOffset = shape.starts[0][first] * scale;
+                    ctx.stroke(stretch);
+                }
+            });
         }
     });
 

@@ -239,6 +239,21 @@ TEST_F(MapView, TrackOverTheOfflineWorldMap) {
     EXPECT_GT(overLand, samples / 2);
     EXPECT_GE(overWater, 3);
     EXPECT_GE(overLand + overWater, samples * 3 / 4);
+
+    // Close in, far from any coast, a tile is all land or all water: inland China, the
+    // Caspian Sea (a hole in the land around it), and the open South China Sea.
+    const struct {
+        double latitude, longitude;
+        const QColor& colour;
+    } closeViews[] = {{28.2, 112.9, kLand}, {42.0, 50.5, kWater}, {18.0, 116.0, kWater}};
+    for (const auto& view : closeViews) {
+        SCOPED_TRACE(std::to_string(view.latitude) + ", " + std::to_string(view.longitude));
+        Eval("map._leaflet.setView([" + std::to_string(view.latitude) + ", " +
+             std::to_string(view.longitude) + "], 15, { animate: false })");
+        const QPoint centre = PixelOf(view.latitude, view.longitude);
+        for (const QPoint& at : {centre, centre + QPoint(70, 50), centre - QPoint(70, 50)})
+            EXPECT_TRUE(Shows(at, view.colour)) << Text(Colour(at));
+    }
 }
 
 // In a view smaller than the page's map box (as in the player's window), the tile credits
