@@ -63,10 +63,6 @@ int HalvedFrame::Height() const {
 }
 
 void HalvedFrame::Halve(const GstVideoFrame& frame, std::uint8_t* data[4], int stride[4]) {
-    for (int i = 0; i < 4; ++i) {
-        data[i] = nullptr;
-        stride[i] = 0;
-    }
     if (m_levels.empty())
         return;
     for (std::size_t c = 0; c < m_levels.front().size() && c < 4; ++c) {

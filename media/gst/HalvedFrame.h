@@ -23,8 +23,8 @@ public:
     int Width() const;
     int Height() const;
 
-    // Halves the frame; data and stride are the last halving's components (Y, U, V; or the
-    // one grey plane), as FFmpeg's scaler takes them.
+    // Halves the frame; data and stride are set to the last halving's components (Y, U, V;
+    // or the one grey plane), as FFmpeg's scaler takes them, and the slots past them left.
     void Halve(const GstVideoFrame& frame, std::uint8_t* data[4], int stride[4]);
 
 private:

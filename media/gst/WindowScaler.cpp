@@ -107,13 +107,9 @@ int SwsColourSpace(GstVideoColorMatrix matrix) {
 }
 
 // The planes as FFmpeg wants them: a three-plane picture by component (Y, U, V; YV12 keeps
-// V before U in memory), any other by plane.
+// V before U in memory), any other by plane. Slots past the frame's planes are left as they are.
 void Planes(GstVideoFrame* frame, std::uint8_t* data[4], int stride[4]) {
     const bool byComponent = GST_VIDEO_FRAME_N_PLANES(frame) == 3;
-    for (guint i = 0; i < 4; ++i) {
-        data[i] = nullptr;
-        stride[i] = 0;
-    }
     for (guint i = 0; i < GST_VIDEO_FRAME_N_PLANES(frame) && i < 4; ++i) {
         data[i] = static_cast<std::uint8_t*>(byComponent ? GST_VIDEO_FRAME_COMP_DATA(frame, i)
                                                          : GST_VIDEO_FRAME_PLANE_DATA(frame, i));
@@ -239,9 +235,10 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in, GstVideo
     auto* self = reinterpret_cast<RovanaWindowScaler*>(filter);
     if (!self->context)
         return GST_FLOW_NOT_NEGOTIATED;
-    std::uint8_t* from[4];
-    std::uint8_t* to[4];
-    int fromStride[4], toStride[4];
+    // FFmpeg reads four slots on either side; those of planes a picture lacks stay empty.
+    std::uint8_t* from[4] = {};
+    std::uint8_t* to[4] = {};
+    int fromStride[4] = {}, toStride[4] = {};
     HalvedFrame& halved = *self->halved;
     if (halved.Times() > 0)
         halved.Halve(*in, from, fromStride);
