@@ -29,7 +29,7 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
                 basemap.data = {
                     land: polygonsOf(land).map(function (rings) { return shapeOf(rings); }),
                     borders: (borders.type === 'MultiLineString' ? borders.coordinates : []).map(function (line) {
-                        return shapeOf([line]);
+                        return measured(shapeOf([line]));
                     })
                 };
             } catch (error) {
@@ -67,7 +67,7 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
     var CHUNK = 64;
     function shapeOf(rings) {
         var d = Math.PI / 180, limit = 85.0511287798;
-        var shape = { rings: [], boxes: [], starts: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+        var shape = { rings: [], boxes: [], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
         rings.forEach(function (ring) {
             var xy = new Float64Array(ring.length * 2);
             // Run k spans points k * CHUNK to (k + 1) * CHUNK, sharing its last with the next.
@@ -83,8 +83,8 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
                 xy[2 * i] = x;
                 xy[2 * i + 1] = y;
                 // The point belongs to the run it starts and to the run it ends.
-                var starts = Math.min(runs - 1, Math.floor(i / CHUNK)), ends = i > 0 ? Math.floor((i - 1) / CHUNK) : starts;
-                for (k = ends; k <= starts; ++k) {
+                var opens = Math.min(runs - 1, Math.floor(i / CHUNK)), closes = i > 0 ? Math.floor((i - 1) / CHUNK) : opens;
+                for (k = closes; k <= opens; ++k) {
                     if (x < boxes[4 * k]) boxes[4 * k] = x;
                     if (y < boxes[4 * k + 1]) boxes[4 * k + 1] = y;
                     if (x > boxes[4 * k + 2]) boxes[4 * k + 2] = x;
@@ -95,16 +95,21 @@ window.rovanaWorldMap = function (L, config, fail, MAX_ZOOM) {
                 if (y < shape.minY) shape.minY = y;
                 if (y > shape.maxY) shape.maxY = y;
             }
-            // How far along the ring each run starts: a border's dashes go on from there.
-            var starts = new Float64Array(runs), along = 0;
-            for (i = 1; i < ring.length; ++i) {
+            shape.rings.push(xy);
+            shape.boxes.push(boxes);
+        });
+        return shape;
+    }
+    // A line's shape with how far along it each run starts: a border's dashes go on from there.
+    function measured(shape) {
+        shape.starts = shape.rings.map(function (xy, r) {
+            var starts = new Float64Array(shape.boxes[r].length / 4), along = 0;
+            for (var i = 1; i < xy.length / 2; ++i) {
                 if ((i - 1) % CHUNK === 0)
                     starts[(i - 1) / CHUNK] = along;
                 along += Math.hypot(xy[2 * i] - xy[2 * i - 2], xy[2 * i + 1] - xy[2 * i - 1]);
             }
-            shape.rings.push(xy);
-            shape.boxes.push(boxes);
-            shape.starts.push(starts);
+            return starts;
         });
         return shape;
     }
