@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/PictureHalving.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
+#include <sanitizer/asan_interface.h>
 #include <vector>
 
 namespace {
@@ -54,6 +57,78 @@ TEST(PictureHalvingTest, HalvesAWidePlaneWithinItsRows) {
             const int right = left + 1 < kWidth ? left + 1 : left, bottom = top + 1 < kHeight ? top + 1 : top;
             const int sum = (left + top) / 2 + (right + top) / 2 + (left + bottom) / 2 + (right + bottom) / 2;
             ASSERT_EQ(got, (sum + 2) / 4) << "at " << x << "," << y;
+        }
+}
+
+// The mean of the samples an output sample covers, found by walking them rather than by the
+// function's own formula: one, two or four of them, rounded half up.
+std::uint8_t CoveredMean(const std::vector<std::uint8_t>& plane, int stride, int width, int height, int x,
+                         int y) {
+    int sum = 0, count = 0;
+    for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row)
+        for (int column = 2 * x; column < std::min(2 * x + 2, width); ++column, ++count)
+            sum += plane[std::size_t(row) * stride + column];
+    return std::uint8_t((sum + count / 2) / count);
+}
+
+// A stride past the width, on an 8-byte boundary so that AddressSanitizer can mark exactly
+// the bytes between one row's end and the next row's start.
+int PaddedStride(int width) {
+    return (width + 15) / 8 * 8;
+}
+
+// Bytes a row does not own: under AddressSanitizer any read or write of them stops the test.
+// A plane ends with its last row's last sample or its padding, where the heap's red zone starts.
+void PoisonPadding(std::vector<std::uint8_t>& plane, int stride, int width, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t end = std::size_t(y) * stride + width;
+        ASAN_POISON_MEMORY_REGION(plane.data() + end,
+                                  std::min(std::size_t(stride - width), plane.size() - end));
+    }
+}
+
+void UnpoisonPlane(std::vector<std::uint8_t>& plane) {
+    ASAN_UNPOISON_MEMORY_REGION(plane.data(), plane.size());
+}
+
+// Against the covering mean on random planes: every width up to a few vector steps (the
+// vector loop alone, its tail alone, both, an odd column after either), picture widths, and
+// odd and even heights. The output rows end in guard bytes that must stay as they were.
+TEST(PictureHalvingTest, MatchesTheCoveredMeanOnRandomPlanes) {
+    std::vector<int> widths;
+    for (int width = 1; width <= 70; ++width)
+        widths.push_back(width);
+    widths.insert(widths.end(), {1919, 1920, 3840});
+    constexpr std::uint8_t kGuard = 0xA5;
+    std::mt19937 random(20260101);
+    // Values past either end are clamped, so black and white come often: the largest sums
+    // must not saturate.
+    std::uniform_int_distribution<int> value(-64, 319);
+    for (const int width : widths)
+        for (int height = 1; height <= 5; ++height) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            const int fromStride = PaddedStride(width);
+            std::vector<std::uint8_t> from(std::size_t(height - 1) * fromStride + width, kGuard);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    from[std::size_t(y) * fromStride + x] = std::uint8_t(std::clamp(value(random), 0, 255));
+            const int toWidth = HalvedLength(width), toHeight = HalvedLength(height);
+            const int toStride = PaddedStride(toWidth);
+            std::vector<std::uint8_t> to(std::size_t(toStride) * toHeight, kGuard);
+            PoisonPadding(from, fromStride, width, height);
+            PoisonPadding(to, toStride, toWidth, toHeight);
+            HalvePlane(from.data(), fromStride, width, height, to.data(), toStride);
+            UnpoisonPlane(from);
+            UnpoisonPlane(to);
+            for (int y = 0; y < toHeight; ++y) {
+                for (int x = 0; x < toWidth; ++x)
+                    ASSERT_EQ(to[std::size_t(y) * toStride + x],
+                              CoveredMean(from, fromStride, width, height, x, y))
+                        << "at " << x << "," << y;
+                for (int x = toWidth; x < toStride; ++x)
+                    ASSERT_EQ(to[std::size_t(y) * toStride + x], kGuard)
+                        << "written past the row at " << x << "," << y;
+            }
         }
 }
 
