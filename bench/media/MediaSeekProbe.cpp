@@ -13,6 +13,7 @@
 #include "media/OpenStrategy.h"
 #include "media/gst/GstBackend.h"
 #include "media/gst/GstSession.h"
+#include "media/gst/VideoDecoder.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -101,19 +102,20 @@ private:
 };
 
 // The reference: playbin as a minimal program uses it, drawing with the same sink into a
-// window of the same size.
+// window of the same size, and decoding with gst-libav: the engine's own decoder, known to
+// this process, stands aside while playbin picks its elements.
 class MinimalPlaybin {
 public:
     MinimalPlaybin(const std::string& uri, QWidget* window) {
-        m_playbin = gst_element_factory_make("playbin", nullptr);
-        m_sink = gst_element_factory_make("ximagesink", nullptr);
-        gst_object_ref(m_sink);
-        gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(m_sink),
-                                            static_cast<guintptr>(window->winId()));
-        g_object_set(m_playbin, "uri", uri.c_str(), "video-sink", m_sink, "audio-sink",
-                     gst_element_factory_make("autoaudiosink", nullptr), nullptr);
-        gst_element_set_state(m_playbin, GST_STATE_PAUSED);
-        gst_element_get_state(m_playbin, nullptr, nullptr, 10 * GST_SECOND);
+        GstPluginFeature* ours = gst_registry_lookup_feature(gst_registry_get(), kVideoDecoderFactory);
+        const guint rank = ours ? gst_plugin_feature_get_rank(ours) : 0;
+        if (ours)
+            gst_plugin_feature_set_rank(ours, GST_RANK_NONE);
+        Build(uri, window);
+        if (ours) {
+            gst_plugin_feature_set_rank(ours, rank);
+            gst_object_unref(ours);
+        }
     }
     ~MinimalPlaybin() {
         gst_element_set_state(m_playbin, GST_STATE_NULL);
@@ -130,6 +132,17 @@ public:
     GstElement* Sink() const { return m_sink; }
 
 private:
+    void Build(const std::string& uri, QWidget* window) {
+        m_playbin = gst_element_factory_make("playbin", nullptr);
+        m_sink = gst_element_factory_make("ximagesink", nullptr);
+        gst_object_ref(m_sink);
+        gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(m_sink),
+                                            static_cast<guintptr>(window->winId()));
+        g_object_set(m_playbin, "uri", uri.c_str(), "video-sink", m_sink, "audio-sink",
+                     gst_element_factory_make("autoaudiosink", nullptr), nullptr);
+        gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+        gst_element_get_state(m_playbin, nullptr, nullptr, 10 * GST_SECOND);
+    }
     GstElement* m_playbin = nullptr;
     GstElement* m_sink = nullptr;
 };

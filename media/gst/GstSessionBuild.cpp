@@ -4,6 +4,7 @@
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/PostedErrorWatch.h"
+#include "media/gst/VideoDecoder.h"
 
 #include <QObject>
 
@@ -66,6 +67,7 @@ GstSession::GstSession() = default;
 
 std::unique_ptr<GstSession> GstSession::Create() {
     gstsupport::InitLogging();
+    RegisterVideoDecoder();
     std::unique_ptr<GstSession> made(new GstSession());
     made->m_pipeline = GstRef<GstElement>(gst_pipeline_new(nullptr), RefMode::Adopt);
     if (!made->m_pipeline)

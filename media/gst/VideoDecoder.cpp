@@ -1,0 +1,403 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/gst/VideoDecoder.h"
+
+#include "media/DecodeThreadPlan.h"
+#include "media/gst/DecodedPicture.h"
+#include "media/gst/PictureFormats.h"
+
+#include <gst/video/gstvideodecoder.h>
+#include <gst/video/video.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstring>
+#include <string>
+
+GST_DEBUG_CATEGORY_STATIC(rovana_video_decoder_debug);
+#define GST_CAT_DEFAULT rovana_video_decoder_debug
+
+namespace {
+
+// A picture libavcodec never hands back (it was skipped, or broken beyond repair) is let go
+// once this many later pictures came out, or the base class would keep it for ever.
+constexpr guint32 kStalePictures = 48;
+
+// Both as parsed into whole access units by h264parse and h265parse.
+constexpr char kSinkCaps[] =
+    "video/x-h264, stream-format=(string){ avc, avc3, byte-stream }, alignment=(string)au; "
+    "video/x-h265, stream-format=(string){ hvc1, hev1, byte-stream }, alignment=(string)au";
+
+// What the output was last described as; a picture that differs brings a new description.
+struct OutputShape {
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    int width = 0;
+    int height = 0;
+    AVRational aspect{0, 1};
+    GstVideoColorimetry colours{};
+
+    bool operator==(const OutputShape& other) const {
+        return format == other.format && width == other.width && height == other.height &&
+               av_cmp_q(aspect, other.aspect) == 0 &&
+               gst_video_colorimetry_is_equal(&colours, &other.colours);
+    }
+};
+
+struct DecoderState {
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* picture = nullptr;
+    GstVideoCodecState* input = nullptr;
+    OutputShape shape;
+    bool negotiated = false;
+    bool wrapPictures = false; // downstream reads video metas: pictures leave in libavcodec's buffers
+
+    ~DecoderState() { Close(); }
+
+    void Close() {
+        avcodec_free_context(&context);
+        av_packet_free(&packet);
+        av_frame_free(&picture);
+        if (input)
+            gst_video_codec_state_unref(input);
+        input = nullptr;
+        negotiated = false;
+        shape = OutputShape{};
+    }
+};
+
+} // namespace
+
+extern "C" {
+
+struct RovanaVideoDecoder {
+    GstVideoDecoder parent;
+    DecoderState* state;
+};
+
+struct RovanaVideoDecoderClass {
+    GstVideoDecoderClass parent;
+};
+
+G_DEFINE_TYPE(RovanaVideoDecoder, rovana_video_decoder, GST_TYPE_VIDEO_DECODER)
+
+} // extern "C"
+
+namespace {
+
+DecoderState& StateOf(GstVideoDecoder* decoder) {
+    return *reinterpret_cast<RovanaVideoDecoder*>(decoder)->state;
+}
+
+std::string AvErrorText(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+bool OpenContext(GstVideoDecoder* decoder, DecoderState& state, GstVideoCodecState* input) {
+    const GstStructure* shape = gst_caps_get_structure(input->caps, 0);
+    const bool h265 = gst_structure_has_name(shape, "video/x-h265");
+    const AVCodec* codec = avcodec_find_decoder(h265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    if (!codec)
+        return false;
+    state.context = avcodec_alloc_context3(codec);
+    state.packet = av_packet_alloc();
+    state.picture = av_frame_alloc();
+    if (!state.context || !state.packet || !state.picture)
+        return false;
+    if (input->codec_data) {
+        GstMapInfo map;
+        if (gst_buffer_map(input->codec_data, &map, GST_MAP_READ)) {
+            // libavcodec reads its extradata a little past the end.
+            state.context->extradata =
+                static_cast<std::uint8_t*>(av_mallocz(map.size + AV_INPUT_BUFFER_PADDING_SIZE));
+            if (state.context->extradata) {
+                std::memcpy(state.context->extradata, map.data, map.size);
+                state.context->extradata_size = int(map.size);
+            }
+            gst_buffer_unmap(input->codec_data, &map);
+        }
+    }
+    const int threads =
+        DecodeThreads(h265 ? VideoCodec::H265 : VideoCodec::H264, GST_VIDEO_INFO_WIDTH(&input->info),
+                      GST_VIDEO_INFO_HEIGHT(&input->info));
+    state.context->thread_count = threads;
+    state.context->thread_type = threads == 1 ? 0 : FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (const int opened = avcodec_open2(state.context, codec, nullptr); opened < 0) {
+        GST_ELEMENT_ERROR(
+            decoder, LIBRARY, INIT, (nullptr),
+            ("libavcodec would not open its %s decoder: %s", codec->name, AvErrorText(opened).c_str()));
+        return false;
+    }
+    GST_INFO_OBJECT(decoder, "%s on %d thread(s) (0: libavcodec's choice)", codec->name, threads);
+    return true;
+}
+
+// Describes the output anew when the picture's format, size, shape or colours differ from
+// the last one's.
+bool Negotiate(GstVideoDecoder* decoder, DecoderState& state, const AVFrame& picture) {
+    OutputShape shape;
+    shape.format = static_cast<AVPixelFormat>(picture.format);
+    shape.width = picture.width;
+    shape.height = picture.height;
+    shape.aspect = picture.sample_aspect_ratio;
+    const GstVideoFormat format = ToGstFormat(shape.format);
+    if (format == GST_VIDEO_FORMAT_UNKNOWN) {
+        GST_ELEMENT_ERROR(decoder, STREAM, DECODE, (nullptr),
+                          ("pictures in a layout GStreamer has no name for (%s)",
+                           av_get_pix_fmt_name(shape.format) ? av_get_pix_fmt_name(shape.format) : "?"));
+        return false;
+    }
+    GstVideoInfo defaults;
+    if (!gst_video_info_set_format(&defaults, format, shape.width, shape.height))
+        return false;
+    shape.colours = defaults.colorimetry;
+    DescribeColours(picture, &shape.colours);
+    if (state.negotiated && shape == state.shape)
+        return true;
+    GstVideoCodecState* output =
+        gst_video_decoder_set_output_state(decoder, format, shape.width, shape.height, state.input);
+    if (!output)
+        return false;
+    output->info.colorimetry = shape.colours;
+    if (shape.aspect.num > 0 && shape.aspect.den > 0) {
+        GST_VIDEO_INFO_PAR_N(&output->info) = shape.aspect.num;
+        GST_VIDEO_INFO_PAR_D(&output->info) = shape.aspect.den;
+    }
+    gst_video_codec_state_unref(output);
+    state.shape = shape;
+    state.negotiated = gst_video_decoder_negotiate(decoder);
+    return state.negotiated;
+}
+
+// Lets go of the oldest pending pictures that libavcodec skipped: every picture comes out
+// within a few of its packet, so one far older than this one never will.
+void ReleaseStale(GstVideoDecoder* decoder, guint32 current) {
+    while (GstVideoCodecFrame* oldest = gst_video_decoder_get_oldest_frame(decoder)) {
+        if (oldest->system_frame_number + kStalePictures >= current) {
+            gst_video_codec_frame_unref(oldest);
+            return;
+        }
+        GST_DEBUG_OBJECT(decoder, "picture %u never came out", oldest->system_frame_number);
+        gst_video_decoder_release_frame(decoder, oldest);
+    }
+}
+
+GstFlowReturn Output(GstVideoDecoder* decoder, DecoderState& state, const AVFrame& picture) {
+    if (picture.pts == AV_NOPTS_VALUE)
+        return GST_FLOW_OK;
+    const auto number = static_cast<guint32>(picture.pts);
+    GstVideoCodecFrame* frame = gst_video_decoder_get_frame(decoder, int(number));
+    if (!frame)
+        return GST_FLOW_OK; // let go of already
+    if (!Negotiate(decoder, state, picture)) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return GST_FLOW_NOT_NEGOTIATED;
+    }
+    ReleaseStale(decoder, number);
+    if (gst_video_decoder_get_max_decode_time(decoder, frame) < 0) {
+        // Too late to show: dropped here, which tells the sink's QoS about it.
+        return gst_video_decoder_drop_frame(decoder, frame);
+    }
+    GstVideoCodecState* output = gst_video_decoder_get_output_state(decoder);
+    if (!output) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return GST_FLOW_NOT_NEGOTIATED;
+    }
+    GstBuffer* wrapped = state.wrapPictures ? WrapPicture(picture, output->info) : nullptr;
+    GstFlowReturn result = GST_FLOW_OK;
+    if (wrapped) {
+        frame->output_buffer = wrapped;
+    } else {
+        result = gst_video_decoder_allocate_output_frame(decoder, frame);
+        GstVideoFrame mapped;
+        if (result == GST_FLOW_OK &&
+            gst_video_frame_map(&mapped, &output->info, frame->output_buffer, GST_MAP_WRITE)) {
+            CopyPicture(picture, &mapped);
+            gst_video_frame_unmap(&mapped);
+        } else if (result == GST_FLOW_OK) {
+            result = GST_FLOW_ERROR;
+        }
+    }
+    gst_video_codec_state_unref(output);
+    if (result != GST_FLOW_OK) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return result;
+    }
+    return gst_video_decoder_finish_frame(decoder, frame);
+}
+
+// Takes every picture libavcodec has ready.
+GstFlowReturn Receive(GstVideoDecoder* decoder, DecoderState& state) {
+    for (;;) {
+        const int received = avcodec_receive_frame(state.context, state.picture);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return GST_FLOW_OK;
+        if (received < 0) {
+            GST_WARNING_OBJECT(decoder, "no picture: %s", AvErrorText(received).c_str());
+            return GST_FLOW_OK;
+        }
+        const GstFlowReturn result = Output(decoder, state, *state.picture);
+        av_frame_unref(state.picture);
+        if (result != GST_FLOW_OK)
+            return result;
+    }
+}
+
+// The picture will not be seen: before the place an accurate seek asked for, or already too
+// late. libavcodec then skips it where no later picture refers to it.
+bool Unseen(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
+    const GstSegment& segment = decoder->input_segment;
+    if (segment.format == GST_FORMAT_TIME && segment.rate > 0 && GST_CLOCK_TIME_IS_VALID(frame->pts) &&
+        GST_CLOCK_TIME_IS_VALID(frame->duration) && frame->pts + frame->duration <= segment.start)
+        return true;
+    return gst_video_decoder_get_max_decode_time(decoder, frame) < 0;
+}
+
+GstFlowReturn HandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
+    DecoderState& state = StateOf(decoder);
+    if (!state.context) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return GST_FLOW_NOT_NEGOTIATED;
+    }
+    GstMapInfo map;
+    if (!gst_buffer_map(frame->input_buffer, &map, GST_MAP_READ)) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return GST_FLOW_ERROR;
+    }
+    // libavcodec reads a little past a packet's end: the access unit goes into a padded copy.
+    const bool copied = av_new_packet(state.packet, int(map.size)) == 0;
+    if (copied)
+        std::memcpy(state.packet->data, map.data, map.size);
+    gst_buffer_unmap(frame->input_buffer, &map);
+    if (!copied) {
+        gst_video_decoder_release_frame(decoder, frame);
+        return GST_FLOW_ERROR;
+    }
+    state.packet->pts = frame->system_frame_number;
+    if (GST_VIDEO_CODEC_FRAME_IS_SYNC_POINT(frame))
+        state.packet->flags |= AV_PKT_FLAG_KEY;
+    state.context->skip_frame = Unseen(decoder, frame) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    const guint32 number = frame->system_frame_number;
+    gst_video_codec_frame_unref(frame); // the base class keeps it until the picture comes out
+
+    GstFlowReturn result = GST_FLOW_OK;
+    int sent = avcodec_send_packet(state.context, state.packet);
+    if (sent == AVERROR(EAGAIN)) {
+        // Pictures wait to be taken before the decoder takes more.
+        result = Receive(decoder, state);
+        sent = avcodec_send_packet(state.context, state.packet);
+    }
+    av_packet_unref(state.packet);
+    if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        // A broken access unit costs its own picture, not the movie.
+        GST_WARNING_OBJECT(decoder, "picture %u not decoded: %s", number, AvErrorText(sent).c_str());
+        if (GstVideoCodecFrame* lost = gst_video_decoder_get_frame(decoder, int(number)))
+            gst_video_decoder_release_frame(decoder, lost);
+    }
+    if (result != GST_FLOW_OK)
+        return result;
+    return Receive(decoder, state);
+}
+
+// Everything libavcodec holds comes out, and it is ready for a new stream.
+GstFlowReturn Drain(GstVideoDecoder* decoder) {
+    DecoderState& state = StateOf(decoder);
+    if (!state.context)
+        return GST_FLOW_OK;
+    GstFlowReturn result = GST_FLOW_OK;
+    if (avcodec_send_packet(state.context, nullptr) == 0)
+        result = Receive(decoder, state);
+    avcodec_flush_buffers(state.context);
+    return result;
+}
+
+gboolean Flush(GstVideoDecoder* decoder) {
+    DecoderState& state = StateOf(decoder);
+    if (state.context)
+        avcodec_flush_buffers(state.context);
+    return TRUE;
+}
+
+gboolean SetFormat(GstVideoDecoder* decoder, GstVideoCodecState* input) {
+    DecoderState& state = StateOf(decoder);
+    if (state.context)
+        Drain(decoder);
+    state.Close();
+    state.input = gst_video_codec_state_ref(input);
+    if (!OpenContext(decoder, state, input)) {
+        state.Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+gboolean DecideAllocation(GstVideoDecoder* decoder, GstQuery* query) {
+    if (!GST_VIDEO_DECODER_CLASS(rovana_video_decoder_parent_class)->decide_allocation(decoder, query))
+        return FALSE;
+    StateOf(decoder).wrapPictures = gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+    return TRUE;
+}
+
+gboolean Stop(GstVideoDecoder* decoder) {
+    StateOf(decoder).Close();
+    return TRUE;
+}
+
+void Finalize(GObject* object) {
+    delete reinterpret_cast<RovanaVideoDecoder*>(object)->state;
+    G_OBJECT_CLASS(rovana_video_decoder_parent_class)->finalize(object);
+}
+
+} // namespace
+
+extern "C" {
+
+static void rovana_video_decoder_class_init(RovanaVideoDecoderClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = Finalize;
+    auto* element = GST_ELEMENT_CLASS(klass);
+    gst_element_class_set_static_metadata(element, "Camera movie decoder", "Codec/Decoder/Video",
+                                          "Decodes H.264 and H.265 with libavcodec", "The Rovana developers");
+    GstCaps* sink = gst_caps_from_string(kSinkCaps);
+    gst_element_class_add_pad_template(element,
+                                       gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, sink));
+    gst_caps_unref(sink);
+    GstCaps* source = gst_caps_from_string("video/x-raw");
+    gst_element_class_add_pad_template(element,
+                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, source));
+    gst_caps_unref(source);
+    auto* decoder = GST_VIDEO_DECODER_CLASS(klass);
+    decoder->set_format = SetFormat;
+    decoder->handle_frame = HandleFrame;
+    decoder->drain = Drain;
+    decoder->finish = Drain;
+    decoder->flush = Flush;
+    decoder->stop = Stop;
+    decoder->decide_allocation = DecideAllocation;
+}
+
+static void rovana_video_decoder_init(RovanaVideoDecoder* self) {
+    self->state = new DecoderState;
+    auto* decoder = GST_VIDEO_DECODER(self);
+    gst_video_decoder_set_packetized(decoder, TRUE);
+    gst_video_decoder_set_needs_format(decoder, TRUE);
+    gst_video_decoder_set_use_default_pad_acceptcaps(decoder, TRUE);
+    GST_PAD_SET_ACCEPT_TEMPLATE(GST_VIDEO_DECODER_SINK_PAD(decoder));
+}
+
+} // extern "C"
+
+bool RegisterVideoDecoder() {
+    static const bool registered = [] {
+        GST_DEBUG_CATEGORY_INIT(rovana_video_decoder_debug, "rovanavideodec", 0,
+                                "Rovana's camera movie decoder");
+        // Above libav's own decoders of these formats (primary), so decodebin picks this one.
+        return gst_element_register(nullptr, kVideoDecoderFactory, GST_RANK_PRIMARY + 1,
+                                    rovana_video_decoder_get_type());
+    }();
+    return registered;
+}

@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The decoder of camera movies' pictures (H.264 and H.265) over FFmpeg's libavcodec, chosen by
+// decodebin ahead of GStreamer's own libav elements. It hands each picture on in libavcodec's
+// own buffers where the next element reads video metas, where gst-libav copies every picture
+// once more; it decodes H.264 of up to full HD on one thread in steady play, and skips the
+// pictures nobody will see (before an accurate seek's place, or too late to show) where no
+// other picture refers to them.
+
+// The element's factory name, once RegisterVideoDecoder() has made it.
+inline constexpr char kVideoDecoderFactory[] = "rovanavideodec";
+
+// Makes the factory known to this process, ranked above libav's decoders of the same formats;
+// true once it is. Safe to call more than once.
+bool RegisterVideoDecoder();

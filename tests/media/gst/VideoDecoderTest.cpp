@@ -1,0 +1,291 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The camera movie decoder beside gst-libav's decoders of the same clips: every picture the
+// same, bit for bit, at the same time, in the same format and colours; handed on without a
+// copy where the next element reads video metas, copied into the plain layout where not.
+#include "media/gst/VideoDecoder.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    GstClockTime pts = GST_CLOCK_TIME_NONE;
+    std::string format;
+    int width = 0, height = 0;
+    GstVideoColorMatrix matrix = GST_VIDEO_COLOR_MATRIX_UNKNOWN;
+    GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
+    bool wrapped = false;     // read-only memories in libavcodec's buffers
+    std::vector<guint8> rows; // the visible rows of every plane, one after the other
+};
+
+struct Decoded {
+    std::vector<Picture> pictures;
+    bool error = false;
+    bool ended = false;
+};
+
+// Adds the video meta to the sink's answer to the allocation query: the sink then reads
+// pictures in any layout, as the player's window scaler does.
+GstPadProbeReturn ReadVideoMetas(GstPad*, GstPadProbeInfo* info, gpointer) {
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION)
+        gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+    return GST_PAD_PROBE_OK;
+}
+
+Picture Read(GstSample* sample) {
+    Picture picture;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
+        return picture;
+    picture.pts = GST_BUFFER_PTS(buffer);
+    picture.format = gst_video_format_to_string(GST_VIDEO_INFO_FORMAT(&info));
+    picture.width = GST_VIDEO_INFO_WIDTH(&info);
+    picture.height = GST_VIDEO_INFO_HEIGHT(&info);
+    picture.matrix = info.colorimetry.matrix;
+    picture.range = info.colorimetry.range;
+    picture.wrapped = gst_buffer_n_memory(buffer) > 0 &&
+                      GST_MEMORY_IS_READONLY(gst_buffer_peek_memory(buffer, 0)) &&
+                      gst_buffer_get_video_meta(buffer) != nullptr;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return picture;
+    for (guint plane = 0; plane < GST_VIDEO_FRAME_N_PLANES(&frame); ++plane) {
+        gint components[GST_VIDEO_MAX_COMPONENTS];
+        gst_video_format_info_component(info.finfo, plane, components);
+        const int rows = GST_VIDEO_FRAME_COMP_HEIGHT(&frame, components[0]);
+        const int rowBytes = GST_VIDEO_FRAME_COMP_WIDTH(&frame, components[0]) *
+                             GST_VIDEO_FRAME_COMP_PSTRIDE(&frame, components[0]);
+        const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, plane));
+        for (int y = 0; y < rows; ++y) {
+            const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, plane);
+            picture.rows.insert(picture.rows.end(), row, row + rowBytes);
+        }
+    }
+    gst_video_frame_unmap(&frame);
+    return picture;
+}
+
+// Every picture of the clip through the named decoder, from the place an accurate seek asks
+// for (0: the start).
+Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0) {
+    const std::string parser = clip.find("h265") != std::string::npos ? "h265parse" : "h264parse";
+    const std::string description = "filesrc location=\"" + clip + "\" ! qtdemux ! " + parser + " ! " +
+                                    decoder + " ! appsink name=out sync=false max-buffers=4";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    Decoded decoded;
+    if (error) {
+        ADD_FAILURE() << description << ": " << error->message;
+        g_error_free(error);
+        decoded.error = true;
+        return decoded;
+    }
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    if (readsMetas) {
+        GstPad* pad = gst_element_get_static_pad(out, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, ReadVideoMetas, nullptr, nullptr);
+        gst_object_unref(pad);
+    }
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    if (from > 0) {
+        gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), from);
+        gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 10 * GST_SECOND)) {
+        decoded.pictures.push_back(Read(sample));
+        gst_sample_unref(sample);
+    }
+    decoded.ended = gst_app_sink_is_eos(GST_APP_SINK(out));
+    GstBus* bus = gst_element_get_bus(pipeline);
+    if (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+        decoded.error = true;
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(out);
+    gst_object_unref(pipeline);
+    return decoded;
+}
+
+std::string Reference(const std::string& clip) {
+    return clip.find("h265") != std::string::npos ? "avdec_h265" : "avdec_h264";
+}
+
+class VideoDecoderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gst_init(nullptr, nullptr);
+        ASSERT_TRUE(RegisterVideoDecoder());
+        s_folder = fs::temp_directory_path() / ("rovana-video-decoder-" + std::to_string(::getpid()));
+        fs::create_directories(s_folder);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_folder); }
+
+    // A one-second clip of ffmpeg's test pattern, encoded as the arguments say.
+    static std::string Clip(const std::string& name, const std::string& size, const std::string& encoding) {
+        const fs::path path = s_folder / name;
+        if (!fs::exists(path)) {
+            const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size +
+                                        ":rate=30:duration=1 " + encoding + " \"" + path.string() + "\"";
+            if (std::system(command.c_str()) != 0)
+                return {};
+        }
+        return path.string();
+    }
+
+    static void ExpectSamePictures(const Decoded& ours, const Decoded& theirs, const std::string& what,
+                                   GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN) {
+        EXPECT_FALSE(ours.error) << what;
+        EXPECT_TRUE(ours.ended) << what;
+        ASSERT_FALSE(theirs.pictures.empty()) << what;
+        ASSERT_EQ(ours.pictures.size(), theirs.pictures.size()) << what;
+        for (std::size_t i = 0; i < ours.pictures.size(); ++i) {
+            const Picture& a = ours.pictures[i];
+            const Picture& b = theirs.pictures[i];
+            EXPECT_EQ(a.pts, b.pts) << what << " picture " << i;
+            EXPECT_EQ(a.format, b.format) << what << " picture " << i;
+            EXPECT_EQ(a.width, b.width) << what;
+            EXPECT_EQ(a.height, b.height) << what;
+            EXPECT_EQ(a.matrix, b.matrix) << what;
+            EXPECT_EQ(a.range, range == GST_VIDEO_COLOR_RANGE_UNKNOWN ? b.range : range) << what;
+            ASSERT_TRUE(a.rows == b.rows) << what << ": picture " << i << " differs";
+        }
+    }
+
+    static inline fs::path s_folder;
+};
+
+struct ClipCase {
+    const char* name;
+    const char* size;
+    const char* encoding;
+    // Where it is not libav's: gst-libav describes a full-range stream's colours only in part,
+    // and GStreamer then reads them as the limited range's defaults.
+    GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
+};
+
+// What cameras record, and the odd cases a decoder gets wrong: reordered pictures, a size
+// cropped from whole macroblocks, full range, 4:2:2, and H.265 at 8, 10 and 12 bits.
+const ClipCase kClips[] = {
+    {"bframes-bt709-h264.mp4", "640x360",
+     "-c:v libx264 -preset veryfast -bf 3 -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 "
+     "-color_trc bt709"},
+    {"cropped-h264.mp4", "318x178", "-c:v libx264 -preset veryfast -pix_fmt yuv420p"},
+    {"full-range-h264.mp4", "320x240", "-c:v libx264 -preset veryfast -pix_fmt yuvj420p",
+     GST_VIDEO_COLOR_RANGE_0_255},
+    {"yuv422-h264.mp4", "320x240", "-c:v libx264 -preset veryfast -pix_fmt yuv422p"},
+    {"plain-h265.mp4", "352x288",
+     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p"},
+    {"10bit-h265.mp4", "352x288",
+     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le"},
+    {"12bit-h265.mp4", "352x288",
+     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p12le"},
+};
+
+TEST_F(VideoDecoderTest, EveryPictureMatchesLibavsWithAndWithoutVideoMetas) {
+    for (const ClipCase& c : kClips) {
+        const std::string clip = Clip(c.name, c.size, c.encoding);
+        ASSERT_FALSE(clip.empty()) << "ffmpeg could not make " << c.name;
+        const Decoded theirs = Decode(clip, Reference(clip), true);
+        for (const bool readsMetas : {true, false}) {
+            const std::string what =
+                std::string(c.name) + (readsMetas ? " (video metas)" : " (plain layout)");
+            const Decoded ours = Decode(clip, kVideoDecoderFactory, readsMetas);
+            ExpectSamePictures(ours, theirs, what, c.range);
+            ASSERT_FALSE(ours.pictures.empty());
+            // Read-only pictures in libavcodec's buffers only for a reader of video metas.
+            EXPECT_EQ(ours.pictures.front().wrapped, readsMetas) << what;
+        }
+    }
+}
+
+// The pictures before an accurate seek's place are decoded only as far as later ones need
+// them: what comes out is what libav shows after the same seek.
+TEST_F(VideoDecoderTest, AccurateSeekLandsOnLibavsPictures) {
+    const std::string clip =
+        Clip("seek-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -t 1");
+    ASSERT_FALSE(clip.empty());
+    for (const GstClockTime place : {GST_MSECOND * 500, GST_MSECOND * 810}) {
+        const Decoded theirs = Decode(clip, Reference(clip), true, place);
+        const Decoded ours = Decode(clip, kVideoDecoderFactory, true, place);
+        ExpectSamePictures(ours, theirs, "seek to " + std::to_string(place / GST_MSECOND) + " ms");
+    }
+}
+
+// Decodebin picks this decoder for a camera's movie.
+TEST_F(VideoDecoderTest, DecodebinChoosesIt) {
+    const std::string clip =
+        Clip("cropped-h264.mp4", "318x178", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
+    ASSERT_FALSE(clip.empty());
+    GstElement* pipeline = gst_parse_launch(
+        ("filesrc location=\"" + clip + "\" ! decodebin name=d ! fakesink").c_str(), nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    bool found = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = found || (factory && g_str_equal(GST_OBJECT_NAME(factory), kVideoDecoderFactory));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    EXPECT_TRUE(found);
+}
+
+// A movie whose pictures are partly noise, its boxes whole (as a failing card leaves them),
+// plays to its end.
+TEST_F(VideoDecoderTest, NoisyPicturesPlayToTheEnd) {
+    const std::string clip =
+        Clip("noisy-source-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
+    ASSERT_FALSE(clip.empty());
+    const fs::path noisy = s_folder / "noisy-h264.mp4";
+    // The same file with one byte in every three hundred of its media data overwritten, the
+    // boxes around it left alone.
+    std::FILE* in = std::fopen(clip.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<unsigned char> bytes(fs::file_size(clip));
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), in), bytes.size());
+    std::fclose(in);
+    const std::string data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t mdat = data.find("mdat");
+    ASSERT_NE(mdat, std::string::npos);
+    const std::size_t mdatSize = (std::size_t(bytes[mdat - 4]) << 24) | (std::size_t(bytes[mdat - 3]) << 16) |
+                                 (std::size_t(bytes[mdat - 2]) << 8) | bytes[mdat - 1];
+    std::mt19937 random(7);
+    for (std::size_t at = mdat + 4 + 64; at + 8 < mdat - 4 + mdatSize && at < bytes.size(); at += 300)
+        bytes[at] = static_cast<unsigned char>(random());
+    std::FILE* out = std::fopen(noisy.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+
+    const Decoded ours = Decode(noisy.string(), kVideoDecoderFactory, true);
+    EXPECT_TRUE(ours.ended);
+    EXPECT_FALSE(ours.pictures.empty());
+}
+
+} // namespace
