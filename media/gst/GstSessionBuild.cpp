@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: making the pipeline for a movie and bringing it to its first frame.
+#include "media/PictureSize.h"
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/PostedErrorWatch.h"
@@ -322,8 +323,8 @@ GstPadProbeReturn GstSession::OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, 
     if (!decoder || stream.width == 0)
         return GST_PAD_PROBE_OK;
     const bool h264 = stream.format == "video/x-h264";
-    const bool fullHdOrLess = std::int64_t(stream.width) * stream.height <= std::int64_t(1920) * 1088;
-    g_object_set(decoder.get(), "max-threads", h264 && fullHdOrLess ? 2 : 0, nullptr);
+    g_object_set(decoder.get(), "max-threads", h264 && AtMostFullHd(stream.width, stream.height) ? 2 : 0,
+                 nullptr);
     return GST_PAD_PROBE_OK;
 }
 

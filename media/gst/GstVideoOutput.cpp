@@ -3,6 +3,8 @@
 #include "media/gst/GstVideoOutput.h"
 
 #include "media/PackedDib.h"
+#include "media/PictureSize.h"
+#include "media/gst/DecodeAhead.h"
 #include "media/gst/GstSinks.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/VideoWidget.h"
@@ -19,10 +21,6 @@
 using gstsupport::Make;
 
 namespace {
-
-// Frames at most this large are scaled on one thread; larger ones (4K) are split between
-// the cores, or scaling alone would hold up the picture.
-constexpr std::int64_t kOneThreadPixels = std::int64_t(1920) * 1088;
 
 // The elements between the queue and a sink that draws into the window. ximagesink cannot
 // scale, so the picture is scaled to the window and converted to its RGB in one pass, in
@@ -44,7 +42,9 @@ std::vector<GstRef<GstElement>> ToWindowChain(const GstRef<GstElement>& queue, c
     GstRef<GstElement> scale = Make("videoscale");
     if (!scale)
         return {};
-    const bool large = std::int64_t(width) * height > kOneThreadPixels;
+    // Pictures up to full HD are scaled on one thread; larger ones (4K) are split between
+    // the cores, or scaling alone would hold up the picture.
+    const bool large = !AtMostFullHd(width, height);
     const guint threads = large ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
     g_object_set(scale.get(), "qos", TRUE, "n-threads", threads, nullptr);
     return {queue, scale, convert, sink};
@@ -77,6 +77,7 @@ void GstVideoOutput::Release() {
     std::lock_guard lock(m_mutex);
     m_frameProbe.reset();
     m_sinkProbe.reset();
+    m_decodeAhead.reset();
     m_sink.reset();
     m_lastFrame.reset();
     m_lastFrameCaps.reset();
@@ -86,9 +87,15 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
     GstRef<GstElement> queue = Make("queue");
     if (!queue)
         return {};
-    // A few decoded frames ride out a slow one; more only hold memory (a 4K frame is 12 MB).
-    g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0),
-                 nullptr);
+    // Up to full HD the decoder fills the queue in bursts, which costs it less than a picture
+    // at a time. A size not known yet may be 4K, where a few decoded frames ride out a slow
+    // one and more only hold memory (a 4K frame is 12 MB).
+    std::unique_ptr<DecodeAhead> decodeAhead;
+    if (width > 0 && height > 0 && AtMostFullHd(width, height))
+        decodeAhead = std::make_unique<DecodeAhead>(queue.get());
+    else
+        g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0),
+                     nullptr);
     std::vector<GstRef<GstElement>> chain;
     GstRef<GstElement> sink;
     if (m_windowHandle.load() != 0 && !ChooseVideoSinkFactory().empty()) {
@@ -116,6 +123,7 @@ std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, st
     m_sinkProbe =
         PadProbe(input.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                  &GstVideoOutput::OnSinkInput, this);
+    m_decodeAhead = std::move(decodeAhead);
     m_sink = sink;
     return chain;
 }

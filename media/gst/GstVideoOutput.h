@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+class DecodeAhead;
 class VideoWidget;
 
 // Where one movie's picture goes: a native child window of the owner (or a full-screen
@@ -36,7 +38,8 @@ public:
     GstRef<GstElement> Sink() const;
     // Answers the sink's request for a window (on a streaming thread); true when handled.
     bool AnswerWindowRequest(GstMessage* message);
-    // Lets go of the frame probe and the sink before the pipeline goes.
+    // Lets go of the probes and the sink before the pipeline goes; the pipeline must be at
+    // NULL by then.
     void Release();
 
     MediaError SetOwner(WindowHandle owner);
@@ -63,7 +66,8 @@ private:
     GstRef<GstCaps> m_lastFrameCaps;
     PadProbe m_frameProbe;
     PadProbe m_sinkProbe;
-    std::atomic<bool> m_flushed{false}; // a seek's flush went by and no picture since
+    std::unique_ptr<DecodeAhead> m_decodeAhead; // the bursts, up to full HD
+    std::atomic<bool> m_flushed{false};         // a seek's flush went by and no picture since
     std::atomic<guintptr> m_windowHandle{0};
 
     // Main thread only.
