@@ -175,7 +175,8 @@ bool Negotiate(GstVideoDecoder* decoder, DecoderState& state, const AVFrame& pic
 }
 
 // Lets go of the oldest pending pictures that libavcodec skipped: every picture comes out
-// within a few of its packet, so one far older than this one never will.
+// within a few of its packet, so one far older than this one never will. One skipped for
+// being late is reported as dropped, as the sink's QoS expects of a late picture.
 void ReleaseStale(GstVideoDecoder* decoder, guint32 current) {
     while (GstVideoCodecFrame* oldest = gst_video_decoder_get_oldest_frame(decoder)) {
         if (oldest->system_frame_number + kStalePictures >= current) {
@@ -183,7 +184,10 @@ void ReleaseStale(GstVideoDecoder* decoder, guint32 current) {
             return;
         }
         GST_DEBUG_OBJECT(decoder, "picture %u never came out", oldest->system_frame_number);
-        gst_video_decoder_release_frame(decoder, oldest);
+        if (gst_video_codec_frame_get_user_data(oldest))
+            gst_video_decoder_drop_frame(decoder, oldest);
+        else
+            gst_video_decoder_release_frame(decoder, oldest);
     }
 }
 
@@ -248,14 +252,16 @@ GstFlowReturn Receive(GstVideoDecoder* decoder, DecoderState& state) {
     }
 }
 
-// The picture will not be seen: before the place an accurate seek asked for, or already too
-// late. libavcodec then skips it where no later picture refers to it.
-bool Unseen(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
+// Pictures nobody will see: before the place an accurate seek asked for, or already too late
+// to show. libavcodec skips them where no later picture refers to them.
+enum class Unseen { No, BeforeSeek, Late };
+
+Unseen WillBeSeen(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
     const GstSegment& segment = decoder->input_segment;
     if (segment.format == GST_FORMAT_TIME && segment.rate > 0 && GST_CLOCK_TIME_IS_VALID(frame->pts) &&
         GST_CLOCK_TIME_IS_VALID(frame->duration) && frame->pts + frame->duration <= segment.start)
-        return true;
-    return gst_video_decoder_get_max_decode_time(decoder, frame) < 0;
+        return Unseen::BeforeSeek;
+    return gst_video_decoder_get_max_decode_time(decoder, frame) < 0 ? Unseen::Late : Unseen::No;
 }
 
 GstFlowReturn HandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
@@ -281,7 +287,11 @@ GstFlowReturn HandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
     state.packet->pts = frame->system_frame_number;
     if (GST_VIDEO_CODEC_FRAME_IS_SYNC_POINT(frame))
         state.packet->flags |= AV_PKT_FLAG_KEY;
-    state.context->skip_frame = Unseen(decoder, frame) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    const Unseen unseen = WillBeSeen(decoder, frame);
+    state.context->skip_frame = unseen == Unseen::No ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+    // A late picture libavcodec skips is counted as dropped when it is let go of.
+    if (unseen == Unseen::Late)
+        gst_video_codec_frame_set_user_data(frame, GINT_TO_POINTER(1), nullptr);
     const guint32 number = frame->system_frame_number;
     gst_video_codec_frame_unref(frame); // the base class keeps it until the picture comes out
 
