@@ -17,8 +17,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base-apps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
-  # FFmpeg's libraries: the movie repair tells AAC frames apart with its decoder, and the
-  # player scales pictures to its window with the scaler
+  # FFmpeg's libraries: the player decodes camera movies' pictures and scales them to its
+  # window with them, and the movie repair tells AAC frames apart with the AAC decoder
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   # VLC, the peer the playback benchmark compares with (bench/media/compare-with-gst-play.py)
   vlc-bin vlc-plugin-base vlc-plugin-video-output
