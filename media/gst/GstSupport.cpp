@@ -56,4 +56,11 @@ void LogError(GstMessage* message) {
     GST_WARNING("error from %s: %s (%s)", text.source.c_str(), text.message.c_str(), text.debug.c_str());
 }
 
+void AddAlwaysPad(GstElementClass* element, GstPadDirection direction, GstCaps* caps) {
+    gst_element_class_add_pad_template(
+        element,
+        gst_pad_template_new(direction == GST_PAD_SRC ? "src" : "sink", direction, GST_PAD_ALWAYS, caps));
+    gst_caps_unref(caps);
+}
+
 } // namespace gstsupport

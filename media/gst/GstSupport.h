@@ -27,6 +27,9 @@ double VolumeFactor(std::int32_t level);
 // Writes the pipeline's graph when GST_DEBUG_DUMP_DOT_DIR is set.
 void DumpOnError(GstElement* pipeline, const char* what);
 void LogError(GstMessage* message);
+// Gives an element class its always-present pad of that direction ("sink" or "src"), taking
+// the caps.
+void AddAlwaysPad(GstElementClass* element, GstPadDirection direction, GstCaps* caps);
 
 } // namespace gstsupport
 

@@ -4,6 +4,7 @@
 
 #include "media/DecodeThreadPlan.h"
 #include "media/gst/DecodedPicture.h"
+#include "media/gst/GstSupport.h"
 #include "media/gst/PictureFormats.h"
 
 #include <gst/video/gstvideodecoder.h>
@@ -18,6 +19,7 @@ extern "C" {
 #include <string>
 
 GST_DEBUG_CATEGORY_STATIC(rovana_video_decoder_debug);
+#undef GST_CAT_DEFAULT
 #define GST_CAT_DEFAULT rovana_video_decoder_debug
 
 namespace {
@@ -372,14 +374,8 @@ static void rovana_video_decoder_class_init(RovanaVideoDecoderClass* klass) {
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Camera movie decoder", "Codec/Decoder/Video",
                                           "Decodes H.264 and H.265 with libavcodec", "The Rovana developers");
-    GstCaps* sink = gst_caps_from_string(kSinkCaps);
-    gst_element_class_add_pad_template(element,
-                                       gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, sink));
-    gst_caps_unref(sink);
-    GstCaps* source = gst_caps_from_string("video/x-raw");
-    gst_element_class_add_pad_template(element,
-                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, source));
-    gst_caps_unref(source);
+    gstsupport::AddAlwaysPad(element, GST_PAD_SINK, gst_caps_from_string(kSinkCaps));
+    gstsupport::AddAlwaysPad(element, GST_PAD_SRC, gst_caps_from_string("video/x-raw"));
     auto* decoder = GST_VIDEO_DECODER_CLASS(klass);
     decoder->set_format = SetFormat;
     decoder->handle_frame = HandleFrame;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/gst/WindowScaler.h"
 
+#include "media/gst/GstSupport.h"
 #include "media/gst/HalvedFrame.h"
 
 #include <gst/video/gstvideofilter.h>
@@ -272,13 +273,8 @@ static void rovana_window_scaler_class_init(RovanaWindowScalerClass* klass) {
     gst_element_class_set_static_metadata(element, "Window scaler", "Filter/Converter/Video/Scaler",
                                           "Scales a picture to its window and converts it to RGB",
                                           "The Rovana developers");
-    for (const bool windowSide : {false, true}) {
-        GstCaps* caps = TemplateCaps(windowSide);
-        gst_element_class_add_pad_template(
-            element, gst_pad_template_new(windowSide ? "src" : "sink",
-                                          windowSide ? GST_PAD_SRC : GST_PAD_SINK, GST_PAD_ALWAYS, caps));
-        gst_caps_unref(caps);
-    }
+    gstsupport::AddAlwaysPad(element, GST_PAD_SINK, TemplateCaps(false));
+    gstsupport::AddAlwaysPad(element, GST_PAD_SRC, TemplateCaps(true));
     auto* transform = GST_BASE_TRANSFORM_CLASS(klass);
     transform->transform_caps = TransformCaps;
     transform->fixate_caps = FixateCaps;
