@@ -88,8 +88,6 @@ private:
     // Building (GstSessionBuild.cpp).
     static void OnDecodedPad(GstElement*, GstPad* pad, gpointer self);
     static void OnUnknownType(GstElement*, GstPad* pad, GstCaps* caps, gpointer self);
-    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self);
-    static GstPadProbeReturn OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer);
     void AttachStream(GstPad* pad);
     bool AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from);
     void Discard(GstPad* pad);
@@ -130,7 +128,6 @@ private:
     StreamChooser m_choose;
     std::vector<MediaStream> m_streams;
     std::vector<MediaStream> m_taken;
-    std::vector<PadProbe> m_probes;
     GstRef<GstElement> m_volume;
     std::int32_t m_volumeLevel = 100;
 

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: making the pipeline for a movie and bringing it to its first frame.
-#include "media/PictureSize.h"
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/PostedErrorWatch.h"
@@ -86,8 +85,6 @@ std::unique_ptr<GstSession> GstSession::Create() {
     PostedErrorWatch::Watch(made->m_pipeline.get(), [self](GstElement* element, GstMessage* error) {
         self->OnPostedError(element, error);
     });
-    made->m_signals.emplace_back(made->m_pipeline.get(), "deep-element-added",
-                                 G_CALLBACK(&GstSession::OnElementAdded), self);
     return made;
 }
 
@@ -99,7 +96,6 @@ GstSession::~GstSession() {
     m_video.reset();
     {
         std::lock_guard lock(m_mutex);
-        m_probes.clear();
         m_volume.reset();
     }
     m_signals.clear();
@@ -289,43 +285,6 @@ void GstSession::Discard(GstPad* pad) {
         return;
     g_object_set(discard.get(), "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
     AddChain({discard}, pad);
-}
-
-// Decoders that decodebin plugs anywhere in the pipeline.
-void GstSession::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (!factory || !g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_h26"))
-        return;
-    GstRef<GstPad> input(gst_element_get_static_pad(element, "sink"), RefMode::Adopt);
-    if (!input)
-        return;
-    auto* session = static_cast<GstSession*>(self);
-    std::lock_guard lock(session->m_mutex);
-    session->m_probes.emplace_back(input.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
-                                   &GstSession::OnDecoderCaps, nullptr);
-}
-
-// Two threads decode an H.264 movie of up to full HD: one keeps up with playback, but an
-// accurate seek decodes up to a second of frames from the key frame before it, and a second
-// thread halves that wait. The decoder's own choice, a thread per core plus one, each with
-// frames of its own in flight, holds some 17 MB more of a full-HD movie for no gain in
-// playback. Larger pictures, and H.265 (several times the work per pixel), take a thread per
-// core, or a 4K movie falls behind and drops frames. Set before the decoder opens, which it
-// does on these caps.
-GstPadProbeReturn GstSession::OnDecoderCaps(GstPad* pad, GstPadProbeInfo* info, gpointer) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-        return GST_PAD_PROBE_OK;
-    GstCaps* caps = nullptr;
-    gst_event_parse_caps(event, &caps);
-    const MediaStream stream = DescribeStream(caps);
-    GstRef<GstElement> decoder(gst_pad_get_parent_element(pad), RefMode::Adopt);
-    if (!decoder || stream.width == 0)
-        return GST_PAD_PROBE_OK;
-    const bool h264 = stream.format == "video/x-h264";
-    g_object_set(decoder.get(), "max-threads", h264 && AtMostFullHd(stream.width, stream.height) ? 2 : 0,
-                 nullptr);
-    return GST_PAD_PROBE_OK;
 }
 
 std::vector<MediaStream> GstSession::Streams() const {
