@@ -33,18 +33,32 @@ constexpr char kSinkCaps[] =
     "video/x-h264, stream-format=(string){ avc, avc3, byte-stream }, alignment=(string)au; "
     "video/x-h265, stream-format=(string){ hvc1, hev1, byte-stream }, alignment=(string)au";
 
-// What the output was last described as; a picture that differs brings a new description.
+// What the output was last described as, in the picture's own terms; a picture that differs
+// brings a new description.
 struct OutputShape {
     AVPixelFormat format = AV_PIX_FMT_NONE;
     int width = 0;
     int height = 0;
     AVRational aspect{0, 1};
-    GstVideoColorimetry colours{};
+    AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+    AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
 
+    static OutputShape Of(const AVFrame& picture) {
+        return {static_cast<AVPixelFormat>(picture.format),
+                picture.width,
+                picture.height,
+                picture.sample_aspect_ratio,
+                picture.color_range,
+                picture.colorspace,
+                picture.color_primaries,
+                picture.color_trc};
+    }
     bool operator==(const OutputShape& other) const {
         return format == other.format && width == other.width && height == other.height &&
-               av_cmp_q(aspect, other.aspect) == 0 &&
-               gst_video_colorimetry_is_equal(&colours, &other.colours);
+               av_cmp_q(aspect, other.aspect) == 0 && range == other.range && matrix == other.matrix &&
+               primaries == other.primaries && transfer == other.transfer;
     }
 };
 
@@ -142,11 +156,9 @@ bool OpenContext(GstVideoDecoder* decoder, DecoderState& state, GstVideoCodecSta
 // Describes the output anew when the picture's format, size, shape or colours differ from
 // the last one's.
 bool Negotiate(GstVideoDecoder* decoder, DecoderState& state, const AVFrame& picture) {
-    OutputShape shape;
-    shape.format = static_cast<AVPixelFormat>(picture.format);
-    shape.width = picture.width;
-    shape.height = picture.height;
-    shape.aspect = picture.sample_aspect_ratio;
+    const OutputShape shape = OutputShape::Of(picture);
+    if (state.negotiated && shape == state.shape)
+        return true;
     const GstVideoFormat format = ToGstFormat(shape.format);
     if (format == GST_VIDEO_FORMAT_UNKNOWN) {
         GST_ELEMENT_ERROR(decoder, STREAM, DECODE, (nullptr),
@@ -154,18 +166,16 @@ bool Negotiate(GstVideoDecoder* decoder, DecoderState& state, const AVFrame& pic
                            av_get_pix_fmt_name(shape.format) ? av_get_pix_fmt_name(shape.format) : "?"));
         return false;
     }
+    // GStreamer's defaults for the picture's size, where the stream leaves its colours open.
     GstVideoInfo defaults;
     if (!gst_video_info_set_format(&defaults, format, shape.width, shape.height))
         return false;
-    shape.colours = defaults.colorimetry;
-    DescribeColours(picture, &shape.colours);
-    if (state.negotiated && shape == state.shape)
-        return true;
     GstVideoCodecState* output =
         gst_video_decoder_set_output_state(decoder, format, shape.width, shape.height, state.input);
     if (!output)
         return false;
-    output->info.colorimetry = shape.colours;
+    output->info.colorimetry = defaults.colorimetry;
+    DescribeColours(picture, &output->info.colorimetry);
     if (shape.aspect.num > 0 && shape.aspect.den > 0) {
         GST_VIDEO_INFO_PAR_N(&output->info) = shape.aspect.num;
         GST_VIDEO_INFO_PAR_D(&output->info) = shape.aspect.den;
