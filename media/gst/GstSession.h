@@ -7,6 +7,7 @@
 #include "media/gst/GlibHandles.h"
 #include "media/gst/GstRef.h"
 #include "media/gst/GstVideoOutput.h"
+#include "media/gst/SoundOutput.h"
 
 #include <gst/gst.h>
 
@@ -26,6 +27,7 @@ class QObject;
 //
 //   filesrc ! decodebin ─┬─ queue ! videoscale ! videoconvert ! ximagesink
 //                        ├─ queue ! audioconvert ! audioresample ! volume ! autoaudiosink
+//                        │  (with no sound device: the sound left undecoded ! fakesink)
 //                        └─ fakesink (streams not played)
 //
 // Built by hand rather than with playbin3: the engine decides which streams play, the
@@ -88,6 +90,7 @@ private:
     // Building (GstSessionBuild.cpp).
     static void OnDecodedPad(GstElement*, GstPad* pad, gpointer self);
     static void OnUnknownType(GstElement*, GstPad* pad, GstCaps* caps, gpointer self);
+    static gint OnAutoplugSelect(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer self);
     void AttachStream(GstPad* pad);
     bool AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* from);
     void Discard(GstPad* pad);
@@ -120,6 +123,7 @@ private:
     GstRef<GstBus> m_bus;
     std::unique_ptr<BusReader> m_events;
     std::unique_ptr<GstVideoOutput> m_video;
+    SoundOutput m_sound;
     std::unique_ptr<QObject> m_mainThread; // queued calls onto the user-interface thread
     std::vector<SignalConnection> m_signals;
     std::string m_location;
@@ -129,6 +133,7 @@ private:
     std::vector<MediaStream> m_streams;
     std::vector<MediaStream> m_taken;
     GstRef<GstElement> m_volume;
+    GstRef<GstElement> m_silentSound; // the sink of sound nobody hears, when no device opened
     std::int32_t m_volumeLevel = 100;
 
     std::mutex m_postedMutex; // taken on any thread that posts an error

@@ -97,6 +97,7 @@ GstSession::~GstSession() {
     {
         std::lock_guard lock(m_mutex);
         m_volume.reset();
+        m_silentSound.reset();
     }
     m_signals.clear();
     ForgetPostedErrors();
@@ -127,6 +128,7 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
     }
     m_signals.emplace_back(decoder.get(), "pad-added", G_CALLBACK(&GstSession::OnDecodedPad), this);
     m_signals.emplace_back(decoder.get(), "unknown-type", G_CALLBACK(&GstSession::OnUnknownType), this);
+    m_signals.emplace_back(decoder.get(), "autoplug-select", G_CALLBACK(&GstSession::OnAutoplugSelect), this);
     if (!gst_bin_add(GST_BIN(m_pipeline.get()), source.get()) ||
         !gst_bin_add(GST_BIN(m_pipeline.get()), decoder.get()) ||
         !gst_element_link(source.get(), decoder.get()))
@@ -142,6 +144,8 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
         std::lock_guard lock(m_mutex);
         if (std::none_of(m_streams.begin(), m_streams.end(), [](const MediaStream& s) { return s.played; }))
             result = MediaError::NoPlayableStream;
+        else if (m_silentSound && !m_hasPicture)
+            SoundOutput::KeepPace(m_silentSound.get());
     }
     if (result != MediaError::None) {
         GST_INFO("opening %s failed: %d", m_location.c_str(), static_cast<int>(result));
@@ -202,6 +206,17 @@ void GstSession::OnUnknownType(GstElement*, GstPad*, GstCaps* caps, gpointer sel
     session->m_streams.push_back(std::move(stream));
 }
 
+gint GstSession::OnAutoplugSelect(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer self) {
+    // decodebin's own answers: plug the factory, or hand the stream over as it is.
+    constexpr gint kTry = 0, kExpose = 1;
+    auto* session = static_cast<GstSession*>(self);
+    if (SoundOutput::DecodesSound(factory) && !session->m_sound.HasDevice()) {
+        GST_INFO("no sound device: %s is not plugged", GST_OBJECT_NAME(factory));
+        return kExpose;
+    }
+    return kTry;
+}
+
 void GstSession::AttachStream(GstPad* pad) {
     GstRef<GstCaps> caps(gst_pad_get_current_caps(pad), RefMode::Adopt);
     if (!caps)
@@ -219,12 +234,19 @@ void GstSession::AttachStream(GstPad* pad) {
     if (take && stream.kind == StreamKind::Video) {
         linked = AddChain(m_video->MakeChain(stream.width, stream.height), pad);
         m_hasPicture = m_hasPicture || linked;
+    } else if (take && stream.kind == StreamKind::Audio &&
+               !gstsupport::CapsNameStartsWith(caps.get(), "audio/x-raw")) {
+        // Sound left undecoded, as no sound device opened: a machine without a sound card
+        // still plays the movie at its own pace.
+        GstRef<GstElement> sink = SoundOutput::MakeSilentSink();
+        linked = AddChain({sink}, pad);
+        if (linked) {
+            std::lock_guard lock(m_mutex);
+            m_silentSound = sink;
+        }
     } else if (take && stream.kind == StreamKind::Audio) {
-        // autoaudiosink falls back to a sink that keeps real time when no sound device
-        // opens, so a machine without a sound card still plays the movie at its own pace.
-        const std::vector<GstRef<GstElement>> chain{Make("queue"), Make("audioconvert"),
-                                                    Make("audioresample"), Make("volume"),
-                                                    Make("autoaudiosink")};
+        const std::vector<GstRef<GstElement>> chain{
+            Make("queue"), Make("audioconvert"), Make("audioresample"), Make("volume"), m_sound.TakeSink()};
         if (chain[3]) {
             std::lock_guard lock(m_mutex);
             m_volume = chain[3];

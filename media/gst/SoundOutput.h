@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "media/gst/GstRef.h"
+
+#include <gst/gst.h>
+
+#include <mutex>
+
+// Where a movie's sound goes: the desktop's sound device, found once per movie when its
+// first sound stream is about to be decoded.
+//
+// autoaudiosink falls back to a sink that only keeps time when no device opens (a machine
+// without a sound card, a session without a sound server). Decoding and converting sound
+// for that costs about a second a minute for nothing anybody hears, so then the sound is
+// left undecoded and goes to a silent sink, and the picture keeps the movie's pace.
+class SoundOutput final {
+public:
+    SoundOutput() = default;
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // Whether a sound device opened. The first call tries the desktop's sinks, as
+    // autoaudiosink does when it starts; any thread.
+    bool HasDevice();
+    // The sink that found the device, ready, ours to add; a new autoaudiosink after the
+    // first. Empty when none can be made.
+    GstRef<GstElement> TakeSink();
+
+    // Whether decodebin is about to plug a decoder of sound.
+    static bool DecodesSound(GstElementFactory* factory);
+    // A sink for sound that nobody hears; its first buffer completes the preroll. It takes
+    // the rest as it comes, and leaves telling the movie's place to the picture's sink,
+    // which keeps the pace: waiting on the clock for each of the sound's 43 buffers a
+    // second costs a third of a second a minute.
+    static GstRef<GstElement> MakeSilentSink();
+    // Makes the silent sink keep the movie's pace itself, as a sound sink does: for a
+    // movie without a picture.
+    static void KeepPace(GstElement* silentSink);
+
+private:
+    enum class Device { Unknown, Present, Absent };
+
+    std::mutex m_mutex;
+    Device m_device = Device::Unknown;
+    GstRef<GstElement> m_sink; // the ready sink of the first probe, until taken
+};
