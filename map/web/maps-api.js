@@ -254,6 +254,33 @@
         (document.head || document.documentElement).appendChild(style);
     }
 
+    // ---- The lines' renderer ------------------------------------------------------------
+
+    // Leaflet draws its lines on an area larger than the view by this share of the view on
+    // each side, and draws them anew after every move. The map follows the car a few
+    // pixels a tick: while the view stays inside that area, what is drawn already covers it
+    // and is carried along with the map, so nothing is drawn again until the car nears its
+    // edge, the zoom changes or the map is reset.
+    var RENDERER_PADDING = 0.5;
+    var SteadyRenderer = L.SVG.extend({
+        _update: function () {
+            var map = this._map;
+            if (this._bounds && !map._animatingZoom && this._drawnZoom === map.getZoom() &&
+                this._drawnOrigin && this._drawnOrigin.equals(map.getPixelOrigin()) &&
+                this._bounds.contains(L.bounds(map.containerPointToLayerPoint([0, 0]),
+                                               map.containerPointToLayerPoint(map.getSize()))))
+                return;
+            L.SVG.prototype._update.call(this);
+            this._drawnZoom = map.getZoom();
+            this._drawnOrigin = map.getPixelOrigin();
+        },
+        // A reset moves the layers' origin: everything is drawn anew.
+        _reset: function () {
+            this._drawnOrigin = null;
+            L.SVG.prototype._reset.call(this);
+        }
+    });
+
     // ---- Map -------------------------------------------------------------------------------
 
     var Map = defineClass('Map', function (element, options) {
@@ -275,7 +302,8 @@
         // Tiles show at once, without fading in: the map follows the car, so new tiles come
         // into view every few seconds, and each fade would draw the page sixty times a second.
         var map = L.map(element, {
-            maxZoom: MAX_ZOOM, zoomControl: true, attributionControl: true, fadeAnimation: false
+            maxZoom: MAX_ZOOM, zoomControl: true, attributionControl: true, fadeAnimation: false,
+            renderer: new SteadyRenderer({ padding: RENDERER_PADDING })
         });
         this._leaflet = map;
         map.attributionControl.setPrefix('<a href="https://leafletjs.com">Leaflet</a>');
