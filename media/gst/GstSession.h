@@ -27,8 +27,8 @@ class QObject;
 //
 //   filesrc ! decodebin ─┬─ queue ! videoscale ! videoconvert ! ximagesink
 //                        ├─ queue ! audioconvert ! audioresample ! volume ! autoaudiosink
-//                        │  (with no sound device: the sound left undecoded ! fakesink)
-//                        └─ fakesink (streams not played)
+//                        │  (with no sound device: the sound left undecoded ! silent sink)
+//                        └─ silent sink (streams not played; SilentSink.h)
 //
 // Built by hand rather than with playbin3: the engine decides which streams play, the
 // picture is scaled in YUV to the window before any colour conversion, there is no element

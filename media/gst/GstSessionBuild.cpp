@@ -4,6 +4,7 @@
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
 #include "media/gst/PostedErrorWatch.h"
+#include "media/gst/SilentSink.h"
 #include "media/gst/VideoDecoder.h"
 
 #include <QObject>
@@ -145,7 +146,7 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
         if (std::none_of(m_streams.begin(), m_streams.end(), [](const MediaStream& s) { return s.played; }))
             result = MediaError::NoPlayableStream;
         else if (m_silentSound && !m_hasPicture)
-            SoundOutput::KeepPace(m_silentSound.get());
+            KeepPace(m_silentSound.get());
     }
     if (result != MediaError::None) {
         GST_INFO("opening %s failed: %d", m_location.c_str(), static_cast<int>(result));
@@ -238,7 +239,7 @@ void GstSession::AttachStream(GstPad* pad) {
                !gstsupport::CapsNameStartsWith(caps.get(), "audio/x-raw")) {
         // Sound left undecoded, as no sound device opened: a machine without a sound card
         // still plays the movie at its own pace.
-        GstRef<GstElement> sink = SoundOutput::MakeSilentSink();
+        GstRef<GstElement> sink = MakeSilentSink();
         linked = AddChain({sink}, pad);
         if (linked) {
             std::lock_guard lock(m_mutex);
@@ -301,11 +302,12 @@ bool GstSession::AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* 
 }
 
 void GstSession::Discard(GstPad* pad) {
-    // Left unlinked, a stream would stop the demuxer with "not linked".
-    GstRef<GstElement> discard = Make("fakesink");
+    // Left unlinked, a stream would stop the demuxer with "not linked". It may never bring a
+    // buffer, so the preroll does not wait for one.
+    GstRef<GstElement> discard = MakeSilentSink();
     if (!discard)
         return;
-    g_object_set(discard.get(), "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+    g_object_set(discard.get(), "async", FALSE, nullptr);
     AddChain({discard}, pad);
 }
 

@@ -4,42 +4,9 @@
 
 #include "media/gst/GstSupport.h"
 
-#include <gst/base/gstbasesink.h>
-
 #include <cstring>
 
 namespace {
-
-// Sound nobody hears. While the picture keeps the movie's pace it takes buffers as they
-// come, and then it does not answer where the movie is: its last buffer lies ahead of the
-// picture, and a pipeline reports the furthest of its sinks' places.
-struct RovanaSilentSound {
-    GstBaseSink parent;
-};
-struct RovanaSilentSoundClass {
-    GstBaseSinkClass parent;
-};
-G_DEFINE_TYPE(RovanaSilentSound, rovana_silent_sound, GST_TYPE_BASE_SINK)
-
-gboolean AnswerQuery(GstElement* element, GstQuery* query) {
-    if (GST_QUERY_TYPE(query) == GST_QUERY_POSITION && !gst_base_sink_get_sync(GST_BASE_SINK(element)))
-        return FALSE;
-    return GST_ELEMENT_CLASS(rovana_silent_sound_parent_class)->query(element, query);
-}
-
-void rovana_silent_sound_class_init(RovanaSilentSoundClass* klass) {
-    auto* element = GST_ELEMENT_CLASS(klass);
-    gst_element_class_set_static_metadata(element, "Rovana silent sound", "Sink/Audio",
-                                          "Takes a movie's sound when no sound device opened",
-                                          "The Rovana developers");
-    gstsupport::AddAlwaysPad(element, GST_PAD_SINK, gst_caps_new_any());
-    element->query = AnswerQuery;
-}
-
-void rovana_silent_sound_init(RovanaSilentSound* self) {
-    gst_base_sink_set_sync(GST_BASE_SINK(self), FALSE);
-    gst_base_sink_set_last_sample_enabled(GST_BASE_SINK(self), FALSE);
-}
 
 // The element autoaudiosink settled on: its one child once it is ready.
 bool PlaysToADevice(GstElement* autoSink) {
@@ -91,13 +58,4 @@ GstRef<GstElement> SoundOutput::TakeSink() {
 bool SoundOutput::DecodesSound(GstElementFactory* factory) {
     const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
     return klass && std::strstr(klass, "Decoder") && std::strstr(klass, "Audio");
-}
-
-GstRef<GstElement> SoundOutput::MakeSilentSink() {
-    return GstRef<GstElement>(GST_ELEMENT(g_object_new(rovana_silent_sound_get_type(), nullptr)),
-                              RefMode::Adopt);
-}
-
-void SoundOutput::KeepPace(GstElement* silentSink) {
-    gst_base_sink_set_sync(GST_BASE_SINK(silentSink), TRUE);
 }

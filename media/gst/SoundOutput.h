@@ -14,7 +14,8 @@
 // autoaudiosink falls back to a sink that only keeps time when no device opens (a machine
 // without a sound card, a session without a sound server). Decoding and converting sound
 // for that costs about a second a minute for nothing anybody hears, so then the sound is
-// left undecoded and goes to a silent sink, and the picture keeps the movie's pace.
+// left undecoded and goes to a silent sink (SilentSink.h), and the picture keeps the
+// movie's pace.
 class SoundOutput final {
 public:
     SoundOutput() = default;
@@ -31,14 +32,6 @@ public:
 
     // Whether decodebin is about to plug a decoder of sound.
     static bool DecodesSound(GstElementFactory* factory);
-    // A sink for sound that nobody hears; its first buffer completes the preroll. It takes
-    // the rest as it comes, and leaves telling the movie's place to the picture's sink,
-    // which keeps the pace: waiting on the clock for each of the sound's 43 buffers a
-    // second costs a third of a second a minute.
-    static GstRef<GstElement> MakeSilentSink();
-    // Makes the silent sink keep the movie's pace itself, as a sound sink does: for a
-    // movie without a picture.
-    static void KeepPace(GstElement* silentSink);
 
 private:
     enum class Device { Unknown, Present, Absent };

@@ -38,6 +38,13 @@ const TestClip kPattern{
     "'color=c=red:s=320x480:r=15:d=2[a];color=c=blue:s=320x480:r=15:d=2[b];[a][b]hstack[out0]' " H264,
     640, 480};
 const TestClip kAacOnly{"aac_only.m4a", AUDIO "-c:a aac", 0, 0};
+// A second sound track (a commentary, another language): not played.
+const TestClip kTwoSoundTracks{"two_sound_tracks.mp4",
+                               "-f lavfi -i testsrc=size=320x240:rate=25:duration=6 "
+                               "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 "
+                               "-f lavfi -i sine=frequency=880:sample_rate=44100:duration=6 "
+                               "-map 0:v -map 1:a -map 2:a " H264 "-c:a aac -shortest",
+                               320, 240};
 
 const TestClip kKinds[] = {
     kH264Aac,
@@ -242,6 +249,17 @@ TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {
     EXPECT_GT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
     EXPECT_LT(progress.Ratio(), 2.4) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
     EXPECT_TRUE(real.player.SetRate(1.0));
+}
+
+// The track that is not played is taken as it comes: the place the player reports is the
+// played streams', never how far that track has run ahead.
+TEST_F(GstPlayerTest, ATrackNotPlayedLeavesThePositionToThePlayedOnes) {
+    ASSERT_TRUE(Open(Clip(kTwoSoundTracks)));
+    ASSERT_TRUE(PlayUntilRunning());
+    ASSERT_TRUE(PlaysOnPast(0));
+    const Progress progress = MeasureProgress(1500);
+    EXPECT_GT(progress.Ratio(), 0.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    EXPECT_LT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
 }
 
 TEST_F(GstPlayerTest, EndIsReportedOnceAndTheMovieStaysRunning) {
