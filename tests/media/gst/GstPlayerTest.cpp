@@ -108,6 +108,11 @@ protected:
         bool ended = false; // the movie ended on the way
         double Ratio() const { return wallMs > 0 ? advancedMs / wallMs : 0; }
     };
+    // The movie advanced more than low and less than high times as fast as the wall clock.
+    static void ExpectPace(const Progress& progress, double low, double high) {
+        EXPECT_GT(progress.Ratio(), low) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+        EXPECT_LT(progress.Ratio(), high) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    }
     // Plays on until the position has advanced by at least span ms, and measures how long
     // that took by the wall clock.
     Progress MeasureProgress(std::int64_t span) {
@@ -246,8 +251,7 @@ TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {
     ASSERT_TRUE(PlayUntilRunning());
     ASSERT_TRUE(PlaysOnPast(0));
     const Progress progress = MeasureProgress(1500);
-    EXPECT_GT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
-    EXPECT_LT(progress.Ratio(), 2.4) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    ExpectPace(progress, 1.6, 2.4);
     EXPECT_TRUE(real.player.SetRate(1.0));
 }
 
@@ -258,8 +262,7 @@ TEST_F(GstPlayerTest, ATrackNotPlayedLeavesThePositionToThePlayedOnes) {
     ASSERT_TRUE(PlayUntilRunning());
     ASSERT_TRUE(PlaysOnPast(0));
     const Progress progress = MeasureProgress(1500);
-    EXPECT_GT(progress.Ratio(), 0.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
-    EXPECT_LT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    ExpectPace(progress, 0.6, 1.6);
 }
 
 TEST_F(GstPlayerTest, EndIsReportedOnceAndTheMovieStaysRunning) {
@@ -279,8 +282,7 @@ TEST_F(GstPlayerTest, AudioPlaysInRealTimeWithoutASoundCard) {
     ASSERT_TRUE(PlayUntilRunning());
     ASSERT_TRUE(PlaysOnPast(0));
     const Progress progress = MeasureProgress(800);
-    EXPECT_GT(progress.Ratio(), 0.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
-    EXPECT_LT(progress.Ratio(), 1.6) << progress.advancedMs << " ms in " << progress.wallMs << " ms";
+    ExpectPace(progress, 0.6, 1.6);
     EXPECT_FALSE(progress.ended) << "a sink that does not keep time runs to the end at once";
 }
 
