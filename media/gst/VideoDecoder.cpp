@@ -138,9 +138,9 @@ bool OpenContext(GstVideoDecoder* decoder, DecoderState& state, GstVideoCodecSta
             gst_buffer_unmap(input->codec_data, &map);
         }
     }
-    const int threads =
-        DecodeThreads(h265 ? VideoCodec::H265 : VideoCodec::H264, GST_VIDEO_INFO_WIDTH(&input->info),
-                      GST_VIDEO_INFO_HEIGHT(&input->info));
+    const int threads = DecodeThreads(h265 ? VideoCodec::H265 : VideoCodec::H264,
+                                      GST_VIDEO_INFO_WIDTH(&input->info), GST_VIDEO_INFO_HEIGHT(&input->info),
+                                      GST_VIDEO_INFO_FPS_N(&input->info), GST_VIDEO_INFO_FPS_D(&input->info));
     state.context->thread_count = threads;
     state.context->thread_type = threads == 1 ? 0 : FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (const int opened = avcodec_open2(state.context, codec, nullptr); opened < 0) {
