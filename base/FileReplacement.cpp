@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FileReplacement.h"
 
+#include "base/FileSync.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -34,7 +36,8 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-CFileReplacement::CFileReplacement(const std::string& target) {
+CFileReplacement::CFileReplacement(const std::string& target, FileDurability durability)
+    : m_durability(durability) {
     m_target = FinalTarget(target, m_error);
     if (m_error != 0)
         return;
@@ -100,9 +103,13 @@ void CFileReplacement::Write(std::string_view bytes) {
 bool CFileReplacement::Commit() {
     if (m_fd < 0)
         return false;
-    // Some file systems report a full disk only when the file is closed.
+    const bool synced = m_durability == FileDurability::kSynced;
+    // Writing back, where a full disk or a failing one shows, happens here when synced;
+    // some file systems report a full disk only when the file is closed.
     const int fd = m_fd;
     m_fd = -1;
+    if (synced && m_error == 0)
+        Fail(SyncFile(fd));
     if (::close(fd) != 0)
         Fail(errno);
     if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
@@ -112,7 +119,9 @@ bool CFileReplacement::Commit() {
         return false;
     }
     m_temporary.clear();
-    return true;
+    if (synced)
+        Fail(SyncFolderOf(m_target));
+    return m_error == 0;
 }
 
 void CFileReplacement::Discard() {

@@ -162,13 +162,13 @@ std::string BuildMapPage(const CGpsTrack& track) {
     return page;
 }
 
-bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath) {
+bool WriteMapPage(const CGpsTrack& track, const std::string& pagePath, FileDurability durability) {
     if (track.count <= 0 || !track.records)
         return false;
     // Written as it is made (a long track's page is never held whole in memory) into a
     // new file that replaces the old page only once it is complete: a full disk must not
     // leave the browser a page cut short inside a LatLng.
-    CFileReplacement page(pagePath.empty() ? GetMapPagePath() : pagePath);
+    CFileReplacement page(pagePath.empty() ? GetMapPagePath() : pagePath, durability);
     if (!page.IsOpen()) {
         errno = page.Error();
         return false;

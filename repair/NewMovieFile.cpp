@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/NewMovieFile.h"
 
+#include "base/FileSync.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -135,19 +137,33 @@ bool CNewMovieFile::Commit() {
         return Fail(m_error);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        return Fail(errno);
+    // On the disk before it takes the name: a power cut must never leave the name on a file
+    // whose bytes were not yet written back.
+    struct stat made {};
+    int error = SyncFile(fd);
+    if (error == 0 && ::fstat(fd, &made) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return Fail(error);
     // Never over an existing file: a rename that refuses to replace, or a hard link where the
     // file system has no such rename.
-    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0) {
-        m_temporary.clear();
-        return true;
+    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return Fail(errno);
+        if (::link(m_temporary.c_str(), m_target.c_str()) != 0)
+            return Fail(errno);
+        ::unlink(m_temporary.c_str());
     }
-    if (errno != EINVAL && errno != ENOSYS)
-        return Fail(errno);
-    if (::link(m_temporary.c_str(), m_target.c_str()) != 0)
-        return Fail(errno);
-    ::unlink(m_temporary.c_str());
     m_temporary.clear();
+    // The name on the disk too, or the copy goes like any that failed: only this file, should
+    // the name have been taken over since.
+    if (const int folderError = SyncFolderOf(m_target)) {
+        struct stat now {};
+        if (::lstat(m_target.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+            ::unlink(m_target.c_str());
+        return Fail(folderError);
+    }
     return true;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 // A file written beside its target under a temporary name and put in its place only when
-// complete, never over a file that exists. Whatever fails, or is never committed, is removed:
-// only what this wrote.
+// complete and on the disk, never over a file that exists. Whatever fails, or is never
+// committed, is removed: only what this wrote.
 class CNewMovieFile {
 public:
     explicit CNewMovieFile(const std::string& target);
@@ -29,8 +29,9 @@ public:
     // Takes back the last bytes written: the file ends bytes earlier, and writing goes on
     // from there.
     bool CutBack(std::uint64_t bytes);
-    // Closes and gives the file the target's name; false (EEXIST when the name was taken
-    // meanwhile) with the temporary file removed.
+    // Waits until the file is on the disk, closes it and gives it the target's name, and
+    // waits until the folder holds the name; false (EEXIST when the name was taken
+    // meanwhile, EIO or ENOSPC when the disk failed to take the bytes) with the file removed.
     bool Commit();
 
 private:

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/snapshot/MovieCopy.h"
 
+#include "base/FileSync.h"
 #include "base/Utf8.h"
 
 #include <cerrno>
@@ -142,8 +143,14 @@ int CopyMovieFile(const std::string& source, const std::string& target) {
     struct stat made {};
     const bool known = ::fstat(out.get(), &made) == 0;
     int error = CopyBytes(in.get(), out.get());
+    // On the disk, bytes and name, before it counts as copied: a power cut after the save
+    // must not leave a copy of the right name and no movie in it.
+    if (error == 0)
+        error = SyncFile(out.get());
     if (const int closeError = out.Close(); error == 0)
         error = closeError;
+    if (error == 0)
+        error = SyncFolderOf(target);
     if (error != 0) {
         // Only the file this call made goes, should the name have been taken over since.
         struct stat now {};

@@ -14,5 +14,6 @@ std::string MovieCopyTarget(const std::string& chosen);
 
 // Copies the regular file source to target, which must not exist yet: an existing file,
 // folder or link of that name is left alone (EEXIST). The bytes are streamed, never held
-// whole. A copy that fails part way is removed. Returns 0, or the errno value of the failure.
+// whole. The copy is on the disk, bytes and name, before this returns; a copy that fails
+// part way, or cannot be synced, is removed. Returns 0, or the errno value of the failure.
 int CopyMovieFile(const std::string& source, const std::string& target);

@@ -6,10 +6,13 @@
 #include "gps/GpsLog.h"
 #include "gps/TrackFixes.h"
 #include "gps/export/DecimalText.h"
+#include "tests/support/PowerCutDisk.h"
 #include "tests/support/TempDir.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <random>
@@ -115,6 +118,33 @@ TEST(TrackExportTest, TheFileIsReplacedWholeOrNotAtAll) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+// Written, then written over: a power cut right after each leaves the file as just
+// written, neither empty nor the one before it. A disk that fails to take the bytes makes
+// the export fail, with nothing under the name.
+TEST(TrackExportTest, AnExportIsOnTheDiskWhenItSucceeds) {
+    TempDir dir;
+    PowerCutDisk disk(dir.path() / "disk");
+    if (!disk.ready())
+        GTEST_SKIP() << "needs root, a loop device and e2fsprogs for a disk of its own";
+    const CGpsTrack first = TrackOf({Fix(t0, 1, 2), Fix(t0 + 1, 1.5, 2.5)});
+    const CGpsTrack second = TrackOf({Fix(t0 + 60, 3, 4), Fix(t0 + 61, 3.5, 4.5), Fix(t0 + 62, 3.6, 4.6)});
+    const std::string out = (disk.folder() / "trip.gpx").string();
+    std::string error;
+    for (const CGpsTrack* track : {&first, &second}) {
+        ASSERT_TRUE(WriteTrackExport({{"a", track}}, ExportFormat::Gpx, out, error)) << error;
+        EXPECT_EQ(disk.AfterPowerCut("trip.gpx"), TrackExportText({{"a", track}}, ExportFormat::Gpx));
+    }
+
+    TempDir other;
+    PowerCutDisk failing(other.path() / "disk", PowerCutDisk::kFailing);
+    ASSERT_TRUE(failing.ready());
+    const std::string lost = (failing.folder() / "trip.gpx").string();
+    EXPECT_FALSE(WriteTrackExport({{"a", &first}}, ExportFormat::Gpx, lost, error));
+    // Which of the two depends on the kernel.
+    EXPECT_TRUE(error == std::strerror(ENOSPC) || error == std::strerror(EIO)) << error;
+    EXPECT_FALSE(std::filesystem::exists(lost));
 }
 
 TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {

@@ -7,10 +7,13 @@
 
 #include "repair/CutShortMovie.h"
 #include "tests/repair/RepairClips.h"
+#include "tests/support/PowerCutDisk.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -251,6 +254,33 @@ TEST(MovieRepairTest, ACancelledRepairLeavesNothingAndReportsProgressUntilThen) 
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);
+}
+
+// A power cut right after the repair leaves the repaired copy whole under its name; a disk
+// that fails to take the bytes makes the repair fail with the reason, and leaves no copy.
+TEST(MovieRepairTest, TheCopyIsOnTheDiskWhenTheRepairSucceeds) {
+    const std::string folder = RepairClips::NewFolder("power_cut");
+    PowerCutDisk disk(folder + "/disk");
+    if (!disk.ready())
+        GTEST_SKIP() << "needs root, a loop device and e2fsprogs for a disk of its own";
+    const std::string whole = RepairClips::Whole(kH264BFramesAac, folder);
+    ASSERT_FALSE(whole.empty());
+    const std::string cut =
+        RepairClips::CutCopy(whole, std::filesystem::file_size(whole) / 2, folder + "/cut.mp4");
+    const std::string out = (disk.folder() / "out.mp4").string();
+    const RepairReport report = RepairMovie(cut, whole, out);
+    ASSERT_TRUE(report.ok) << report.reason;
+    EXPECT_EQ(disk.AfterPowerCut("out.mp4"), RepairClips::ReadFile(out));
+
+    PowerCutDisk failing(folder + "/failing", PowerCutDisk::kFailing);
+    ASSERT_TRUE(failing.ready());
+    const RepairReport lost = RepairMovie(cut, whole, (failing.folder() / "out.mp4").string());
+    EXPECT_FALSE(lost.ok);
+    // Which of the two depends on the kernel.
+    const bool diskFailure = lost.reason.find(std::strerror(ENOSPC)) != std::string::npos ||
+                             lost.reason.find(std::strerror(EIO)) != std::string::npos;
+    EXPECT_TRUE(diskFailure) << lost.reason;
+    EXPECT_EQ(FolderListing(failing.folder().string()), std::vector<std::string>{"lost+found"});
 }
 
 // The reference is chosen among the movies beside the cut one: same extension, nearest in

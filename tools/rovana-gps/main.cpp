@@ -93,7 +93,7 @@ int WritePage(const char* logPath, const char* outPath) {
         Complain(logPath, "the log holds no line, so there is no track to map");
         return 1;
     }
-    if (!WriteMapPage(track, outPath)) {
+    if (!WriteMapPage(track, outPath, FileDurability::kSynced)) {
         Complain(outPath, std::string("cannot write the page: ") + std::strerror(errno));
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "app/snapshot/MovieCopy.h"
 
 #include "tests/support/FullDisk.h"
+#include "tests/support/PowerCutDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
@@ -69,6 +70,26 @@ TEST(MovieCopyTest, CopiesToAnotherFileSystem) {
     const std::string target = (other.folder() / "TRIP.MOV").string();
     ASSERT_EQ(CopyMovieFile(source, target), 0);
     EXPECT_EQ(ReadFileBytes(target), movie);
+}
+
+// A power cut right after the copy leaves it whole under its name; a disk that fails to
+// take the bytes makes the copy fail, and leaves no copy.
+TEST(MovieCopyTest, ACopyIsOnTheDiskWhenItSucceeds) {
+    TempDir dir;
+    const std::string movie = RandomBytes(1 << 20);
+    const std::string source = dir.Write("AMBA0001.MOV", movie);
+    PowerCutDisk disk(dir.path() / "disk");
+    if (!disk.ready())
+        GTEST_SKIP() << "needs root, a loop device and e2fsprogs for a disk of its own";
+    ASSERT_EQ(CopyMovieFile(source, (disk.folder() / "TRIP.MOV").string()), 0);
+    EXPECT_EQ(disk.AfterPowerCut("TRIP.MOV"), movie);
+
+    PowerCutDisk failing(dir.path() / "failing", PowerCutDisk::kFailing);
+    ASSERT_TRUE(failing.ready());
+    // Which of the two depends on the kernel.
+    const int error = CopyMovieFile(source, (failing.folder() / "TRIP.MOV").string());
+    EXPECT_TRUE(error == ENOSPC || error == EIO) << error;
+    EXPECT_FALSE(fs::exists(failing.folder() / "TRIP.MOV"));
 }
 
 TEST(MovieCopyTest, NeverReplacesOrFollowsWhatIsThere) {
