@@ -20,7 +20,9 @@ enum class MediaError {
     ShowWindow,
     // Why a movie did not open.
     FileNotFound,     // nothing at that path
-    NotAFile,         // a folder, a device or a file this process may not read
+    NotAFile,         // a folder or a device
+    NoPermission,     // a file this process may not read
+    EmptyFile,        // a file of no bytes
     CutShort,         // a camera's movie whose recording was cut off: its index is missing
     NotAMovie,        // no known container or codec in the file
     NoPlayableStream, // streams were found, but none could be played
@@ -64,6 +66,8 @@ constexpr bool IsCausedByTheFile(MediaError error) {
     switch (error) {
     case MediaError::FileNotFound:
     case MediaError::NotAFile:
+    case MediaError::NoPermission:
+    case MediaError::EmptyFile:
     case MediaError::CutShort:
     case MediaError::NotAMovie:
     case MediaError::NoPlayableStream:

@@ -3,6 +3,7 @@
 #include "media/MoviePlayer.h"
 
 #include "base/ProgramFolder.h"
+#include "media/OpenFailureText.h"
 #include "media/OpenStrategy.h"
 
 #include <algorithm>
@@ -37,8 +38,6 @@ HRESULT ToResult(MediaError error) {
 // What SetVideoWindowPosition returns once its failure has been reported: the report's only
 // button.
 constexpr HRESULT kReportAcknowledged = 1;
-// Stepping waits this long for the frame to show before it counts as failed.
-constexpr std::int32_t kStepWaitMs = 2000;
 
 } // namespace
 
@@ -81,8 +80,16 @@ bool CMoviePlayer::OpenMovie(const std::string& path, WindowHandle owner, VideoR
     m_scrubTarget = -1;
     EnterProgramFolder();
     m_session = OpenSession(path);
-    if (!m_session)
+    if (!m_session) {
+        // Said at once, never left as a black picture; a movie cut short is offered a repair
+        // by the window instead.
+        if (m_reporter) {
+            const std::string text = OpenFailureText(m_openError, path, m_reporter->IsChineseLocale());
+            if (!text.empty())
+                m_reporter->ShowError(std::string(kPlayerErrorCaption), text);
+        }
         return false;
+    }
 
     const PlayedStreams played = FindPlayedStreams(m_session->Streams());
     m_bHasVideo = played.video;
@@ -141,8 +148,13 @@ void CMoviePlayer::Stop() {
 bool CMoviePlayer::IsPlaying() {
     if (!m_session)
         return false;
+    // Never waits: the window asks on every tick. A change that never came about is said
+    // once, and the movie then ends (CheckMovieEnd).
     PlayState state = PlayState::Stopped;
-    return m_session->GetState(500, &state) == MediaError::None && state == PlayState::Playing;
+    const MediaError error = m_session->GetState(0, &state);
+    if (!GetPlayerErrorText(error).english.empty())
+        ReportPlayerError(error);
+    return error == MediaError::None && state == PlayState::Playing;
 }
 
 bool CMoviePlayer::CheckMovieEnd() {
@@ -229,10 +241,8 @@ bool CMoviePlayer::StepBackward(std::int32_t frames) {
     // however the milliseconds round.
     const std::int64_t perFrame1000 = 1000 * static_cast<std::int64_t>(m_frameRateDenominator);
     const std::int64_t middle = (2 * target + 1) * perFrame1000 / (2 * m_frameRateNumerator);
-    if (m_session->Seek(middle, SeekMode::Accurate) != MediaError::None)
-        return false;
-    PlayState state = PlayState::Stopped;
-    return m_session->GetState(kStepWaitMs, &state) == MediaError::None;
+    // The picture follows without the window waiting for it.
+    return m_session->Seek(middle, SeekMode::Accurate) == MediaError::None;
 }
 
 HRESULT CMoviePlayer::SetVolume(std::int32_t level) {

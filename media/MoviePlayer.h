@@ -31,7 +31,8 @@ public:
     virtual ~CMoviePlayer();
 
     // An empty path closes the current movie and returns true. Makes the program folder the
-    // current directory. When it returns false, GetOpenError says why.
+    // current directory. When it returns false, GetOpenError says why, and the user has been
+    // told (except for a movie cut short, which the caller may offer to repair).
     bool OpenMovie(const std::string& path, WindowHandle owner, VideoRect rect);
     HRESULT CloseMovie();
     // Why the last OpenMovie failed (MediaError::CutShort for a camera's movie whose

@@ -112,6 +112,23 @@ private:
 
     // Transport (GstSessionTransport.cpp).
     MediaError MoveTo(GstState state);
+    // A change of state was asked for: it has kCommitLimit to come about.
+    void AskedForChange();
+    // The pipeline's state as its messages left it, without waiting.
+    GstStateChangeReturn ReadState(GstState* current) const;
+    bool Committed(GstStateChangeReturn ret, GstState current) const;
+    // Called on any thread for the pipeline's state-changed and async-done messages.
+    void OnStateMessageAnyThread();
+    // Runs CatchUp on the user-interface thread soon (any thread).
+    void QueueCatchUp();
+    // Whatever waited for a seek, a change of state or a step to finish goes now
+    // (user-interface thread).
+    void CatchUp();
+    // Sends the frames asked for once the pause, the seek and the step before have come
+    // about.
+    void CatchUpSteps();
+    int StepsDone();
+    bool StepUnderWay();
     MediaError StartSeek(const Seeking& seek);
     // Runs the waiting seek once the running one has settled (user-interface thread).
     void CatchUpSeeks();
@@ -142,13 +159,25 @@ private:
     std::atomic<int> m_settled{0};         // seeks settled, counted
     std::atomic<bool> m_hasPicture{false}; // a video plays: its pictures tell settled seeks
     std::mutex m_stepMutex;
-    std::condition_variable m_stepDone;
-    int m_stepsDone = 0;
+    int m_stepsDone = 0; // steps the video sink finished
+    std::mutex m_stateMutex;
+    std::condition_variable m_stateMessage;
+    int m_stateMessages = 0; // the pipeline's state messages, counted
+    std::atomic<bool> m_catchUpQueued{false};
 
     // User-interface thread only.
     bool m_built = false;
     bool m_stopped = true;
-    bool m_stepped = false; // the video stepped on alone since the last seek
+    GstState m_target = GST_STATE_PAUSED; // the state asked for last
+    std::chrono::steady_clock::time_point m_changeAsked;
+    bool m_changeSettled = true; // the pipeline reached m_target since it was asked for
+    bool m_stalled = false;      // it did not within kCommitLimit
+    bool m_stallToTell = false;  // NextEvent ends the movie for it, once
+    int m_waitingStepFrames = 0; // asked for, not yet sent to the sink
+    int m_stepsSent = 0;         // m_stepsDone once the step sent last is done
+    std::chrono::steady_clock::time_point m_stepAsked;
+    std::int64_t m_frameNs = 0; // one frame of the played video, for steps' positions
+    bool m_stepped = false;     // the video stepped on alone since the last seek
     double m_rate = 1.0;
     std::int64_t m_durationNs = -1;
     std::int64_t m_lastPositionNs = 0;

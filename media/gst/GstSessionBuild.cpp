@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
@@ -35,8 +36,10 @@ MediaError CheckReadableFile(const std::string& path) {
         return MediaError::NotAFile;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return MediaError::NotAFile;
+        return errno == EACCES || errno == EPERM ? MediaError::NoPermission : MediaError::NotAFile;
     ::close(fd);
+    if (std::filesystem::file_size(path, ec) == 0 && !ec)
+        return MediaError::EmptyFile;
     return MediaError::None;
 }
 
@@ -146,7 +149,7 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
         if (std::none_of(m_streams.begin(), m_streams.end(), [](const MediaStream& s) { return s.played; }))
             result = MediaError::NoPlayableStream;
         else if (m_silentSound && !m_hasPicture)
-            KeepPace(m_silentSound.get());
+            TellPlace(m_silentSound.get());
     }
     if (result != MediaError::None) {
         GST_INFO("opening %s failed: %d", m_location.c_str(), static_cast<int>(result));
@@ -158,6 +161,17 @@ MediaError GstSession::Open(const std::string& uri, const StreamChooser& choose)
     }
     m_built = true;
     m_stopped = true;
+    m_target = GST_STATE_PAUSED;
+    m_changeSettled = true;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const MediaStream& stream : m_streams)
+            if (stream.played && stream.kind == StreamKind::Video && stream.frameRateNumerator > 0) {
+                m_frameNs =
+                    std::int64_t(GST_SECOND) * stream.frameRateDenominator / stream.frameRateNumerator;
+                break;
+            }
+    }
     return MediaError::None;
 }
 
@@ -303,7 +317,8 @@ bool GstSession::AddChain(const std::vector<GstRef<GstElement>>& chain, GstPad* 
 
 void GstSession::Discard(GstPad* pad) {
     // Left unlinked, a stream would stop the demuxer with "not linked". It may never bring a
-    // buffer, so the preroll does not wait for one.
+    // buffer (a track of one sample, data that ends early), so the preroll does not wait for
+    // one; the buffers it does bring are taken at the clock's pace.
     GstRef<GstElement> discard = MakeSilentSink();
     if (!discard)
         return;

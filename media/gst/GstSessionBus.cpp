@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 GstBusSyncReply GstSession::OnSyncMessage(GstBus*, GstMessage* message, gpointer self) {
     auto* session = static_cast<GstSession*>(self);
     if (session->m_video->AnswerWindowRequest(message)) {
@@ -20,11 +22,18 @@ GstBusSyncReply GstSession::OnSyncMessage(GstBus*, GstMessage* message, gpointer
     case GST_MESSAGE_ASYNC_DONE:
         // A seek has settled (or a change of state has finished): a seek that waits may run.
         session->OnSeekSettledAnyThread(false);
+        session->OnStateMessageAnyThread();
         return GST_BUS_PASS;
+    case GST_MESSAGE_STATE_CHANGED:
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(session->m_pipeline.get()))
+            session->OnStateMessageAnyThread();
+        break;
     case GST_MESSAGE_STEP_DONE: {
-        std::lock_guard lock(session->m_stepMutex);
-        ++session->m_stepsDone;
-        session->m_stepDone.notify_all();
+        {
+            std::lock_guard lock(session->m_stepMutex);
+            ++session->m_stepsDone;
+        }
+        session->QueueCatchUp(); // a step that waited may go
         break;
     }
     case GST_MESSAGE_APPLICATION:
@@ -50,12 +59,13 @@ void GstSession::OnSeekSettledAnyThread(bool picture) {
     if (picture != m_hasPicture.load())
         return;
     m_settled.fetch_add(1);
-    QMetaObject::invokeMethod(
-        m_mainThread.get(), [this] { CatchUpSeeks(); }, Qt::QueuedConnection);
+    QueueCatchUp();
 }
 
 MediaEvent GstSession::NextEvent() {
-    CatchUpSeeks();
+    CatchUp();
+    if (std::exchange(m_stallToTell, false))
+        return MediaEvent::Error; // a change of state that never came about ends the movie
     for (;;) {
         GstRef<GstMessage> message = m_events->Pop();
         if (!message) {

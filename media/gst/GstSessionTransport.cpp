@@ -11,21 +11,34 @@ namespace {
 
 // A seek whose settling was never heard of lets the next one run after this long.
 constexpr auto kSeekSettleLimit = std::chrono::seconds(1);
+// A frame step whose end was never heard of lets the next one go after this long.
 constexpr auto kStepLimit = std::chrono::seconds(2);
+// A change of state (play, pause, a seek's new first frame) that has not come about in this
+// time never will: the movie is stuck, and saying so beats showing a frozen picture.
+constexpr auto kCommitLimit = std::chrono::seconds(3);
 
 constexpr std::int64_t kNsPerMs = 1000000;
 
 } // namespace
 
+void GstSession::AskedForChange() {
+    m_changeAsked = std::chrono::steady_clock::now();
+    m_changeSettled = false;
+    m_stalled = false;
+}
+
 MediaError GstSession::MoveTo(GstState state) {
     if (!m_built)
         return MediaError::Refused;
     m_stopped = false;
+    m_target = state;
+    AskedForChange();
     return gst_element_set_state(m_pipeline.get(), state) == GST_STATE_CHANGE_FAILURE ? MediaError::Refused
                                                                                       : MediaError::None;
 }
 
 MediaError GstSession::Play() {
+    m_waitingStepFrames = 0;
     if (m_built && m_stepped) {
         // Frame steps moved the picture on alone; the sound joins it where it stands.
         std::int64_t position = 0;
@@ -44,49 +57,124 @@ MediaError GstSession::Stop() {
         return MediaError::None;
     // Stopped is paused at the start: the picture shows the first frame and Play plays from
     // there, and position and duration can still be read.
+    m_target = GST_STATE_PAUSED;
+    AskedForChange();
     if (gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return MediaError::Stop;
     m_stopped = true;
     m_waitingSeek.reset();
+    m_waitingStepFrames = 0;
     StartSeek({0, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)});
     m_lastPositionNs = 0;
     return MediaError::None;
 }
 
-MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
-    CatchUpSeeks();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
-    GstState current = GST_STATE_NULL;
+// ---- the state, as the pipeline's messages leave it
+
+GstStateChangeReturn GstSession::ReadState(GstState* current) const {
+    // No wait: the pipeline's own record of its state, which its state-changed and
+    // async-done messages keep up to date.
     GstState pending = GST_STATE_VOID_PENDING;
-    GstStateChangeReturn ret = GST_STATE_CHANGE_FAILURE;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
-        ret = gst_element_get_state(m_pipeline.get(), &current, &pending,
-                                    waitMs < 0 ? GST_CLOCK_TIME_NONE
-                                               : GstClockTime(std::max<std::int64_t>(0, left.count())));
-        if (ret == GST_STATE_CHANGE_FAILURE)
-            return MediaError::Refused;
-        // A state that has settled means the running seek has too: one that waited runs now,
-        // and is waited for in turn.
-        if (ret == GST_STATE_CHANGE_ASYNC || !m_seekRunning)
-            break;
-        m_settledSeen = m_settled.load() - 1;
-        const bool another = m_waitingSeek.has_value();
-        CatchUpSeeks();
-        if (!another)
-            break;
+    return gst_element_get_state(m_pipeline.get(), current, &pending, 0);
+}
+
+void GstSession::OnStateMessageAnyThread() {
+    {
+        std::lock_guard lock(m_stateMutex);
+        ++m_stateMessages;
     }
-    // A change still under way counts by the state it is heading for.
-    const GstState effective =
-        ret == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING ? pending : current;
-    if (effective == GST_STATE_PLAYING)
+    m_stateMessage.notify_all();
+    QueueCatchUp();
+}
+
+bool GstSession::Committed(GstStateChangeReturn ret, GstState current) const {
+    return ret != GST_STATE_CHANGE_ASYNC && ret != GST_STATE_CHANGE_FAILURE && current == m_target;
+}
+
+MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
+    CatchUp();
+    GstState current = GST_STATE_NULL;
+    GstStateChangeReturn ret = ReadState(&current);
+    if (waitMs != 0) {
+        // Only tests and the command line wait; the window never does.
+        const auto limit =
+            waitMs < 0 ? std::chrono::milliseconds(kCommitLimit) : std::chrono::milliseconds(waitMs);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int seen = 0;
+            {
+                std::lock_guard lock(m_stateMutex);
+                seen = m_stateMessages;
+            }
+            ret = ReadState(&current);
+            if (ret == GST_STATE_CHANGE_FAILURE)
+                break;
+            if (Committed(ret, current)) {
+                // A settled state means the running seek has settled too: one that waited
+                // runs now, and is waited for in turn.
+                if (!m_seekRunning)
+                    break;
+                m_settledSeen = m_settled.load() - 1;
+                const bool another = m_waitingSeek.has_value();
+                CatchUpSeeks();
+                if (!another)
+                    break;
+                continue;
+            }
+            std::unique_lock lock(m_stateMutex);
+            if (!m_stateMessage.wait_until(lock, deadline, [&] { return m_stateMessages != seen; }))
+                break;
+        }
+        CatchUp();
+        ret = ReadState(&current);
+    }
+    if (ret == GST_STATE_CHANGE_FAILURE)
+        return MediaError::Refused;
+    const bool committed = Committed(ret, current);
+    if (committed) {
+        m_changeSettled = true;
+    } else if (m_changeSettled) {
+        // The pipeline left its state without being asked (a sink lost its picture): timed
+        // from now.
+        AskedForChange();
+    } else if (!m_stalled && std::chrono::steady_clock::now() - m_changeAsked >= kCommitLimit) {
+        m_stalled = true;
+        m_stallToTell = true;
+        GST_WARNING("%s: the change to %s has not come about", m_location.c_str(),
+                    gst_element_state_get_name(m_target));
+        gstsupport::DumpOnError(m_pipeline.get(), "rovana-stalled");
+        *state = m_stopped ? PlayState::Stopped : PlayState::Paused;
+        return m_target == GST_STATE_PLAYING ? MediaError::Play : MediaError::Pause;
+    }
+    // A change still under way counts by the state it is heading for; a movie stuck on its
+    // way never reads as playing.
+    const GstState heading = committed ? current : m_target;
+    if (m_stalled && !committed)
+        *state = m_stopped ? PlayState::Stopped : PlayState::Paused;
+    else if (heading == GST_STATE_PLAYING)
         *state = PlayState::Playing;
-    else if (effective == GST_STATE_PAUSED && !m_stopped)
+    else if (heading == GST_STATE_PAUSED && !m_stopped)
         *state = PlayState::Paused;
     else
         *state = PlayState::Stopped;
     return MediaError::None;
+}
+
+void GstSession::QueueCatchUp() {
+    if (m_catchUpQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        m_mainThread.get(),
+        [this] {
+            m_catchUpQueued = false;
+            CatchUp();
+        },
+        Qt::QueuedConnection);
+}
+
+void GstSession::CatchUp() {
+    CatchUpSeeks();
+    CatchUpSteps();
 }
 
 // ---- seeking
@@ -113,6 +201,7 @@ MediaError GstSession::Seek(std::int64_t milliseconds, SeekMode mode) {
                            GST_SEEK_FLAG_TRICKMODE_NO_AUDIO);
     if (m_stopped)
         m_stopped = ns == 0; // a stopped movie sought elsewhere is paused there
+    m_waitingStepFrames = 0; // the newer wish wins
     if (m_seekRunning) {
         // Flushing seeks one after the other would each throw away the work of the one
         // before: the newest waits for the running one, and replaces any that waited.
@@ -132,6 +221,7 @@ MediaError GstSession::StartSeek(const Seeking& seek) {
                           seek.positionNs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
         return MediaError::Refused;
     m_seekRunning = true;
+    AskedForChange();
     m_settledSeen = settledBefore;
     m_seekStarted = std::chrono::steady_clock::now();
     m_lastPositionNs = seek.positionNs;
@@ -179,42 +269,67 @@ MediaError GstSession::SetRate(double rate) {
 MediaError GstSession::StepForward(std::int32_t frames) {
     if (!m_built || frames <= 0)
         return MediaError::InvalidArgument;
-    const GstRef<GstElement> sink = m_video->Sink();
-    if (!sink)
+    if (!m_video->Sink())
         return MediaError::Refused;
-    // Steps go from a paused picture; a pause or seek still under way finishes first.
-    GstState current = GST_STATE_NULL;
-    gst_element_get_state(m_pipeline.get(), &current, nullptr, 2 * GST_SECOND);
-    CatchUpSeeks();
-    if (current != GST_STATE_PAUSED)
+    // Steps go from a paused picture; the engine pauses first.
+    if (m_target != GST_STATE_PAUSED)
         return MediaError::Refused;
-    int before = 0;
-    {
-        std::lock_guard lock(m_stepMutex);
-        before = m_stepsDone;
+    // The position runs ahead to where the steps go; the sink tells the exact place once
+    // they are done.
+    if (!StepUnderWay()) {
+        std::int64_t ms = 0;
+        GetPosition(&ms);
     }
+    m_lastPositionNs += frames * m_frameNs;
+    m_waitingStepFrames += frames;
+    m_stopped = false;
+    CatchUp(); // goes at once unless a pause, a seek or a step is still under way
+    return MediaError::None;
+}
+
+int GstSession::StepsDone() {
+    std::lock_guard lock(m_stepMutex);
+    return m_stepsDone;
+}
+
+bool GstSession::StepUnderWay() {
+    return m_waitingStepFrames > 0 ||
+           (m_stepsSent != StepsDone() && std::chrono::steady_clock::now() - m_stepAsked < kStepLimit);
+}
+
+void GstSession::CatchUpSteps() {
+    if (m_waitingStepFrames == 0)
+        return;
+    const int done = StepsDone();
+    if (m_stepsSent != done && std::chrono::steady_clock::now() - m_stepAsked < kStepLimit)
+        return; // the step on its way first
+    GstState current = GST_STATE_NULL;
+    if (m_seekRunning || ReadState(&current) != GST_STATE_CHANGE_SUCCESS || current != GST_STATE_PAUSED)
+        return; // once the pause or the seek has come about (a state message calls again)
+    const GstRef<GstElement> sink = m_video->Sink();
+    const int frames = m_waitingStepFrames;
+    m_waitingStepFrames = 0;
     // The video sink alone steps: it skips to the frame and shows it, the sound stays where
     // it was until the movie plays on.
-    if (!gst_element_send_event(sink.get(),
-                                gst_event_new_step(GST_FORMAT_BUFFERS, guint64(frames), 1.0, TRUE, FALSE)))
-        return MediaError::Refused;
-    std::unique_lock lock(m_stepMutex);
-    if (!m_stepDone.wait_for(lock, kStepLimit, [&] { return m_stepsDone != before; }))
-        return MediaError::TimedOut;
+    if (!sink || !gst_element_send_event(
+                     sink.get(), gst_event_new_step(GST_FORMAT_BUFFERS, guint64(frames), 1.0, TRUE, FALSE))) {
+        GST_WARNING("a step of %d frames was refused", frames);
+        return;
+    }
+    m_stepsSent = done + 1;
+    m_stepAsked = std::chrono::steady_clock::now();
     m_stepped = true;
-    m_stopped = false;
-    return MediaError::None;
 }
 
 MediaError GstSession::GetPosition(std::int64_t* milliseconds) {
     if (!m_built)
         return MediaError::Refused;
-    CatchUpSeeks();
+    CatchUp();
     gint64 ns = -1;
     // While a seek settles, the position is where it goes; the query can fail for a moment
     // then too, and the last known position stands.
-    if (!m_stopped && !m_seekRunning && gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) &&
-        ns >= 0)
+    if (!m_stopped && !m_seekRunning && !StepUnderWay() &&
+        gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) && ns >= 0)
         m_lastPositionNs = ns;
     *milliseconds = m_lastPositionNs / kNsPerMs;
     return MediaError::None;

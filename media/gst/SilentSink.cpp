@@ -10,6 +10,7 @@ namespace {
 
 struct RovanaSilentSink {
     GstBaseSink parent;
+    gboolean tellsPlace; // answers position queries
 };
 struct RovanaSilentSinkClass {
     GstBaseSinkClass parent;
@@ -17,7 +18,8 @@ struct RovanaSilentSinkClass {
 G_DEFINE_TYPE(RovanaSilentSink, rovana_silent_sink, GST_TYPE_BASE_SINK)
 
 gboolean AnswerQuery(GstElement* element, GstQuery* query) {
-    if (GST_QUERY_TYPE(query) == GST_QUERY_POSITION && !gst_base_sink_get_sync(GST_BASE_SINK(element)))
+    if (GST_QUERY_TYPE(query) == GST_QUERY_POSITION &&
+        !reinterpret_cast<RovanaSilentSink*>(element)->tellsPlace)
         return FALSE;
     return GST_ELEMENT_CLASS(rovana_silent_sink_parent_class)->query(element, query);
 }
@@ -32,7 +34,8 @@ void rovana_silent_sink_class_init(RovanaSilentSinkClass* klass) {
 }
 
 void rovana_silent_sink_init(RovanaSilentSink* self) {
-    gst_base_sink_set_sync(GST_BASE_SINK(self), FALSE);
+    gst_base_sink_set_sync(GST_BASE_SINK(self), TRUE);
+    self->tellsPlace = FALSE;
     gst_base_sink_set_last_sample_enabled(GST_BASE_SINK(self), FALSE);
 }
 
@@ -43,6 +46,6 @@ GstRef<GstElement> MakeSilentSink() {
                               RefMode::Adopt);
 }
 
-void KeepPace(GstElement* silentSink) {
-    gst_base_sink_set_sync(GST_BASE_SINK(silentSink), TRUE);
+void TellPlace(GstElement* silentSink) {
+    reinterpret_cast<RovanaSilentSink*>(silentSink)->tellsPlace = TRUE;
 }

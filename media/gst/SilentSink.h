@@ -7,11 +7,13 @@
 #include <gst/gst.h>
 
 // A sink for a stream nobody sees or hears: a track the engine does not play, or sound
-// with no device to play it on. It takes buffers as they come, and meanwhile leaves telling
-// the movie's place to the sinks that keep its pace: its last buffer lies ahead of theirs,
-// and a pipeline reports the furthest of its sinks' places.
+// with no device to play it on. It takes each buffer when the clock reaches it, as a sink
+// that plays would: a sink that swallowed its stream at once would let the demuxer run
+// ahead on that stream until the other streams' queues fill up and block it, and a pause
+// would then wait for ever for the buffer that stream owes its preroll. Meanwhile it leaves
+// telling the movie's place to the sinks that show or play something.
 GstRef<GstElement> MakeSilentSink();
 
-// Makes a silent sink keep the movie's pace and tell its place, as a sound sink does: for
-// sound without a picture.
-void KeepPace(GstElement* silentSink);
+// Makes a silent sink tell the movie's place, as a sound sink does: for sound without a
+// picture, where nothing else keeps the time.
+void TellPlace(GstElement* silentSink);

@@ -77,6 +77,14 @@ TEST_P(OpenStrategyTest, PlaysTheRightStreamsAndTriesAgainOnlyWhenItMayHelp) {
     EXPECT_EQ(player->GetOpenError(), c.openError);
     if (!c.opens) {
         EXPECT_EQ(world->sessionsGone, c.sessions) << "a failed session is let go";
+        // Said at once, naming the file; a movie cut short is left to the repair offer.
+        if (c.openError == MediaError::CutShort) {
+            EXPECT_THAT(reporter->reports, IsEmpty());
+        } else {
+            ASSERT_EQ(reporter->reports.size(), 1u);
+            EXPECT_EQ(reporter->reports[0].caption, "Derizad Ezodud");
+            EXPECT_THAT(reporter->reports[0].text, ::testing::HasSubstr("\"/clips/a.mp4\""));
+        }
         return;
     }
     EXPECT_THAT(world->played, ElementsAreArray(c.played));
@@ -288,7 +296,7 @@ TEST_F(MoviePlayerTest, PlayPauseStopAndTheRunningState) {
     EXPECT_FALSE(player->IsPlaying());
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
-    EXPECT_EQ(world->Entries("GetState").back(), "GetState 500");
+    EXPECT_EQ(world->Entries("GetState").back(), "GetState 0") << "the window's thread never waits";
     player->Pause();
     EXPECT_FALSE(player->IsPlaying());
     player->Play();
@@ -365,7 +373,7 @@ TEST_F(MoviePlayerTest, StepsPauseFirstAndGoBackToTheMiddleOfTheEarlierFrame) {
         world->position = row.position;
         EXPECT_TRUE(player->StepBackward(row.frames)) << row.position;
         EXPECT_EQ(world->Entries("Seek").back(), row.seek) << row.position;
-        EXPECT_EQ(world->log.back(), "GetState 2000") << "waits until the frame shows";
+        EXPECT_EQ(world->log.back(), row.seek) << "returns without waiting for the frame";
     }
     EXPECT_FALSE(player->StepForward(0));
     EXPECT_FALSE(player->StepBackward(-1));
@@ -378,6 +386,45 @@ TEST_F(MoviePlayerTest, StepsBackNeedAFrameRate) {
     EXPECT_FALSE(player->StepBackward());
     world->Script("StepForward", {MediaError::Refused});
     EXPECT_FALSE(player->StepForward());
+}
+
+// A change of state that never came about is said once, never read as playing, and ends
+// the movie.
+TEST_F(MoviePlayerTest, AStuckChangeOfStateIsSaidOnceAndEndsTheMovie) {
+    ASSERT_TRUE(Open());
+    player->Play();
+    world->Script("GetState", {MediaError::Play});
+    world->events.push_back(MediaEvent::Error);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_THAT(Texts(), ElementsAre("Failed to play"));
+    EXPECT_TRUE(player->CheckMovieEnd());
+}
+
+// Why a movie did not open, with its name, in the user's language.
+TEST_F(MoviePlayerTest, AFailedOpenSaysWhichFileAndWhy) {
+    const struct {
+        MediaError error;
+        const char* english;
+        const char* chinese;
+    } rows[] = {
+        {MediaError::NotAMovie, "Cannot open \"/v/x.MOV\": it is not a movie.",
+         "无法打开“/v/x.MOV”：这不是影片文件。"},
+        {MediaError::EmptyFile, "Cannot open \"/v/x.MOV\": the file is empty.",
+         "无法打开“/v/x.MOV”：文件是空的。"},
+        {MediaError::NoPermission, "Cannot open \"/v/x.MOV\": you have no permission to read it.",
+         "无法打开“/v/x.MOV”：没有读取权限。"},
+        {MediaError::FileNotFound, "Cannot open \"/v/x.MOV\": there is no such file.",
+         "无法打开“/v/x.MOV”：文件不存在。"},
+    };
+    for (const auto& row : rows) {
+        for (const bool chinese : {false, true}) {
+            reporter->reports.clear();
+            reporter->chinese = chinese;
+            world->Script("Open", {row.error});
+            EXPECT_FALSE(Open("/v/x.MOV"));
+            EXPECT_THAT(Texts(), ElementsAre(chinese ? row.chinese : row.english));
+        }
+    }
 }
 
 // ---- volume and full screen

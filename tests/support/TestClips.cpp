@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestClips.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,33 @@ std::string TestClips::Path(const TestClip& clip) {
         std::string("ffmpeg -nostdin -v error -y ") + clip.ffmpegArgs + " '" + path + "'";
     const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(path);
     return made[clip.name] = ok ? path : std::string();
+}
+
+std::string TestClips::CameraMovie(const TestClip& clip) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rovana-camera-movies-" + std::to_string(::getuid()));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    char key[17];
+    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(clip.ffmpegArgs));
+    const std::filesystem::path name(clip.name);
+    const std::filesystem::path path =
+        folder / (name.stem().string() + "-" + key + name.extension().string());
+    if (std::filesystem::exists(path, ec))
+        return path.string();
+    // Made under a name of its own and renamed, so a test program that runs at the same time
+    // never reads half a movie.
+    const std::filesystem::path part = path.string() + ".part" + std::to_string(::getpid());
+    const std::string command = std::string("ffmpeg -nostdin -v error -y ") + clip.ffmpegArgs + " -f " +
+                                (name.extension() == ".mp4" ? "mp4" : "mov") + " '" + part.string() + "'";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(part, ec)) {
+        std::filesystem::remove(part, ec);
+        return {};
+    }
+    std::filesystem::rename(part, path, ec);
+    return ec ? std::string() : path.string();
 }
 
 std::string TestClips::CutShortMovie() {

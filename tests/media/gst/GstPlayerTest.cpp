@@ -4,6 +4,7 @@
 // its video in a native child window of a real owner under X.
 #include "base/ProgramFolder.h"
 #include "media/PackedDib.h"
+#include "tests/media/gst/CameraMovies.h"
 #include "tests/media/gst/GstTestSupport.h"
 #include "tests/support/TestClips.h"
 
@@ -188,26 +189,42 @@ TEST_F(GstPlayerTest, RefusesBrokenInputCleanly) {
         c = static_cast<char>(random());
     const std::string folder = TestClips::Folder() + "/folder.mov";
     std::filesystem::create_directories(folder);
+    // A file the size of a long recording that holds nothing (a card's file system gone bad):
+    // sparse, so it takes no room.
+    const std::string sparse = TestClips::Make("sparse.MOV", "");
+    std::filesystem::resize_file(sparse, 2ull << 30);
     const struct {
         const char* what;
         std::string path;
+        const char* reason; // the words the user is told, "" for the repair offer instead
     } cases[] = {
-        {"cut short by a power loss, no index", cutShort},
-        {"cut in half", TestClips::Make("truncated.MOV", half)},
-        {"empty", TestClips::Make("empty.mp4", "")},
-        {"random bytes", TestClips::Make("random.mp4", noise)},
-        {"random bytes named like a WMV", TestClips::Make("random.wmv", noise)},
-        {"random bytes named like an AVI", TestClips::Make("random.avi", noise)},
-        {"text", TestClips::Make("text.mov", "not a movie\n")},
-        {"a folder", folder},
-        {"missing", TestClips::Folder() + "/missing.mp4"},
+        {"cut short by a power loss, no index", cutShort, ""},
+        {"cut in half (its index is written last)", TestClips::Make("truncated.MOV", half), ""},
+        {"empty", TestClips::Make("empty.mp4", ""), "the file is empty"},
+        {"random bytes", TestClips::Make("random.mp4", noise), "it is not a movie"},
+        {"random bytes named like a camera's", TestClips::Make("random.MOV", noise), "it is not a movie"},
+        {"random bytes named like a WMV", TestClips::Make("random.wmv", noise), "it is not a movie"},
+        {"random bytes named like an AVI", TestClips::Make("random.avi", noise), "it is not a movie"},
+        {"2 GB of nothing", sparse, "it is not a movie"},
+        {"text", TestClips::Make("text.mov", "not a movie\n"), "it is not a movie"},
+        {"a folder", folder, "it is a folder or a device, not a file"},
+        {"missing", TestClips::Folder() + "/missing.mp4", "there is no such file"},
     };
     for (const auto& c : cases) {
+        real.reporter->reports.clear();
         EXPECT_FALSE(Open(c.path)) << c.what;
         EXPECT_FALSE(real.player.IsOpen()) << c.what;
         EXPECT_EQ(VideoWindow(), nullptr) << c.what;
+        if (*c.reason == '\0') {
+            EXPECT_THAT(real.reporter->reports, IsEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(real.reporter->reports.size(), 1u) << c.what;
+            EXPECT_EQ(real.reporter->reports[0].text, "Cannot open \"" + c.path + "\": " + c.reason + ".")
+                << c.what;
+        }
         real.player.CloseMovie();
     }
+    real.reporter->reports.clear();
     EXPECT_TRUE(Open(good));
 }
 
@@ -243,6 +260,30 @@ TEST_F(GstPlayerTest, PauseSeekStopAndPlayAgain) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - played);
     EXPECT_LE(afterRestart, elapsed.count() + 200) << "plays from the start after a stop, not from 4000";
+}
+
+// Pause, then Play, straight after each other, on a movie as large as a camera's: its
+// streams fill the pipeline's queues, and sound with nowhere to go must still take its
+// buffers at the clock's pace, or the pause never comes about and the movie freezes.
+TEST_F(GstPlayerTest, PauseThenPlayResumesACameraSizeMovie) {
+    const std::string movie = TestClips::CameraMovie(camera_movies::kFullHdH264Aac);
+    ASSERT_FALSE(movie.empty());
+    ASSERT_TRUE(Open(movie));
+    ASSERT_TRUE(PlayUntilRunning());
+    ASSERT_TRUE(PlaysOnPast(1500));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        real.player.Pause();
+        QTest::qWait(300);
+        const std::int64_t paused = real.player.GetPosition();
+        QTest::qWait(900);
+        EXPECT_EQ(real.player.GetPosition(), paused) << "holds while paused";
+        EXPECT_FALSE(real.player.IsPlaying());
+        real.player.Play();
+        const Progress progress = MeasureProgress(900);
+        ExpectPace(progress, 0.6, 1.6);
+        EXPECT_TRUE(real.player.IsPlaying());
+    }
 }
 
 TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {

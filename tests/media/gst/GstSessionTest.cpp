@@ -61,11 +61,23 @@ protected:
         m_firstLevel = ShownLevel();
         return m_firstLevel >= 0;
     }
-    int ShownLevel() {
-        real.player.IsPlaying(); // waits for a seek or step under way to finish
+    int Level() {
         std::int32_t size = 0;
         const auto dib = real.player.CaptureFrame(&size);
         return dib ? GreyLevel(dib.get(), real.player.GetVideoWidth(), real.player.GetVideoHeight()) : -1;
+    }
+    // The level once a seek or step under way has shown its picture: the engine's calls do
+    // not wait for that, so the picture is watched until it holds still.
+    int ShownLevel() {
+        int level = Level();
+        for (int round = 0; round < 20; ++round) {
+            WaitUntil([] { return false; }, 250);
+            const int now = Level();
+            if (now == level)
+                break;
+            level = now;
+        }
+        return level;
     }
     // The number of the frame shown once the picture has settled.
     int ShownFrame() { return static_cast<int>(std::lround((ShownLevel() - m_firstLevel) / 5.0)); }
