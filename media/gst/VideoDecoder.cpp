@@ -28,6 +28,10 @@ namespace {
 // once this many later pictures came out, or the base class would keep it for ever.
 constexpr guint32 kStalePictures = 48;
 
+// How often an access unit libavcodec will not take yet (EAGAIN) is offered again, the
+// pictures it holds taken out in between; the API promises that once is enough.
+constexpr int kSendAttempts = 8;
+
 // Both as parsed into whole access units by h264parse and h265parse.
 constexpr char kSinkCaps[] =
     "video/x-h264, stream-format=(string){ avc, avc3, byte-stream }, alignment=(string)au; "
@@ -215,10 +219,7 @@ GstFlowReturn Output(GstVideoDecoder* decoder, DecoderState& state, const AVFram
         return GST_FLOW_NOT_NEGOTIATED;
     }
     ReleaseStale(decoder, number);
-    if (gst_video_decoder_get_max_decode_time(decoder, frame) < 0) {
-        // Too late to show: dropped here, which tells the sink's QoS about it.
-        return gst_video_decoder_drop_frame(decoder, frame);
-    }
+    // A picture too late to show is dropped by finish_frame, which tells the sink's QoS.
     GstVideoCodecState* output = gst_video_decoder_get_output_state(decoder);
     if (!output) {
         gst_video_decoder_release_frame(decoder, frame);
@@ -273,7 +274,34 @@ Unseen WillBeSeen(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
     if (segment.format == GST_FORMAT_TIME && segment.rate > 0 && GST_CLOCK_TIME_IS_VALID(frame->pts) &&
         GST_CLOCK_TIME_IS_VALID(frame->duration) && frame->pts + frame->duration <= segment.start)
         return Unseen::BeforeSeek;
-    return gst_video_decoder_get_max_decode_time(decoder, frame) < 0 ? Unseen::Late : Unseen::No;
+    if (gst_video_decoder_get_max_decode_time(decoder, frame) >= 0)
+        return Unseen::No;
+    // Late by the same measure finish_frame drops a picture by (its running time before the
+    // sink's earliest time, which only grows until a flush), unless QoS is switched off there.
+    gboolean qos = TRUE;
+    g_object_get(decoder, "qos", &qos, nullptr);
+    return qos ? Unseen::Late : Unseen::No;
+}
+
+// Hands libavcodec an access unit (or, with none, the end of the stream) without the stream
+// lock, as gst-libav does, so that whatever else waits for the lock does not wait for the
+// decoding of a picture as well (with frame threads, for a thread to finish one).
+//
+// Nothing can free or flush the codec context meanwhile. This element's set_format,
+// handle_frame, drain, finish and flush are all called on the streaming thread, from the sink
+// pad's chain or its serialized events (CAPS, EOS, and FLUSH_STOP, which flushes), and each of
+// those holds the sink pad's own stream lock, which this thread keeps throughout; stop comes at
+// PAUSED to READY only after the sink pad is deactivated, which waits for that lock too. A
+// FLUSH_START can arrive meanwhile on the thread that seeks: GstVideoDecoder only passes it
+// downstream, so pictures pushed after it meet FLUSHING, and the flush itself waits for
+// FLUSH_STOP. The caller holds no GstVideoCodecFrame across the call (only frame numbers, the
+// frames looked up again under the lock), and libavcodec calls nothing of ours back (it keeps
+// its own pictures, no get_buffer2), so its threads never wait for the lock.
+int SendWithoutLock(GstVideoDecoder* decoder, DecoderState& state, const AVPacket* packet) {
+    GST_VIDEO_DECODER_STREAM_UNLOCK(decoder);
+    const int sent = avcodec_send_packet(state.context, packet);
+    GST_VIDEO_DECODER_STREAM_LOCK(decoder);
+    return sent;
 }
 
 GstFlowReturn HandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
@@ -308,16 +336,22 @@ GstFlowReturn HandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
     gst_video_codec_frame_unref(frame); // the base class keeps it until the picture comes out
 
     GstFlowReturn result = GST_FLOW_OK;
-    int sent = avcodec_send_packet(state.context, state.packet);
-    if (sent == AVERROR(EAGAIN)) {
-        // Pictures wait to be taken before the decoder takes more.
+    int sent = SendWithoutLock(decoder, state, state.packet);
+    for (int attempt = 1; sent == AVERROR(EAGAIN) && attempt < kSendAttempts; ++attempt) {
+        // libavcodec takes no more until the pictures it holds are taken: out with them, and
+        // the same access unit again.
         result = Receive(decoder, state);
-        sent = avcodec_send_packet(state.context, state.packet);
+        if (result != GST_FLOW_OK)
+            break;
+        sent = SendWithoutLock(decoder, state, state.packet);
     }
     av_packet_unref(state.packet);
-    if (sent < 0 && sent != AVERROR(EAGAIN)) {
-        // A broken access unit costs its own picture, not the movie.
-        GST_WARNING_OBJECT(decoder, "picture %u not decoded: %s", number, AvErrorText(sent).c_str());
+    if (sent < 0) {
+        // A broken access unit (or one libavcodec would still not take) costs its own picture,
+        // not the movie. One left over as the pictures before it met a flush or an error goes
+        // without a word.
+        if (result == GST_FLOW_OK)
+            GST_WARNING_OBJECT(decoder, "picture %u not decoded: %s", number, AvErrorText(sent).c_str());
         if (GstVideoCodecFrame* lost = gst_video_decoder_get_frame(decoder, int(number)))
             gst_video_decoder_release_frame(decoder, lost);
     }
@@ -332,7 +366,7 @@ GstFlowReturn Drain(GstVideoDecoder* decoder) {
     if (!state.context)
         return GST_FLOW_OK;
     GstFlowReturn result = GST_FLOW_OK;
-    if (avcodec_send_packet(state.context, nullptr) == 0)
+    if (SendWithoutLock(decoder, state, nullptr) == 0)
         result = Receive(decoder, state);
     avcodec_flush_buffers(state.context);
     return result;
