@@ -6,19 +6,20 @@
 # in DISPLAY: the movie plays in the video area, the map shows the drive, and the terminal
 # shows no line of the browser engine's start-up report.
 #
+# Built where? By default in an empty build folder of its own, configured from nothing as a
+# packager's would be: a step that works only in a folder built before (a target that is
+# there only once made) fails here. That builds the packaged programs once more; name
+# BUILD_DIR to package an existing build instead, in seconds.
+#
 # Installed where? By default into a throwaway prefix (dpkg-deb -x), its dependencies
 # checked against this machine's packages by dpkg (as root): a few seconds. With
 # ROVANA_PACKAGE_CHROOT=1 (root, network to Debian's mirror), into a fresh Debian 12 made
 # by debootstrap, with `apt-get install ./rovana_*.deb` as a user would: about five
 # minutes and 260 MB of downloads, so not part of every test run.
-#   scripts/package-test.sh [BUILD_DIR (default build)]
+#   scripts/package-test.sh [BUILD_DIR (default: a new, empty one)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
 : "${DISPLAY:?package-test.sh needs an X server in DISPLAY}"
-
-scripts/package.sh "$build" >/dev/null
-deb=$(ls "$build"/rovana_*_amd64.deb)
 
 work=$(mktemp -d /tmp/rovana-package.XXXXXX)
 pid=""
@@ -35,6 +36,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "package-test: $*" >&2; [ -s "$work/stderr" ] && sed 's/^/  rovana: /' "$work/stderr" >&2; exit 1; }
+
+build=${1:-$work/build}
+scripts/package.sh "$build" >/dev/null
+deb=$(ls "$build"/rovana_*_amd64.deb)
 
 root=$work/root # where the package is installed; / inside it is the installed system's
 if [ "${ROVANA_PACKAGE_CHROOT:-0}" = 1 ]; then
@@ -75,6 +80,7 @@ run() {
 
 run -- /usr/bin/rovana --version | grep -q "^rovana " || fail "--version"
 run -- /usr/bin/rovana-gps --help | grep -q "^usage: rovana-gps" || fail "rovana-gps --help"
+run -- /usr/bin/rovana-repair --help | grep -q "^usage: rovana-repair" || fail "rovana-repair --help"
 zcat "$root/usr/share/man/man1/rovana.1.gz" | grep -q "Ctrl+Shift+S" || fail "the manual page"
 
 mkdir -p "$root/root/home"

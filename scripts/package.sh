@@ -11,8 +11,10 @@ build=${1:-build}
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake -S . -B "$build" >/dev/null
-targets=(rovana rovana-gps rovana_skin_folder rovana_man rovana_changelog)
-cmake --build "$build" --target help | grep -q '^rovana-repair:' && targets+=(rovana-repair)
+# Everything the package installs, named outright: a list read back from `--target help`
+# through `grep -q` lost rovana-repair in a fresh folder, where grep's early exit killed
+# cmake mid-list (pipefail) and cpack then missed the program.
+targets=(rovana rovana-gps rovana-repair rovana_skin_folder rovana_man rovana_changelog)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 rm -f "$build"/rovana_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -4,7 +4,8 @@
 # Installs what is missing, builds, and runs every test:
 #  1. the plain-C++ layers again under AddressSanitizer + UBSan (build-asan/),
 #  2. the fuzz targets for FUZZ_SECONDS each (default 60) on their committed corpora (build-fuzz/),
-#  3. the Debian package built, unpacked and run on a demo card (scripts/package-test.sh),
+#  3. the Debian package built in an empty folder, unpacked and run on a demo card
+#     (scripts/package-test.sh),
 #  4. the whole suite, window tests included, under a private Xvfb (build/).
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -65,8 +66,8 @@ echo "== plain layers under AddressSanitizer + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== the Debian package, unpacked into a throwaway prefix and run on a demo card"
-scripts/package-test.sh build
+echo "== the Debian package, built from nothing, unpacked into a throwaway prefix and run on a demo card"
+scripts/package-test.sh
 
 echo "== all tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
