@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/rovana_<version>_amd64.deb from the build tree (configured
 # and built as needed; only what the package holds is built), then checks it as Debian
-# would: lintian (no errors), desktop-file-validate and appstreamcli on what it installs.
+# would: lintian (no errors, every program hardened), desktop-file-validate and appstreamcli
+# on what it installs.
 #   scripts/package.sh [BUILD_DIR (default build)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +27,15 @@ trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$tree"/usr/share/metainfo/*.metainfo.xml >/dev/null
-# lintian's errors fail the build; its warnings are shown.
-lintian --allow-root --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
+# lintian's errors fail the build, and so does any of its hardening tags (a program built
+# without Debian's hardening flags; some of those tags are only "info"); its warnings are shown.
+lintian --allow-root --display-info --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
 if grep -q '^E:' "$build/lintian.txt"; then
   echo "package.sh: lintian reports errors" >&2
+  exit 1
+fi
+if grep -q ': hardening-' "$build/lintian.txt"; then
+  echo "package.sh: lintian finds programs built without hardening" >&2
   exit 1
 fi
 echo "package: $deb"
