@@ -5,10 +5,13 @@
 // copy where the next element reads video metas, copied into the plain layout where not.
 #include "media/gst/VideoDecoder.h"
 
+#include "tests/media/gst/DecoderClips.h"
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +30,10 @@ struct Picture {
     int width = 0, height = 0;
     GstVideoColorMatrix matrix = GST_VIDEO_COLOR_MATRIX_UNKNOWN;
     GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
-    bool wrapped = false;     // read-only memories in libavcodec's buffers
-    std::vector<guint8> rows; // the visible rows of every plane, one after the other
+    bool wrapped = false; // read-only memories in libavcodec's buffers
+    // 64-bit FNV-1a of the visible rows of every plane, one after the other: a 4K picture's
+    // 12 MB kept as 8 bytes.
+    std::uint64_t checksum = 0;
 };
 
 struct Decoded {
@@ -37,17 +42,15 @@ struct Decoded {
     bool ended = false;
 };
 
-// Adds the video meta to the sink's answer to the allocation query: the sink then reads
-// pictures in any layout, as the player's window scaler does.
-GstPadProbeReturn ReadVideoMetas(GstPad*, GstPadProbeInfo* info, gpointer) {
-    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
-    if (GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION)
-        gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
-    return GST_PAD_PROBE_OK;
+std::uint64_t Fnv1a(std::uint64_t hash, const guint8* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    return hash;
 }
 
 Picture Read(GstSample* sample) {
     Picture picture;
+    picture.checksum = 0xcbf29ce484222325ULL;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
@@ -71,10 +74,10 @@ Picture Read(GstSample* sample) {
         const int rowBytes = GST_VIDEO_FRAME_COMP_WIDTH(&frame, components[0]) *
                              GST_VIDEO_FRAME_COMP_PSTRIDE(&frame, components[0]);
         const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, plane));
-        for (int y = 0; y < rows; ++y) {
-            const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, plane);
-            picture.rows.insert(picture.rows.end(), row, row + rowBytes);
-        }
+        for (int y = 0; y < rows; ++y)
+            picture.checksum =
+                Fnv1a(picture.checksum, data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, plane),
+                      std::size_t(rowBytes));
     }
     gst_video_frame_unmap(&frame);
     return picture;
@@ -83,7 +86,7 @@ Picture Read(GstSample* sample) {
 // Every picture of the clip through the named decoder, from the place an accurate seek asks
 // for (0: the start).
 Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0) {
-    const std::string parser = clip.find("h265") != std::string::npos ? "h265parse" : "h264parse";
+    const std::string parser = IsH265(clip) ? "h265parse" : "h264parse";
     const std::string description = "filesrc location=\"" + clip + "\" ! qtdemux ! " + parser + " ! " +
                                     decoder + " ! appsink name=out sync=false max-buffers=4";
     GError* error = nullptr;
@@ -96,11 +99,8 @@ Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMe
         return decoded;
     }
     GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    if (readsMetas) {
-        GstPad* pad = gst_element_get_static_pad(out, "sink");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, ReadVideoMetas, nullptr, nullptr);
-        gst_object_unref(pad);
-    }
+    if (readsMetas)
+        ReadVideoMetas(out);
     gst_element_set_state(pipeline, GST_STATE_PAUSED);
     gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
     if (from > 0) {
@@ -126,8 +126,12 @@ Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMe
     return decoded;
 }
 
+// libav's decoder as the reference, set to show what libavcodec itself (and ffmpeg) shows: no
+// picture that refers to one it never had, such as the one shown just before an open GOP's
+// key frame after a seek to it. gst-libav shows those by default, patched up from what is
+// there; this decoder, like ffmpeg, leaves them out.
 std::string Reference(const std::string& clip) {
-    return clip.find("h265") != std::string::npos ? "avdec_h265" : "avdec_h264";
+    return LibavDecoder(clip) + " output-corrupt=false";
 }
 
 class VideoDecoderTest : public ::testing::Test {
@@ -140,16 +144,10 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
-    // A one-second clip of ffmpeg's test pattern, encoded as the arguments say.
-    static std::string Clip(const std::string& name, const std::string& size, const std::string& encoding) {
-        const fs::path path = s_folder / name;
-        if (!fs::exists(path)) {
-            const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size +
-                                        ":rate=30:duration=1 " + encoding + " \"" + path.string() + "\"";
-            if (std::system(command.c_str()) != 0)
-                return {};
-        }
-        return path.string();
+    // A one-second clip of ffmpeg's test pattern at 30 pictures a second, encoded as the
+    // arguments say.
+    static std::string Clip(const char* name, const char* size, const char* encoding) {
+        return MakeDecoderClip(s_folder, {name, size, 30, "1", encoding});
     }
 
     static void ExpectSamePictures(const Decoded& ours, const Decoded& theirs, const std::string& what,
@@ -167,43 +165,16 @@ protected:
             EXPECT_EQ(a.height, b.height) << what;
             EXPECT_EQ(a.matrix, b.matrix) << what;
             EXPECT_EQ(a.range, range == GST_VIDEO_COLOR_RANGE_UNKNOWN ? b.range : range) << what;
-            ASSERT_TRUE(a.rows == b.rows) << what << ": picture " << i << " differs";
+            ASSERT_EQ(a.checksum, b.checksum) << what << ": picture " << i << " differs";
         }
     }
 
     static inline fs::path s_folder;
 };
 
-struct ClipCase {
-    const char* name;
-    const char* size;
-    const char* encoding;
-    // Where it is not libav's: gst-libav describes a full-range stream's colours only in part,
-    // and GStreamer then reads them as the limited range's defaults.
-    GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
-};
-
-// What cameras record, and the odd cases a decoder gets wrong: reordered pictures, a size
-// cropped from whole macroblocks, full range, 4:2:2, and H.265 at 8, 10 and 12 bits.
-const ClipCase kClips[] = {
-    {"bframes-bt709-h264.mp4", "640x360",
-     "-c:v libx264 -preset veryfast -bf 3 -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 "
-     "-color_trc bt709"},
-    {"cropped-h264.mp4", "318x178", "-c:v libx264 -preset veryfast -pix_fmt yuv420p"},
-    {"full-range-h264.mp4", "320x240", "-c:v libx264 -preset veryfast -pix_fmt yuvj420p",
-     GST_VIDEO_COLOR_RANGE_0_255},
-    {"yuv422-h264.mp4", "320x240", "-c:v libx264 -preset veryfast -pix_fmt yuv422p"},
-    {"plain-h265.mp4", "352x288",
-     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p"},
-    {"10bit-h265.mp4", "352x288",
-     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le"},
-    {"12bit-h265.mp4", "352x288",
-     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p12le"},
-};
-
 TEST_F(VideoDecoderTest, EveryPictureMatchesLibavsWithAndWithoutVideoMetas) {
-    for (const ClipCase& c : kClips) {
-        const std::string clip = Clip(c.name, c.size, c.encoding);
+    for (const DecoderClip& c : kDecoderClips) {
+        const std::string clip = MakeDecoderClip(s_folder, c);
         ASSERT_FALSE(clip.empty()) << "ffmpeg could not make " << c.name;
         const Decoded theirs = Decode(clip, Reference(clip), true);
         for (const bool readsMetas : {true, false}) {
@@ -219,15 +190,21 @@ TEST_F(VideoDecoderTest, EveryPictureMatchesLibavsWithAndWithoutVideoMetas) {
 }
 
 // The pictures before an accurate seek's place are decoded only as far as later ones need
-// them: what comes out is what libav shows after the same seek.
+// them: what comes out is what libav shows after the same seek, also where the seek lands on
+// an open GOP's key frame, with a picture shown before it that refers across it (450 ms).
 TEST_F(VideoDecoderTest, AccurateSeekLandsOnLibavsPictures) {
-    const std::string clip =
-        Clip("seek-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -t 1");
-    ASSERT_FALSE(clip.empty());
-    for (const GstClockTime place : {GST_MSECOND * 500, GST_MSECOND * 810}) {
-        const Decoded theirs = Decode(clip, Reference(clip), true, place);
-        const Decoded ours = Decode(clip, kVideoDecoderFactory, true, place);
-        ExpectSamePictures(ours, theirs, "seek to " + std::to_string(place / GST_MSECOND) + " ms");
+    const std::string clips[] = {
+        Clip("seek-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -t 1"),
+        MakeDecoderClip(s_folder, DecoderClipNamed("open-gop-h264.mp4")),
+    };
+    for (const std::string& clip : clips) {
+        ASSERT_FALSE(clip.empty());
+        for (const GstClockTime place : {GST_MSECOND * 450, GST_MSECOND * 500, GST_MSECOND * 810}) {
+            const Decoded theirs = Decode(clip, Reference(clip), true, place);
+            const Decoded ours = Decode(clip, kVideoDecoderFactory, true, place);
+            ExpectSamePictures(ours, theirs,
+                               clip + ": seek to " + std::to_string(place / GST_MSECOND) + " ms");
+        }
     }
 }
 
