@@ -32,10 +32,35 @@ constexpr guint32 kStalePictures = 48;
 // pictures it holds taken out in between; the API promises that once is enough.
 constexpr int kSendAttempts = 8;
 
-// Both as parsed into whole access units by h264parse and h265parse.
-constexpr char kSinkCaps[] =
-    "video/x-h264, stream-format=(string){ avc, avc3, byte-stream }, alignment=(string)au; "
-    "video/x-h265, stream-format=(string){ hvc1, hev1, byte-stream }, alignment=(string)au";
+// Both as parsed into whole access units by h264parse and h265parse, and only what decodes to
+// a layout PictureFormats names: anything else is refused here, so decodebin gives it to
+// gst-libav's decoders instead. H.264: the profiles of 4:2:0 and 4:2:2 (not the 4:4:4 ones,
+// up to 14 bits), at 8 or 10 bits (9 has no GStreamer name), coded as frames (h264parse says
+// "field" for interlaced coding, which would need describing as such). H.265: 8 to 12 bits,
+// 4:0:0 only at 8, and not where a parser calls it interlaced (h265parse of GStreamer 1.22
+// calls even x265's field coding progressive; cameras do not record it). A parser that leaves
+// a field out (a profile it does not know) still intersects, so such a stream is decoded here.
+std::string SinkCaps() {
+    const std::string h264 =
+        "video/x-h264, stream-format=(string){ avc, avc3, byte-stream }, alignment=(string)au";
+    const std::string h265 =
+        "video/x-h265, stream-format=(string){ hvc1, hev1, byte-stream }, alignment=(string)au";
+    const std::string h265Profiles =
+        "profile=(string){ main, main-10, main-12, main-still-picture, main-intra, main-10-intra, "
+        "main-12-intra, main-422-10, main-422-12, main-422-10-intra, main-422-12-intra, main-444, "
+        "main-444-10, main-444-12, main-444-intra, main-444-10-intra, main-444-12-intra, "
+        "main-444-still-picture, monochrome }";
+    return h264 +
+           ", profile=(string){ constrained-baseline, baseline, main, extended, high, progressive-high, "
+           "constrained-high, high-10, high-10-intra, high-4:2:2, high-4:2:2-intra }, "
+           "bit-depth-luma=(uint){ 8, 10 }, bit-depth-chroma=(uint){ 8, 10 }, "
+           "coded-picture-structure=(string)frame, interlace-mode=(string)progressive; " +
+           h265 + ", " + h265Profiles +
+           ", chroma-format=(string){ 4:2:0, 4:2:2, 4:4:4 }, bit-depth-luma=(uint){ 8, 10, 12 }, "
+           "bit-depth-chroma=(uint){ 8, 10, 12 }, interlace-mode=(string)progressive; " +
+           h265 + ", " + h265Profiles +
+           ", chroma-format=(string)4:0:0, bit-depth-luma=(uint)8, interlace-mode=(string)progressive";
+}
 
 // What the output was last described as, in the picture's own terms; a picture that differs
 // brings a new description.
@@ -418,7 +443,7 @@ static void rovana_video_decoder_class_init(RovanaVideoDecoderClass* klass) {
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Camera movie decoder", "Codec/Decoder/Video",
                                           "Decodes H.264 and H.265 with libavcodec", "The Rovana developers");
-    gstsupport::AddAlwaysPad(element, GST_PAD_SINK, gst_caps_from_string(kSinkCaps));
+    gstsupport::AddAlwaysPad(element, GST_PAD_SINK, gst_caps_from_string(SinkCaps().c_str()));
     gstsupport::AddAlwaysPad(element, GST_PAD_SRC, gst_caps_from_string("video/x-raw"));
     auto* decoder = GST_VIDEO_DECODER_CLASS(klass);
     decoder->set_format = SetFormat;
@@ -437,6 +462,9 @@ static void rovana_video_decoder_init(RovanaVideoDecoder* self) {
     gst_video_decoder_set_needs_format(decoder, TRUE);
     gst_video_decoder_set_use_default_pad_acceptcaps(decoder, TRUE);
     GST_PAD_SET_ACCEPT_TEMPLATE(GST_VIDEO_DECODER_SINK_PAD(decoder));
+    // Caps that leave out a field the template names (h264parse states no interlace-mode, a
+    // profile it does not know goes unsaid) are accepted, as decodebin chose by intersecting.
+    GST_PAD_SET_ACCEPT_INTERSECT(GST_VIDEO_DECODER_SINK_PAD(decoder));
 }
 
 } // extern "C"

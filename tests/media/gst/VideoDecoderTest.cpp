@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The camera movie decoder beside gst-libav's decoders of the same clips: every picture the
-// same, bit for bit, at the same time, in the same format and colours; handed on without a
-// copy where the next element reads video metas, copied into the plain layout where not.
+// The camera movie decoder beside gst-libav's decoders of the same clips: every
+// picture the same, bit for bit, at the same time, in the same format and
+// colours; handed on without a copy where the next element reads video metas,
+// copied into the plain layout where not. What it does not cover goes to
+// gst-libav's, and so does everything when the user asks.
 #include "media/gst/VideoDecoder.h"
 
 #include "tests/media/gst/DecoderClips.h"
@@ -11,6 +13,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +34,8 @@ struct Picture {
     GstVideoColorMatrix matrix = GST_VIDEO_COLOR_MATRIX_UNKNOWN;
     GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
     bool wrapped = false; // read-only memories in libavcodec's buffers
-    // 64-bit FNV-1a of the visible rows of every plane, one after the other: a 4K picture's
-    // 12 MB kept as 8 bytes.
+    // 64-bit FNV-1a of the visible rows of every plane, one after the other: a 4K
+    // picture's 12 MB kept as 8 bytes.
     std::uint64_t checksum = 0;
 };
 
@@ -83,8 +86,8 @@ Picture Read(GstSample* sample) {
     return picture;
 }
 
-// Every picture of the clip through the named decoder, from the place an accurate seek asks
-// for (0: the start).
+// Every picture of the clip through the named decoder, from the place an
+// accurate seek asks for (0: the start).
 Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0) {
     const std::string parser = IsH265(clip) ? "h265parse" : "h264parse";
     const std::string description = "filesrc location=\"" + clip + "\" ! qtdemux ! " + parser + " ! " +
@@ -126,10 +129,62 @@ Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMe
     return decoded;
 }
 
-// libav's decoder as the reference, set to show what libavcodec itself (and ffmpeg) shows: no
-// picture that refers to one it never had, such as the one shown just before an open GOP's
-// key frame after a seek to it. gst-libav shows those by default, patched up from what is
-// there; this decoder, like ffmpeg, leaves them out.
+// What decodebin made of a clip played to its end as fast as it goes.
+struct Played {
+    std::vector<std::string> decoders; // factory names of the video decoders it plugged
+    int pictures = 0;
+    bool ended = false;
+};
+
+Played PlayThroughDecodebin(const std::string& clip) {
+    Played played;
+    GstElement* pipeline = gst_parse_launch(
+        ("filesrc location=\"" + clip + "\" ! decodebin ! fakesink name=out sync=false signal-handoffs=true")
+            .c_str(),
+        nullptr);
+    if (!pipeline) {
+        ADD_FAILURE() << "no pipeline for " << clip;
+        return played;
+    }
+    std::atomic<int> pictures{0};
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    g_signal_connect(out, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer*, GstPad*, gpointer counter) {
+                         ++*static_cast<std::atomic<int>*>(counter);
+                     }),
+                     &pictures);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    played.ended = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        if (factory && gst_element_factory_list_is_type(factory, GST_ELEMENT_FACTORY_TYPE_DECODER |
+                                                                     GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO))
+            played.decoders.emplace_back(GST_OBJECT_NAME(factory));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    played.pictures = pictures;
+    gst_object_unref(out);
+    gst_object_unref(pipeline);
+    return played;
+}
+
+using Names = std::vector<std::string>;
+
+// libav's decoder as the reference, set to show what libavcodec itself (and
+// ffmpeg) shows: no picture that refers to one it never had, such as the one
+// shown just before an open GOP's key frame after a seek to it. gst-libav shows
+// those by default, patched up from what is there; this decoder, like ffmpeg,
+// leaves them out.
 std::string Reference(const std::string& clip) {
     return LibavDecoder(clip) + " output-corrupt=false";
 }
@@ -144,8 +199,8 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
-    // A one-second clip of ffmpeg's test pattern at 30 pictures a second, encoded as the
-    // arguments say.
+    // A one-second clip of ffmpeg's test pattern at 30 pictures a second, encoded
+    // as the arguments say.
     static std::string Clip(const char* name, const char* size, const char* encoding) {
         return MakeDecoderClip(s_folder, {name, size, 30, "1", encoding});
     }
@@ -183,15 +238,17 @@ TEST_F(VideoDecoderTest, EveryPictureMatchesLibavsWithAndWithoutVideoMetas) {
             const Decoded ours = Decode(clip, kVideoDecoderFactory, readsMetas);
             ExpectSamePictures(ours, theirs, what, c.range);
             ASSERT_FALSE(ours.pictures.empty());
-            // Read-only pictures in libavcodec's buffers only for a reader of video metas.
+            // Read-only pictures in libavcodec's buffers only for a reader of video
+            // metas.
             EXPECT_EQ(ours.pictures.front().wrapped, readsMetas) << what;
         }
     }
 }
 
-// The pictures before an accurate seek's place are decoded only as far as later ones need
-// them: what comes out is what libav shows after the same seek, also where the seek lands on
-// an open GOP's key frame, with a picture shown before it that refers across it (450 ms).
+// The pictures before an accurate seek's place are decoded only as far as later
+// ones need them: what comes out is what libav shows after the same seek, also
+// where the seek lands on an open GOP's key frame, with a picture shown before
+// it that refers across it (450 ms).
 TEST_F(VideoDecoderTest, AccurateSeekLandsOnLibavsPictures) {
     const std::string clips[] = {
         Clip("seek-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -t 1"),
@@ -213,35 +270,100 @@ TEST_F(VideoDecoderTest, DecodebinChoosesIt) {
     const std::string clip =
         Clip("cropped-h264.mp4", "318x178", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
     ASSERT_FALSE(clip.empty());
-    GstElement* pipeline = gst_parse_launch(
-        ("filesrc location=\"" + clip + "\" ! decodebin name=d ! fakesink").c_str(), nullptr);
-    ASSERT_NE(pipeline, nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
-    bool found = false;
-    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
-    GValue item = G_VALUE_INIT;
-    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-        found = found || (factory && g_str_equal(GST_OBJECT_NAME(factory), kVideoDecoderFactory));
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    EXPECT_TRUE(found);
+    const Played played = PlayThroughDecodebin(clip);
+    EXPECT_TRUE(played.ended);
+    EXPECT_EQ(played.pictures, 30);
+    EXPECT_EQ(played.decoders, Names{kVideoDecoderFactory});
 }
 
-// A movie whose pictures are partly noise, its boxes whole (as a failing card leaves them),
-// plays to its end.
+// Streams it has no picture layout for are refused at caps: decodebin gives
+// them to libav's decoder, and they play to their end.
+TEST_F(VideoDecoderTest, WhatItDoesNotCoverGoesToLibav) {
+    const struct {
+        const char* name;
+        const char* encoding;
+    } cases[] = {
+        {"high-444-10bit-h264.mp4", "-c:v libx264 -preset veryfast -pix_fmt yuv444p10le"},
+        {"interlaced-h264.mp4", "-c:v libx264 -preset veryfast -flags +ildct+ilme -pix_fmt yuv420p"},
+    };
+    for (const auto& c : cases) {
+        const std::string clip = Clip(c.name, "320x240", c.encoding);
+        ASSERT_FALSE(clip.empty()) << "ffmpeg could not make " << c.name;
+        const Played played = PlayThroughDecodebin(clip);
+        EXPECT_TRUE(played.ended) << c.name;
+        EXPECT_GT(played.pictures, 0) << c.name;
+        EXPECT_EQ(played.decoders, Names{"avdec_h264"}) << c.name;
+    }
+}
+
+// What the sink pad takes, as the parsers describe streams: every field the
+// parser states must fit, and one it leaves out (a profile it does not know) is
+// no reason to refuse.
+TEST_F(VideoDecoderTest, SinkTakesTheStreamsItHasLayoutsFor) {
+    const std::string h264 = "video/x-h264, stream-format=avc, alignment=au";
+    const std::string h265 = "video/x-h265, stream-format=hvc1, alignment=au";
+    const struct {
+        std::string caps;
+        bool taken;
+    } cases[] = {
+        {h264 + ", profile=high, coded-picture-structure=frame, "
+                "chroma-format=4:2:0, "
+                "bit-depth-luma=(uint)8, bit-depth-chroma=(uint)8",
+         true},
+        {h264, true},
+        {h264 + ", profile=constrained-baseline", true},
+        {h264 + ", profile=high-4:2:2, chroma-format=4:2:2, "
+                "bit-depth-luma=(uint)10, bit-depth-chroma=(uint)10",
+         true},
+        {h264 + ", profile=high-4:4:4", false},
+        {h264 + ", profile=cavlc-4:4:4-intra", false},
+        {h264 + ", profile=multiview-high", false},
+        {h264 + ", profile=high, coded-picture-structure=field", false},
+        {h264 + ", profile=high, interlace-mode=mixed", false},
+        {h264 + ", profile=high-10, bit-depth-luma=(uint)9, "
+                "bit-depth-chroma=(uint)9",
+         false},
+        {h265 + ", profile=main, chroma-format=4:2:0, bit-depth-luma=(uint)8, "
+                "bit-depth-chroma=(uint)8, "
+                "interlace-mode=progressive",
+         true},
+        {h265, true},
+        {h265 + ", profile=main-444-12, chroma-format=4:4:4, "
+                "bit-depth-luma=(uint)12, bit-depth-chroma=(uint)12",
+         true},
+        {h265 + ", profile=monochrome, chroma-format=4:0:0, bit-depth-luma=(uint)8", true},
+        {h265 + ", profile=monochrome-10, chroma-format=4:0:0, "
+                "bit-depth-luma=(uint)10",
+         false},
+        {h265 + ", profile=main-444-10, chroma-format=4:0:0, "
+                "bit-depth-luma=(uint)10",
+         false},
+        {h265 + ", profile=main-444-16-intra", false},
+        {h265 + ", profile=screen-extended-main", false},
+        {h265 + ", profile=main, interlace-mode=alternate", false},
+    };
+    GstElement* decoder = gst_element_factory_make(kVideoDecoderFactory, nullptr);
+    ASSERT_NE(decoder, nullptr);
+    GstPad* sink = gst_element_get_static_pad(decoder, "sink");
+    for (const auto& c : cases) {
+        GstCaps* caps = gst_caps_from_string(c.caps.c_str());
+        ASSERT_NE(caps, nullptr) << c.caps;
+        EXPECT_EQ(bool(gst_pad_query_accept_caps(sink, caps)), c.taken) << c.caps;
+        gst_caps_unref(caps);
+    }
+    gst_object_unref(sink);
+    gst_object_unref(decoder);
+}
+
+// A movie whose pictures are partly noise, its boxes whole (as a failing card
+// leaves them), plays to its end.
 TEST_F(VideoDecoderTest, NoisyPicturesPlayToTheEnd) {
     const std::string clip =
         Clip("noisy-source-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
     ASSERT_FALSE(clip.empty());
     const fs::path noisy = s_folder / "noisy-h264.mp4";
-    // The same file with one byte in every three hundred of its media data overwritten, the
-    // boxes around it left alone.
+    // The same file with one byte in every three hundred of its media data
+    // overwritten, the boxes around it left alone.
     std::FILE* in = std::fopen(clip.c_str(), "rb");
     ASSERT_NE(in, nullptr);
     std::vector<unsigned char> bytes(fs::file_size(clip));
