@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The camera movie decoder beside gst-libav's decoders of the same clips: every
-// picture the same, bit for bit, at the same time, in the same format and
-// colours; handed on without a copy where the next element reads video metas,
-// copied into the plain layout where not. What it does not cover goes to
-// gst-libav's, and so does everything when the user asks.
+// The camera movie decoder beside gst-libav's decoders of the same clips: every picture the
+// same, bit for bit, at the same time, in the same format and colours; handed on without a
+// copy where the next element reads video metas, copied into the plain layout where not.
+// What it does not cover goes to gst-libav's.
 #include "media/gst/VideoDecoder.h"
 
 #include "tests/media/gst/DecoderClips.h"
@@ -34,8 +33,8 @@ struct Picture {
     GstVideoColorMatrix matrix = GST_VIDEO_COLOR_MATRIX_UNKNOWN;
     GstVideoColorRange range = GST_VIDEO_COLOR_RANGE_UNKNOWN;
     bool wrapped = false; // read-only memories in libavcodec's buffers
-    // 64-bit FNV-1a of the visible rows of every plane, one after the other: a 4K
-    // picture's 12 MB kept as 8 bytes.
+    // 64-bit FNV-1a of the visible rows of every plane, one after the other: a 4K picture's
+    // 12 MB kept as 8 bytes.
     std::uint64_t checksum = 0;
 };
 
@@ -86,8 +85,8 @@ Picture Read(GstSample* sample) {
     return picture;
 }
 
-// Every picture of the clip through the named decoder, from the place an
-// accurate seek asks for (0: the start).
+// Every picture of the clip through the named decoder, from the place an accurate seek asks
+// for (0: the start).
 Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0) {
     const std::string parser = IsH265(clip) ? "h265parse" : "h264parse";
     const std::string description = "filesrc location=\"" + clip + "\" ! qtdemux ! " + parser + " ! " +
@@ -180,11 +179,10 @@ Played PlayThroughDecodebin(const std::string& clip) {
 
 using Names = std::vector<std::string>;
 
-// libav's decoder as the reference, set to show what libavcodec itself (and
-// ffmpeg) shows: no picture that refers to one it never had, such as the one
-// shown just before an open GOP's key frame after a seek to it. gst-libav shows
-// those by default, patched up from what is there; this decoder, like ffmpeg,
-// leaves them out.
+// libav's decoder as the reference, set to show what libavcodec itself (and ffmpeg) shows: no
+// picture that refers to one it never had, such as the one shown just before an open GOP's
+// key frame after a seek to it. gst-libav shows those by default, patched up from what is
+// there; this decoder, like ffmpeg, leaves them out.
 std::string Reference(const std::string& clip) {
     return LibavDecoder(clip) + " output-corrupt=false";
 }
@@ -199,8 +197,8 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
-    // A one-second clip of ffmpeg's test pattern at 30 pictures a second, encoded
-    // as the arguments say.
+    // A one-second clip of ffmpeg's test pattern at 30 pictures a second, encoded as the
+    // arguments say.
     static std::string Clip(const char* name, const char* size, const char* encoding) {
         return MakeDecoderClip(s_folder, {name, size, 30, "1", encoding});
     }
@@ -238,17 +236,15 @@ TEST_F(VideoDecoderTest, EveryPictureMatchesLibavsWithAndWithoutVideoMetas) {
             const Decoded ours = Decode(clip, kVideoDecoderFactory, readsMetas);
             ExpectSamePictures(ours, theirs, what, c.range);
             ASSERT_FALSE(ours.pictures.empty());
-            // Read-only pictures in libavcodec's buffers only for a reader of video
-            // metas.
+            // Read-only pictures in libavcodec's buffers only for a reader of video metas.
             EXPECT_EQ(ours.pictures.front().wrapped, readsMetas) << what;
         }
     }
 }
 
-// The pictures before an accurate seek's place are decoded only as far as later
-// ones need them: what comes out is what libav shows after the same seek, also
-// where the seek lands on an open GOP's key frame, with a picture shown before
-// it that refers across it (450 ms).
+// The pictures before an accurate seek's place are decoded only as far as later ones need
+// them: what comes out is what libav shows after the same seek, also where the seek lands on
+// an open GOP's key frame, with a picture shown before it that refers across it (450 ms).
 TEST_F(VideoDecoderTest, AccurateSeekLandsOnLibavsPictures) {
     const std::string clips[] = {
         Clip("seek-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -t 1"),
@@ -276,8 +272,8 @@ TEST_F(VideoDecoderTest, DecodebinChoosesIt) {
     EXPECT_EQ(played.decoders, Names{kVideoDecoderFactory});
 }
 
-// Streams it has no picture layout for are refused at caps: decodebin gives
-// them to libav's decoder, and they play to their end.
+// Streams it has no picture layout for are refused at caps: decodebin gives them to libav's
+// decoder, and they play to their end.
 TEST_F(VideoDecoderTest, WhatItDoesNotCoverGoesToLibav) {
     const struct {
         const char* name;
@@ -296,9 +292,8 @@ TEST_F(VideoDecoderTest, WhatItDoesNotCoverGoesToLibav) {
     }
 }
 
-// What the sink pad takes, as the parsers describe streams: every field the
-// parser states must fit, and one it leaves out (a profile it does not know) is
-// no reason to refuse.
+// What the sink pad takes, as the parsers describe streams: every field the parser states
+// must fit, and one it leaves out (a profile it does not know) is no reason to refuse.
 TEST_F(VideoDecoderTest, SinkTakesTheStreamsItHasLayoutsFor) {
     const std::string h264 = "video/x-h264, stream-format=avc, alignment=au";
     const std::string h265 = "video/x-h265, stream-format=hvc1, alignment=au";
@@ -306,38 +301,30 @@ TEST_F(VideoDecoderTest, SinkTakesTheStreamsItHasLayoutsFor) {
         std::string caps;
         bool taken;
     } cases[] = {
-        {h264 + ", profile=high, coded-picture-structure=frame, "
-                "chroma-format=4:2:0, "
+        {h264 + ", profile=high, coded-picture-structure=frame, chroma-format=4:2:0, "
                 "bit-depth-luma=(uint)8, bit-depth-chroma=(uint)8",
          true},
         {h264, true},
         {h264 + ", profile=constrained-baseline", true},
-        {h264 + ", profile=high-4:2:2, chroma-format=4:2:2, "
-                "bit-depth-luma=(uint)10, bit-depth-chroma=(uint)10",
+        {h264 +
+             ", profile=high-4:2:2, chroma-format=4:2:2, bit-depth-luma=(uint)10, bit-depth-chroma=(uint)10",
          true},
         {h264 + ", profile=high-4:4:4", false},
         {h264 + ", profile=cavlc-4:4:4-intra", false},
         {h264 + ", profile=multiview-high", false},
         {h264 + ", profile=high, coded-picture-structure=field", false},
         {h264 + ", profile=high, interlace-mode=mixed", false},
-        {h264 + ", profile=high-10, bit-depth-luma=(uint)9, "
-                "bit-depth-chroma=(uint)9",
-         false},
-        {h265 + ", profile=main, chroma-format=4:2:0, bit-depth-luma=(uint)8, "
-                "bit-depth-chroma=(uint)8, "
+        {h264 + ", profile=high-10, bit-depth-luma=(uint)9, bit-depth-chroma=(uint)9", false},
+        {h265 + ", profile=main, chroma-format=4:2:0, bit-depth-luma=(uint)8, bit-depth-chroma=(uint)8, "
                 "interlace-mode=progressive",
          true},
         {h265, true},
-        {h265 + ", profile=main-444-12, chroma-format=4:4:4, "
-                "bit-depth-luma=(uint)12, bit-depth-chroma=(uint)12",
+        {h265 +
+             ", profile=main-444-12, chroma-format=4:4:4, bit-depth-luma=(uint)12, bit-depth-chroma=(uint)12",
          true},
         {h265 + ", profile=monochrome, chroma-format=4:0:0, bit-depth-luma=(uint)8", true},
-        {h265 + ", profile=monochrome-10, chroma-format=4:0:0, "
-                "bit-depth-luma=(uint)10",
-         false},
-        {h265 + ", profile=main-444-10, chroma-format=4:0:0, "
-                "bit-depth-luma=(uint)10",
-         false},
+        {h265 + ", profile=monochrome-10, chroma-format=4:0:0, bit-depth-luma=(uint)10", false},
+        {h265 + ", profile=main-444-10, chroma-format=4:0:0, bit-depth-luma=(uint)10", false},
         {h265 + ", profile=main-444-16-intra", false},
         {h265 + ", profile=screen-extended-main", false},
         {h265 + ", profile=main, interlace-mode=alternate", false},
@@ -355,15 +342,15 @@ TEST_F(VideoDecoderTest, SinkTakesTheStreamsItHasLayoutsFor) {
     gst_object_unref(decoder);
 }
 
-// A movie whose pictures are partly noise, its boxes whole (as a failing card
-// leaves them), plays to its end.
+// A movie whose pictures are partly noise, its boxes whole (as a failing card leaves them),
+// plays to its end.
 TEST_F(VideoDecoderTest, NoisyPicturesPlayToTheEnd) {
     const std::string clip =
         Clip("noisy-source-h264.mp4", "640x360", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
     ASSERT_FALSE(clip.empty());
     const fs::path noisy = s_folder / "noisy-h264.mp4";
-    // The same file with one byte in every three hundred of its media data
-    // overwritten, the boxes around it left alone.
+    // The same file with one byte in every three hundred of its media data overwritten, the
+    // boxes around it left alone.
     std::FILE* in = std::fopen(clip.c_str(), "rb");
     ASSERT_NE(in, nullptr);
     std::vector<unsigned char> bytes(fs::file_size(clip));
