@@ -15,6 +15,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -473,8 +474,14 @@ bool RegisterVideoDecoder() {
     static const bool registered = [] {
         GST_DEBUG_CATEGORY_INIT(rovana_video_decoder_debug, "rovanavideodec", 0,
                                 "Rovana's camera movie decoder");
-        // Above libav's own decoders of these formats (primary), so decodebin picks this one.
-        return gst_element_register(nullptr, kVideoDecoderFactory, GST_RANK_PRIMARY + 1,
+        // Above libav's own decoders of these formats (primary), so decodebin picks this one;
+        // below them when the user asks for theirs, still there for a system without them.
+        const char* asked = std::getenv(kDecoderChoice);
+        const bool libav = asked && std::strcmp(asked, "libav") == 0;
+        if (libav)
+            GST_INFO("%s=libav: gst-libav's decoders come first", kDecoderChoice);
+        return gst_element_register(nullptr, kVideoDecoderFactory,
+                                    libav ? GST_RANK_MARGINAL : GST_RANK_PRIMARY + 1,
                                     rovana_video_decoder_get_type());
     }();
     return registered;

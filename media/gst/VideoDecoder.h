@@ -13,6 +13,10 @@
 // The element's factory name, once RegisterVideoDecoder() has made it.
 inline constexpr char kVideoDecoderFactory[] = "rovanavideodec";
 
-// Makes the factory known to this process, ranked above libav's decoders of the same formats;
-// true once it is. Safe to call more than once.
+// The environment variable that, set to "libav", ranks the decoder below libav's (for a user
+// who meets a problem with it); read when the factory is made.
+inline constexpr char kDecoderChoice[] = "ROVANA_DECODER";
+
+// Makes the factory known to this process, ranked above libav's decoders of the same formats
+// (below them with ROVANA_DECODER=libav); true once it is. Safe to call more than once.
 bool RegisterVideoDecoder();

@@ -3,7 +3,7 @@
 // The camera movie decoder beside gst-libav's decoders of the same clips: every picture the
 // same, bit for bit, at the same time, in the same format and colours; handed on without a
 // copy where the next element reads video metas, copied into the plain layout where not.
-// What it does not cover goes to gst-libav's.
+// What it does not cover goes to gst-libav's, and so does everything when the user asks.
 #include "media/gst/VideoDecoder.h"
 
 #include "tests/media/gst/DecoderClips.h"
@@ -340,6 +340,25 @@ TEST_F(VideoDecoderTest, SinkTakesTheStreamsItHasLayoutsFor) {
     }
     gst_object_unref(sink);
     gst_object_unref(decoder);
+}
+
+// ROVANA_DECODER=libav puts libav's decoder first. The rank is read once a process, when the
+// factory is made, so the check runs in a fresh copy of this program with the variable set.
+TEST_F(VideoDecoderTest, LibavDecodesWhenTheUserAsks) {
+    const std::string clip =
+        Clip("cropped-h264.mp4", "318x178", "-c:v libx264 -preset veryfast -pix_fmt yuv420p");
+    ASSERT_FALSE(clip.empty());
+    if (const char* asked = std::getenv(kDecoderChoice); asked && std::string(asked) == "libav") {
+        const Played played = PlayThroughDecodebin(clip);
+        EXPECT_TRUE(played.ended);
+        EXPECT_EQ(played.decoders, Names{"avdec_h264"});
+        return;
+    }
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string command = std::string(kDecoderChoice) + "=libav \"" +
+                                fs::read_symlink("/proc/self/exe").string() +
+                                "\" --gtest_filter=" + self->test_suite_name() + "." + self->name();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // A movie whose pictures are partly noise, its boxes whole (as a failing card leaves them),
