@@ -67,6 +67,7 @@ GstVideoOutput::~GstVideoOutput() {
         if (widget) {
             widget->SetDestroyHandler(nullptr);
             widget->SetExposeHandler(nullptr);
+            widget->SetResizeHandler(nullptr);
             delete widget;
         }
     }
@@ -170,6 +171,7 @@ bool GstVideoOutput::AnswerWindowRequest(GstMessage* message) {
 VideoWidget* GstVideoOutput::MakeWidget() {
     auto* widget = new VideoWidget();
     widget->SetExposeHandler([this] { Expose(); });
+    widget->SetResizeHandler([this] { Refit(); });
     widget->SetDestroyHandler([this] { OnWindowGone(); });
     return widget;
 }
@@ -194,6 +196,7 @@ void GstVideoOutput::OnWindowGone() {
     if (fullScreen) {
         fullScreen->SetDestroyHandler(nullptr);
         fullScreen->SetExposeHandler(nullptr);
+        fullScreen->SetResizeHandler(nullptr);
         delete fullScreen;
     }
 }
@@ -202,8 +205,10 @@ void GstVideoOutput::SetWindowHandle(guintptr handle) {
     m_windowHandle = handle;
     const GstRef<GstElement> sink = Sink();
     if (sink && GST_IS_VIDEO_OVERLAY(sink.get())) {
+        // The sink reads the window's size as it takes it: the server has it right first.
+        VideoWidget::SyncWithDisplay();
         gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink.get()), handle);
-        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink.get()));
+        Refit();
     }
 }
 
@@ -211,6 +216,25 @@ void GstVideoOutput::Expose() {
     const GstRef<GstElement> sink = Sink();
     if (sink && GST_IS_VIDEO_OVERLAY(sink.get()) && GST_STATE(sink.get()) >= GST_STATE_PAUSED)
         gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink.get()));
+}
+
+// The window the sink draws into has a new size (placed, full screen, back). ximagesink
+// offers upstream exactly its window's size, which it reads from the X server only when it
+// is handed a window or exposed, and the window scaler asks for it only when told to
+// negotiate again: so the server first carries out Qt's resize, the expose has the sink read
+// the size (and draw the last picture again), and the reconfigure event has the scaler give
+// its next picture that size. Paused, that is the next picture a seek or a step brings. A
+// sink that scales by itself (xvimagesink) draws the last picture at the new size at once;
+// videoscale before it keeps passing the movie's size through. Nothing here waits for a
+// streaming thread: the expose takes the sink's own locks only as long as it draws.
+void GstVideoOutput::Refit() {
+    VideoWidget::SyncWithDisplay();
+    const GstRef<GstElement> sink = Sink();
+    if (!sink || !GST_IS_VIDEO_OVERLAY(sink.get()) || GST_STATE(sink.get()) < GST_STATE_PAUSED)
+        return; // before its first picture the sink reads its window's size anyway
+    gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink.get()));
+    GstRef<GstPad> input(gst_element_get_static_pad(sink.get(), "sink"), RefMode::Adopt);
+    gst_pad_push_event(input.get(), gst_event_new_reconfigure());
 }
 
 MediaError GstVideoOutput::SetOwner(WindowHandle owner) {
@@ -266,6 +290,7 @@ MediaError GstVideoOutput::SetFullScreen(bool on) {
         m_fullScreen->setWindowFlag(Qt::FramelessWindowHint);
         m_fullScreen->SetDrain(m_widget->Drain());
         m_fullScreen->SetExposeHandler([this] { Expose(); });
+        m_fullScreen->SetResizeHandler([this] { Refit(); });
         // Should the window go by other hands, the video returns to the child window first.
         m_fullScreen->SetDestroyHandler(
             [this] { SetWindowHandle(m_widget ? static_cast<guintptr>(m_widget->winId()) : 0); });
@@ -279,6 +304,7 @@ MediaError GstVideoOutput::SetFullScreen(bool on) {
     VideoWidget* fullScreenWindow = m_fullScreen.data();
     fullScreenWindow->SetDestroyHandler(nullptr);
     fullScreenWindow->SetExposeHandler(nullptr);
+    fullScreenWindow->SetResizeHandler(nullptr);
     m_fullScreen = nullptr;
     delete fullScreenWindow;
     return MediaError::None;

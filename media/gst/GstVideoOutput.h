@@ -57,6 +57,7 @@ private:
     void OnWindowGone();
     void SetWindowHandle(guintptr handle);
     void Expose();
+    void Refit();
 
     std::function<void()> m_stopForEver;
     std::function<void()> m_firstPicture;

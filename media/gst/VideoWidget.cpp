@@ -3,11 +3,14 @@
 #include "media/gst/VideoWidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <utility>
+#include <xcb/xcb.h>
 
 VideoWidget::VideoWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rovanaVideoWindow"));
@@ -34,8 +37,18 @@ void VideoWidget::paintEvent(QPaintEvent*) {
 }
 
 void VideoWidget::resizeEvent(QResizeEvent*) {
-    if (m_onExpose)
-        m_onExpose();
+    if (m_onResize)
+        m_onResize();
+}
+
+void VideoWidget::SyncWithDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // A request with a reply sends everything queued before it, and the server answers in
+    // order: once the answer is here, the earlier requests have been carried out.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 bool VideoWidget::event(QEvent* event) {

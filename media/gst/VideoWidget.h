@@ -21,11 +21,18 @@ public:
 
     void SetDrain(QWidget* drain) { m_drain = drain; }
     QWidget* Drain() const { return m_drain; }
-    // Asks the sink to draw the last frame again (after a resize or an expose).
+    // Asks the sink to draw the last frame again (when the window is exposed).
     void SetExposeHandler(std::function<void()> handler) { m_onExpose = std::move(handler); }
+    // Tells the sink that the window has a new size, so that its next picture has it too.
+    void SetResizeHandler(std::function<void()> handler) { m_onResize = std::move(handler); }
     void SetDestroyHandler(std::function<void()> handler) { m_onDestroy = std::move(handler); }
 
     QPaintEngine* paintEngine() const override { return nullptr; }
+
+    // Waits until the X server has carried out what Qt asked of it so far (a new size, a new
+    // place): the sink reads the window's size over a connection of its own, and would read
+    // the old one before then.
+    static void SyncWithDisplay();
 
 protected:
     bool event(QEvent* event) override;
@@ -37,5 +44,6 @@ private:
 
     QPointer<QWidget> m_drain;
     std::function<void()> m_onExpose;
+    std::function<void()> m_onResize;
     std::function<void()> m_onDestroy;
 };
