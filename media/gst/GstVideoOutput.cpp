@@ -11,6 +11,7 @@
 #include "media/gst/WindowScaler.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
@@ -294,6 +295,12 @@ MediaError GstVideoOutput::SetFullScreen(bool on) {
         // Should the window go by other hands, the video returns to the child window first.
         m_fullScreen->SetDestroyHandler(
             [this] { SetWindowHandle(m_widget ? static_cast<guintptr>(m_widget->winId()) : 0); });
+        // Over the screen the owner is on, at that screen's size from the start: without a
+        // window manager nobody else gives it that size, and with one, the sink draws at the
+        // right size before the manager has answered.
+        QWidget* onScreen = m_widget->Drain() ? m_widget->Drain() : m_widget.data();
+        if (QScreen* screen = onScreen->screen())
+            m_fullScreen->setGeometry(screen->geometry());
         m_fullScreen->showFullScreen();
         SetWindowHandle(static_cast<guintptr>(m_fullScreen->winId()));
         return MediaError::None;
