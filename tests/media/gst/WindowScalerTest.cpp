@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window scaler against GStreamer's own videoscale ! videoconvert on the same test
-// pictures: same size, same colours, for every kind of picture a decoder hands over.
+// pictures: same size, same colours, for every kind of picture a decoder hands over; and a
+// scaler that follows its window from size to size.
 #include "media/gst/WindowScaler.h"
 
 #include <gst/app/gstappsink.h>
+#include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
@@ -150,6 +152,73 @@ TEST_F(WindowScalerTest, PassesAPictureOfTheWindowsSizeThrough) {
     const Picture direct = Render(kBars, source, "identity", 580, 360);
     ASSERT_FALSE(direct.bgrx.empty());
     EXPECT_EQ(through.bgrx, direct.bgrx);
+}
+
+// The next picture the scaler makes of a full-HD picture with detail everywhere, once its
+// sink takes only width x height (as ximagesink takes only its window's size) and has said
+// so with a reconfigure event (as the video window does when it is resized); BGRx rows.
+Picture Next(GstHarness* harness, int width, int height) {
+    static const std::vector<guint8> detail = [] {
+        std::vector<guint8> bytes(1920 * 1080 * 3 / 2);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = guint8(i * 7 + i / 1920 * 3);
+        return bytes;
+    }();
+    gst_harness_set_sink_caps_str(harness, ("video/x-raw,format=BGRx,width=" + std::to_string(width) +
+                                            ",height=" + std::to_string(height))
+                                               .c_str());
+    gst_harness_push_upstream_event(harness, gst_event_new_reconfigure());
+    Picture picture;
+    if (gst_harness_push(harness, gst_buffer_new_memdup(detail.data(), detail.size())) != GST_FLOW_OK)
+        return picture;
+    GstBuffer* out = gst_harness_pull(harness);
+    GstCaps* caps = gst_pad_get_current_caps(harness->sinkpad);
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (caps && gst_video_info_from_caps(&info, caps) &&
+        gst_video_frame_map(&frame, &info, out, GST_MAP_READ)) {
+        picture.width = GST_VIDEO_FRAME_WIDTH(&frame);
+        picture.height = GST_VIDEO_FRAME_HEIGHT(&frame);
+        const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        for (int y = 0; y < picture.height; ++y) {
+            const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+            picture.bgrx.insert(picture.bgrx.end(), row, row + picture.width * 4);
+        }
+        gst_video_frame_unmap(&frame);
+    }
+    if (caps)
+        gst_caps_unref(caps);
+    gst_buffer_unref(out);
+    return picture;
+}
+
+GstHarness* FullHdScaler() {
+    GstHarness* harness = gst_harness_new(kWindowScalerFactory);
+    gst_harness_set_src_caps_str(
+        harness, "video/x-raw,format=I420,width=1920,height=1080,framerate=25/1,colorimetry=bt709");
+    return harness;
+}
+
+// The window resized, full screen and back: each next picture has the window's new size and
+// is the very picture a scaler made for that size draws, whether the picture is halved
+// first for it or not.
+TEST_F(WindowScalerTest, FollowsItsWindowFromSizeToSize) {
+    const struct {
+        int width, height;
+    } windows[] = {{580, 360}, {1280, 1024}, {320, 240}, {1920, 1080}, {1281, 721}, {580, 360}};
+    GstHarness* resized = FullHdScaler();
+    for (const auto& window : windows) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        const Picture picture = Next(resized, window.width, window.height);
+        EXPECT_EQ(picture.width, window.width);
+        EXPECT_EQ(picture.height, window.height);
+        GstHarness* fresh = FullHdScaler();
+        const Picture expected = Next(fresh, window.width, window.height);
+        gst_harness_teardown(fresh);
+        ASSERT_FALSE(expected.bgrx.empty());
+        EXPECT_TRUE(picture.bgrx == expected.bgrx);
+    }
+    gst_harness_teardown(resized);
 }
 
 } // namespace
