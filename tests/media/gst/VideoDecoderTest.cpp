@@ -86,8 +86,10 @@ Picture Read(GstSample* sample) {
 }
 
 // Every picture of the clip through the named decoder, from the place an accurate seek asks
-// for (0: the start).
-Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0) {
+// for (0: the start). Each of `seeksWhilePlaying` seeks there again once three pictures came
+// out, with more in flight, and what came before it is forgotten.
+Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMetas, GstClockTime from = 0,
+               int seeksWhilePlaying = 0) {
     const std::string parser = IsH265(clip) ? "h265parse" : "h264parse";
     const std::string description = "filesrc location=\"" + clip + "\" ! qtdemux ! " + parser + " ! " +
                                     decoder + " ! appsink name=out sync=false max-buffers=4";
@@ -111,6 +113,13 @@ Decoded Decode(const std::string& clip, const std::string& decoder, bool readsMe
         gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
     }
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    for (int seek = 0; seek < seeksWhilePlaying; ++seek) {
+        for (int i = 0; i < 3; ++i)
+            if (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 10 * GST_SECOND))
+                gst_sample_unref(sample);
+        gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), from);
+    }
     while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 10 * GST_SECOND)) {
         decoded.pictures.push_back(Read(sample));
         gst_sample_unref(sample);
@@ -258,6 +267,20 @@ TEST_F(VideoDecoderTest, AccurateSeekLandsOnLibavsPictures) {
             ExpectSamePictures(ours, theirs,
                                clip + ": seek to " + std::to_string(place / GST_MSECOND) + " ms");
         }
+    }
+}
+
+// Flushing seeks while pictures flow, and the decoder's threads are busy with pictures of
+// their own (it decodes without the stream lock): after the last seek, the same pictures as
+// libav's after one.
+TEST_F(VideoDecoderTest, SeeksWhilePicturesFlowLandOnLibavsPictures) {
+    for (const char* name : {"1080p60-h264.mp4", "4k-h265.mp4"}) {
+        const std::string clip = MakeDecoderClip(s_folder, DecoderClipNamed(name));
+        ASSERT_FALSE(clip.empty()) << "ffmpeg could not make " << name;
+        const GstClockTime place = 200 * GST_MSECOND;
+        const Decoded theirs = Decode(clip, Reference(clip), true, place);
+        const Decoded ours = Decode(clip, kVideoDecoderFactory, true, place, 8);
+        ExpectSamePictures(ours, theirs, std::string(name) + ": eight seeks while playing");
     }
 }
 
