@@ -4,15 +4,15 @@
 """Rovana's playback engine beside GStreamer's own tools and VLC, in one run, on the same files.
 
   bench/media/compare-with-gst-play.py [CLIP_OR_FOLDER] [--build DIR] [--runs N] [--repeat R]
-                                       [--only SECTION,...]
+                                       [--only SECTION,...] [--sound SETTING,...]
 
 CLIP_OR_FOLDER is a movie, or a folder whose movies (.mov .mp4 .avi .wmv .mkv .m4a .mp3, any
 case) are all measured, so that anyone can compare on their own camera's files; without it
 the script makes a 20 s 1080p30 H.264 + AAC clip with ffmpeg. DIR is the build folder
-(default: build). Everything runs under a private Xvfb of 1920x1200 (started with -ac, so VLC
-can draw as an ordinary user), the players with the same sinks (ximagesink or VLC's
-xcb_x11, autoaudiosink) and the video at its own size. Sections (all unless --only names
-some):
+(default: build). Everything runs under a private Xvfb of 1920x1200 (the fullscreen section
+under one of 1920x1080; both started with -ac, so VLC can draw as an ordinary user), the
+players with the same sinks (ximagesink or VLC's xcb_x11, autoaudiosink) and the video at its
+own size. Sections (all unless --only names some):
 
   broken    Open to failure, for four broken kinds made from the first clip: its first 200 kB
             (a movie cut short by a power loss, its index missing), an empty file, 64 kB of
@@ -33,7 +33,12 @@ some):
             3,600-fix GPS log at 1080p30 and at 720p30, beside gst-play-1.0 and VLC: CPU of
             each process tree over the minute, and the player's own breakdown by process and
             by thread (GStreamer names each streaming thread after the element whose task it
-            runs, libav its decoder threads).
+            runs, libav its decoder threads). Halfway, whether each picture moves and, with a
+            sound server, whether each player plays to its sink.
+  fullscreen  The whole player full screen (its window, then the F key) on a screen of its own
+            of 1920x1080, the 1080p30 clip, beside VLC --fullscreen and gst-play-1.0 (no full
+            screen, but a window of the movie's size, the screen's): CPU over 40 s once the
+            picture fills the screen, and the player's breakdown over those 40 s.
   seeks     On a 60 s 1080p30 clip with a key frame a second, 50 random positions, each sought
             key-frame and accurate, paused, by the engine's back end and by a minimal playbin
             program in turn: request to the first frame reaching the sink (a pad probe).
@@ -41,11 +46,17 @@ some):
             sink.
   step      20 frame steps forward, then 20 back, on that clip: median time of each.
 
+The whole and fullscreen sections run once per sound setting that --sound names (both unless it
+says otherwise): "none", no sound server to reach (on a machine without a sound card, no sound
+device at all), and "null-sink", a private PulseAudio server whose only sink is a null sink that
+keeps real time, as a desktop's sound server does; all three players play to it, VLC too (its
+socket lets any user in). Each setting's three players run one right after the other.
+
 The engine draws into the window's own video area of 580x360 in the uhd section (the
 player scales the picture there; gst-play-1.0 and VLC show it at its own size). --cache DIR
 keeps the clips made (a 4K H.265 clip takes minutes to encode) for the next run.
-N is 20 unless --runs says otherwise; R (default 1) repeats the uhd, whole and seeks sections,
-each repetition side by side, for machines whose load changes.
+N is 20 unless --runs says otherwise; R (default 1) repeats the uhd, whole, fullscreen and
+seeks sections, each repetition side by side, for machines whose load changes.
 """
 import argparse
 import os
@@ -56,6 +67,11 @@ import statistics
 import subprocess
 import tempfile
 import time
+
+# The modules beside this script.
+import desktop_session as desktop
+import peer_players as peers
+import whole_player
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MOVIE_EXTENSIONS = (".mov", ".mp4", ".avi", ".wmv", ".mkv", ".m4a", ".mp3", ".wma")
@@ -68,9 +84,11 @@ def parse_args():
     parser.add_argument("clips", nargs="?", help="a movie, or a folder of movies")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder")
     parser.add_argument("--runs", type=int, default=20, help="opens per broken kind")
-    parser.add_argument("--repeat", type=int, default=1, help="repetitions of uhd, whole and seeks")
+    parser.add_argument("--repeat", type=int, default=1, help="repetitions of uhd, whole, fullscreen and seeks")
     parser.add_argument("--only", default="", help="comma-separated sections to run")
     parser.add_argument("--cache", help="a folder that keeps the clips the sections make, for the next run")
+    parser.add_argument("--sound", default="none,null-sink",
+                        help="sound settings for the whole and fullscreen sections: none, null-sink")
     return parser.parse_args()
 
 
@@ -244,16 +262,8 @@ def first_frame_and_memory(probe, clip, work):
 
 
 def start_xvfb(work):
-    display = next(n for n in range(200, 300) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
-                   and not os.path.exists(f"/tmp/.X{n}-lock"))
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
-                             "-ac"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists(f"/tmp/.X11-unix/X{display}"):
-            break
-        time.sleep(0.05)
-    os.environ["DISPLAY"] = f":{display}"
+    xvfb, display = desktop.start_screen("1920x1200")
+    os.environ["DISPLAY"] = display
     os.environ["QT_QPA_PLATFORM"] = "xcb"
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
@@ -263,8 +273,8 @@ def start_xvfb(work):
 
 def main():
     args = parse_args()
-    sections = set(filter(None, args.only.split(","))) or {"broken", "playback", "first", "uhd", "whole", "seeks",
-                                                            "drag", "step"}
+    sections = set(filter(None, args.only.split(","))) or {"broken", "playback", "first", "uhd", "whole",
+                                                            "fullscreen", "seeks", "drag", "step"}
     build = os.path.abspath(args.build)
     probe = os.path.join(build, "bin", "probe_media_player")
     for tool in ("ffmpeg", "gst-play-1.0", "gst-discoverer-1.0", "Xvfb"):
@@ -276,6 +286,7 @@ def main():
     os.chmod(work, 0o755)
     xvfb = None
     try:
+        sounds = desktop.sound_settings(list(filter(None, args.sound.split(","))), work)
         xvfb = start_xvfb(work)
         print(f"load average at start {os.getloadavg()[0]:.2f} on {os.cpu_count()} cores")
         if sections & {"broken", "playback", "first"}:
@@ -290,13 +301,14 @@ def main():
                 playback(probe, clips, work)
             if "first" in sections:
                 first_frame_and_memory(probe, clips[0], work)
-        import peer_players as peers  # beside this script
         clips_folder = os.path.abspath(args.cache) if args.cache else work
         os.makedirs(clips_folder, exist_ok=True)
         if "uhd" in sections:
             peers.uhd(probe, work, clips_folder, args.repeat, play_to_end)
         if "whole" in sections:
-            peers.whole(build, work, clips_folder, args.repeat)
+            whole_player.whole(build, work, clips_folder, args.repeat, sounds)
+        if "fullscreen" in sections:
+            whole_player.full_screen(build, work, clips_folder, args.repeat, sounds)
         if sections & {"seeks", "drag", "step"}:
             peers.seeking(build, clips_folder, sections, args.repeat)
     finally:

@@ -1,18 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The Rovana developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The sections of compare-with-gst-play.py that measure Rovana beside other players: a 4K
-H.265 clip played to its end, the whole player over a minute, and seeking, dragging and frame
-stepping. Each comparison runs side by side in one run; the machine may be shared, so every
-result is a ratio of runs made one right after the other."""
+"""The sections of compare-with-gst-play.py that measure Rovana's engine beside other players: a
+4K H.265 clip played to its end, and seeking, dragging and frame stepping; and how VLC is run,
+for those and for the whole player (whole_player.py). Each comparison runs side by side in one
+run; the machine may be shared, so every result is a ratio of runs made one right after the
+other."""
 import os
 import pwd
 import re
 import shutil
 import statistics
 import subprocess
-import time
 
-TICKS = os.sysconf("SC_CLK_TCK")
 VLC_LATE = re.compile(r"picture is too late to be displayed|dropping frame|discarded late", re.I)
 
 
@@ -44,7 +43,7 @@ def vlc_log(work, name):
     return os.path.join(work, "vlc-home", name)
 
 
-def vlc_command(path, work, log):
+def vlc_command(path, work, log, options=()):
     user = vlc_user()
     home = os.path.join(work, "vlc-home")
     os.makedirs(home, exist_ok=True)
@@ -60,9 +59,12 @@ def vlc_command(path, work, log):
             os.chmod(folder, os.stat(folder).st_mode | 0o005)
             folder = os.path.dirname(folder)
         os.chmod(path, 0o644)
-    vlc = ["cvlc", "--play-and-exit", "--no-video-title-show", "--vout", "xcb_x11", "--verbose", "2",
+    vlc = ["cvlc", "--play-and-exit", "--no-video-title-show", "--vout", "xcb_x11", *options, "--verbose", "2",
            "--file-logging", "--logfile", log, path]
     env = ["env", f"HOME={home}", f"XDG_RUNTIME_DIR={runtime}", f"DISPLAY={os.environ['DISPLAY']}"]
+    # The sound server of the run, when there is one: the same sink as the other players'.
+    if "PULSE_SERVER" in os.environ:
+        env.append(f"PULSE_SERVER={os.environ['PULSE_SERVER']}")
     return (["runuser", "-u", user, "--"] if user else []) + env + vlc
 
 
@@ -97,111 +99,6 @@ def uhd(probe, work, clips, repeat, play_to_end):
             line += f"   VLC {vlc_cpu:6.1f} s, {vlc_late:4d} late   CPU ratio to VLC {ours[0] / vlc_cpu:.2f}x"
         print(line)
         print(f"    dropped by element: rovana {ours[3] or '-'}   gst-play {gst[3] or '-'}")
-
-
-# ---- the whole player over a minute
-
-def make_card(folder, size, seconds):
-    movie = os.path.join(folder, "DCIM", "100MEDIA", "AMBA0001.MOV")
-    os.makedirs(os.path.dirname(movie), exist_ok=True)
-    os.makedirs(os.path.join(folder, "GPS"), exist_ok=True)
-    if not os.path.exists(movie):
-        ffmpeg("-f", "lavfi", "-i", f"testsrc2=size={size}:rate=30:duration={seconds}", "-f", "lavfi", "-i",
-               f"sine=frequency=220:duration={seconds}", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
-               "yuv420p", "-c:a", "aac", movie)
-    with open(os.path.join(folder, "GPS", "GPS0001.txt"), "w") as log:
-        for s in range(3600):
-            log.write("14.05.26 %02d:%02d:%02d A %.6f,N,%.6f,E,50.0,90\n"
-                      % (9 + s // 3600, s // 60 % 60, s % 60, 22.539 + s * 1e-5, 114.035 + s * 2e-5))
-    return movie
-
-
-def processes():
-    """pid -> (parent pid, name, CPU seconds including reaped children)"""
-    table = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    text = f.read()
-            except OSError:
-                continue
-            name = text[text.index("(") + 1:text.rindex(")")]
-            fields = text.rsplit(")", 1)[1].split()
-            table[int(entry)] = (int(fields[1]), name, sum(int(x) for x in fields[11:15]) / TICKS)
-    return table
-
-
-def tree(root):
-    table = processes()
-    members = []
-    for pid in table:
-        p = pid
-        while p and p != root:
-            p = table.get(p, (0,))[0]
-        if p == root:
-            members.append(pid)
-    return table, members
-
-
-def threads(pid):
-    """thread name -> CPU seconds, summed over threads of the same name"""
-    by_name = {}
-    try:
-        tids = os.listdir(f"/proc/{pid}/task")
-    except OSError:
-        return by_name
-    for tid in tids:
-        try:
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                text = f.read()
-        except OSError:
-            continue
-        name = re.sub(r"\d+", "#", text[text.index("(") + 1:text.rindex(")")])
-        fields = text.rsplit(")", 1)[1].split()
-        by_name[name] = by_name.get(name, 0.0) + (int(fields[11]) + int(fields[12])) / TICKS
-    return by_name
-
-
-def run_for(command, seconds, breakdown=False):
-    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(seconds)
-    table, members = tree(proc.pid)
-    total = sum(table[pid][2] for pid in members)
-    details = None
-    if breakdown:
-        details = {"processes": sorted(((table[pid][1], table[pid][2]) for pid in members), key=lambda x: -x[1]),
-                   "threads": sorted(threads(proc.pid).items(), key=lambda x: -x[1])}
-    proc.terminate()
-    try:
-        proc.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-    return total, details
-
-
-def whole(build, work, clips, repeat, seconds=60):
-    rovana = os.path.join(build, "bin", "rovana")
-    if not os.path.exists(rovana):
-        print("\nwhole player: build the rovana target first")
-        return
-    for size in ("1920x1080", "1280x720"):
-        card = os.path.join(clips, f"card-{size}")
-        movie = make_card(card, size, seconds)
-        print(f"\nThe whole player, {size}p30 H.264 {seconds} s with a 3,600-fix log: CPU of each process tree "
-              f"over {seconds} s, side by side")
-        for run in range(repeat):
-            ours, details = run_for([rovana, movie], seconds, breakdown=True)
-            gst, _ = run_for(["gst-play-1.0", "--no-interactive", "--videosink=ximagesink",
-                              "--audiosink=autoaudiosink", movie], seconds)
-            line = f"  run {run + 1}: rovana {ours:6.1f} s   gst-play {gst:6.1f} s   ratio {ours / gst:.2f}x"
-            if shutil.which("cvlc"):
-                vlc, _ = run_for(vlc_command(movie, work, vlc_log(work, "vlc-whole.log")), seconds)
-                line += f"   VLC {vlc:6.1f} s   ratio to VLC {ours / vlc:.2f}x"
-            print(line)
-            print("    by process: " + ", ".join(f"{name} {cpu:.1f}" for name, cpu in details["processes"][:6]))
-            print("    player's threads: " + ", ".join(f"{name} {cpu:.1f}" for name, cpu in details["threads"][:12]))
 
 
 # ---- seeking, dragging and stepping
