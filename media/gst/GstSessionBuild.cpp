@@ -76,6 +76,15 @@ std::unique_ptr<GstSession> GstSession::Create() {
     made->m_pipeline = GstRef<GstElement>(gst_pipeline_new(nullptr), RefMode::Adopt);
     if (!made->m_pipeline)
         return nullptr;
+    {
+        // The movie keeps time by the system's clock, and a sound device's sink follows it.
+        // A sound server's sink that gave the clock could stay silent after a long pause,
+        // its stream never started, while every sink waited for its clock to move: the
+        // movie froze on Play.
+        GstClock* system = gst_system_clock_obtain();
+        gst_pipeline_use_clock(GST_PIPELINE(made->m_pipeline.get()), system);
+        gst_object_unref(system);
+    }
     made->m_bus = GstRef<GstBus>(gst_element_get_bus(made->m_pipeline.get()), RefMode::Adopt);
     if (!made->m_bus)
         return nullptr;
