@@ -15,7 +15,9 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl
   gstreamer1.0-plugins-base-apps
-  # tests and benchmarks
+  # tests and benchmarks; a sound server whose null sink keeps real time, for the runs with
+  # a sound output (scripts/with-null-sound-sink.sh)
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
   # FFmpeg's libraries: the player decodes camera movies' pictures and scales them to its
   # window with them, and the movie repair tells AAC frames apart with the AAC decoder

@@ -198,6 +198,9 @@ TEST_F(GstSessionTest, ACutShortMovieIsToldApartAtOnce) {
         EXPECT_FALSE(real.player.OpenMovie(other.path, nullptr, {}));
         EXPECT_EQ(real.player.GetOpenError(), other.error) << other.path;
     }
+    // Those others are said to the user; the movie cut short is left to the repair offer.
+    EXPECT_EQ(real.reporter->reports.size(), std::size(others));
+    real.reporter->reports.clear();
 }
 
 } // namespace
