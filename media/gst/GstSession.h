@@ -129,6 +129,8 @@ private:
     void CatchUpSteps();
     int StepsDone();
     bool StepUnderWay();
+    // Shows the paused picture again, at the video window's new size.
+    void RedrawPaused();
     MediaError StartSeek(const Seeking& seek);
     // Runs the waiting seek once the running one has settled (user-interface thread).
     void CatchUpSeeks();
@@ -177,6 +179,7 @@ private:
     int m_stepsSent = 0;         // m_stepsDone once the step sent last is done
     std::chrono::steady_clock::time_point m_stepAsked;
     std::int64_t m_frameNs = 0; // one frame of the played video, for steps' positions
+    VideoPlace m_placed;        // where the video was placed last
     bool m_stepped = false;     // the video stepped on alone since the last seek
     double m_rate = 1.0;
     std::int64_t m_durationNs = -1;

@@ -369,7 +369,11 @@ MediaError GstSession::SetVideoOwner(WindowHandle owner) {
 }
 
 MediaError GstSession::PlaceVideo(VideoPlace place) {
-    return m_video->Place(place);
+    const MediaError placed = m_video->Place(place);
+    if (placed == MediaError::None && (place.width != m_placed.width || place.height != m_placed.height))
+        RedrawPaused();
+    m_placed = place;
+    return placed;
 }
 
 MediaError GstSession::ShowVideo(bool show) {
@@ -377,7 +381,25 @@ MediaError GstSession::ShowVideo(bool show) {
 }
 
 MediaError GstSession::SetFullScreen(bool on) {
-    return m_video->SetFullScreen(on);
+    const MediaError done = m_video->SetFullScreen(on);
+    if (done == MediaError::None)
+        RedrawPaused();
+    return done;
+}
+
+void GstSession::RedrawPaused() {
+    // A paused picture is drawn again at the window's new size: the scaler takes the new
+    // size with the next picture, and a paused movie brings none by itself. One on its way
+    // from a seek may have been sized already: the redraw then waits for it to settle.
+    if (!m_built || m_target != GST_STATE_PAUSED || StepUnderWay())
+        return;
+    std::int64_t milliseconds = 0;
+    GetPosition(&milliseconds);
+    const Seeking redraw{m_lastPositionNs, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)};
+    if (!m_seekRunning)
+        StartSeek(redraw);
+    else if (!m_waitingSeek)
+        m_waitingSeek = redraw;
 }
 
 std::vector<std::uint8_t> GstSession::CaptureFrame() {

@@ -232,8 +232,6 @@ TEST_F(VideoAreaTest, ThePictureHasTheVideoAreasSizeAfterEveryChange) {
         ASSERT_TRUE(PlayUntilRunning());
         if (paused)
             player.Pause();
-        std::int32_t position = 400;
-        bool step = false;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             switch (c.change) {
@@ -252,16 +250,8 @@ TEST_F(VideoAreaTest, ThePictureHasTheVideoAreasSizeAfterEveryChange) {
                 ASSERT_TRUE(player.LeaveFullScreen());
                 break;
             }
-            if (paused) {
-                // Nothing new reaches the sink while paused: the next picture, from a seek or
-                // a step, has the new size.
-                if (step) {
-                    EXPECT_TRUE(player.StepForward(1));
-                } else {
-                    player.SetPosition(position += 300);
-                }
-                step = !step;
-            }
+            // Paused too, the picture is drawn again at the new size, without a seek or a
+            // step to bring a new one.
             const QSize expected = c.picture.isEmpty() ? Screen() : c.picture;
             EXPECT_TRUE(SinkPictureBecomes(expected))
                 << "the sink is given " << SinkPictureSize().width() << "x" << SinkPictureSize().height()
@@ -296,8 +286,9 @@ TEST_F(VideoAreaTest, FullScreenIsAsSharpAsFfmpegsScaling) {
         }
         ASSERT_EQ(QSize(picture.width, picture.height), Screen());
         const long frame = std::lround(double(picture.pts) * kFramesPerSecond / double(GST_SECOND));
-        if (paused)
+        if (paused) {
             EXPECT_EQ(frame, 250) << "an accurate seek shows the frame it asked for";
+        }
         const std::vector<std::uint8_t> reference = FfmpegScaled(movie, frame, picture.width, picture.height);
         ASSERT_EQ(reference.size(), picture.bgrx.size()) << "ffmpeg gave no frame " << frame;
         const double psnr = Psnr(picture.bgrx, reference);
