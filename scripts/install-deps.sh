@@ -6,8 +6,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  # build (libxcb: the video window waits for the X server to apply a resize)
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev libxcb1-dev
   # toolkit and browser; the SQLite driver reads the map's MBTiles files
   qt6-base-dev qt6-webengine-dev libgl-dev libqt6sql6-sqlite
   # media
@@ -18,7 +18,7 @@ PACKAGES=(
   # tests and benchmarks; a sound server whose null sink keeps real time, for the runs with
   # a sound output (scripts/with-null-sound-sink.sh)
   pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3 libxcb1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg python3
   # FFmpeg's libraries: the player decodes camera movies' pictures and scales them to its
   # window with them, and the movie repair tells AAC frames apart with the AAC decoder
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
