@@ -26,6 +26,25 @@ struct Picture {
 
 constexpr char kBars[] = "pattern=smpte";
 
+// A BGRx picture's rows, without their padding.
+Picture ReadBgrx(GstCaps* caps, GstBuffer* buffer) {
+    Picture picture;
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (!caps || !gst_video_info_from_caps(&info, caps) ||
+        !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return picture;
+    picture.width = GST_VIDEO_FRAME_WIDTH(&frame);
+    picture.height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    for (int y = 0; y < picture.height; ++y) {
+        const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+        picture.bgrx.insert(picture.bgrx.end(), row, row + picture.width * 4);
+    }
+    gst_video_frame_unmap(&frame);
+    return picture;
+}
+
 // One frame of the test pattern in the given caps, through the given elements, as BGRx of
 // the given size.
 Picture Render(const std::string& pattern, const std::string& source, const std::string& through, int width,
@@ -44,19 +63,7 @@ Picture Render(const std::string& pattern, const std::string& source, const std:
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     Picture picture;
     if (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 10 * GST_SECOND)) {
-        GstVideoInfo info;
-        gst_video_info_from_caps(&info, gst_sample_get_caps(sample));
-        GstVideoFrame frame;
-        if (gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
-            picture.width = GST_VIDEO_FRAME_WIDTH(&frame);
-            picture.height = GST_VIDEO_FRAME_HEIGHT(&frame);
-            const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-            for (int y = 0; y < picture.height; ++y) {
-                const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-                picture.bgrx.insert(picture.bgrx.end(), row, row + picture.width * 4);
-            }
-            gst_video_frame_unmap(&frame);
-        }
+        picture = ReadBgrx(gst_sample_get_caps(sample), gst_sample_get_buffer(sample));
         gst_sample_unref(sample);
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);
@@ -173,19 +180,7 @@ Picture Next(GstHarness* harness, int width, int height) {
         return picture;
     GstBuffer* out = gst_harness_pull(harness);
     GstCaps* caps = gst_pad_get_current_caps(harness->sinkpad);
-    GstVideoInfo info;
-    GstVideoFrame frame;
-    if (caps && gst_video_info_from_caps(&info, caps) &&
-        gst_video_frame_map(&frame, &info, out, GST_MAP_READ)) {
-        picture.width = GST_VIDEO_FRAME_WIDTH(&frame);
-        picture.height = GST_VIDEO_FRAME_HEIGHT(&frame);
-        const auto* data = static_cast<const guint8*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-        for (int y = 0; y < picture.height; ++y) {
-            const guint8* row = data + std::size_t(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-            picture.bgrx.insert(picture.bgrx.end(), row, row + picture.width * 4);
-        }
-        gst_video_frame_unmap(&frame);
-    }
+    picture = ReadBgrx(caps, out);
     if (caps)
         gst_caps_unref(caps);
     gst_buffer_unref(out);
