@@ -244,6 +244,16 @@ std::string LocateGpsLog(std::string_view moviePath) {
             upper.resize(cut);
     }
 
+    // A copy that rovana-repair rebuilt is named "NAME-repaired.EXT" beside its original:
+    // the camera's log belongs to the original, so the copy looks for the original's.
+    constexpr std::string_view kRepairedSuffix = "-repaired";
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    if (stem > kRepairedSuffix.size() &&
+        std::string_view(name).substr(stem - kRepairedSuffix.size(), kRepairedSuffix.size()) ==
+            kRepairedSuffix)
+        name.erase(stem - kRepairedSuffix.size(), kRepairedSuffix.size());
+
     auto replaceAll = [&name](std::string_view from, std::string_view to) {
         for (std::size_t pos = name.find(from); pos != std::string::npos;
              pos = name.find(from, pos + to.size()))

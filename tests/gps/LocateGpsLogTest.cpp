@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"/no/such/AMBAAMBA.mov", nullptr, "/no/such/GPSGPS.txt"},
         LocateCase{"/no/such/clip.MP4", nullptr, "/no/such/clip.txt"},
         LocateCase{"/no/such/mp4.mov.mp4", nullptr, "/no/such/txt.mov.txt"},
+        // a copy rebuilt by the repair finds the log of the movie it was rebuilt from
+        LocateCase{"E/DCIM/100MEDIA/AMBA0003-repaired.MOV", "E/GPS/GPS0003.txt", "E/GPS/GPS0003.txt"},
+        LocateCase{"/no/such/AMBA0003-repaired.MOV", nullptr, "/no/such/GPS0003.txt"},
+        LocateCase{"/no/such/AMBA0003-repaired", nullptr, "/no/such/GPS0003"},
+        // only the suffix the repair gives, just before the extension
+        LocateCase{"/no/such/AMBA-repaired0003.MOV", nullptr, "/no/such/GPS-repaired0003.txt"},
+        LocateCase{"/no/such/-repaired.MOV", nullptr, "/no/such/-repaired.txt"},
         // none of the forms: the name keeps its extension
         LocateCase{"/no/such/clip.avi", nullptr, "/no/such/clip.avi"},
         // no folder at all
