@@ -55,7 +55,7 @@ for program in "$@"; do
     ;;
   rovana-gps)
     expect "$program" 2 "" "^usage: rovana-gps " 1
-    expect "$program" 2 "" "^usage: rovana-gps " 1 bogus
+    expect "$program" 2 "" "unknown command 'bogus'" 2 bogus
     expect "$program" 2 "" "^usage: rovana-gps " 1 locate
     expect "$program" 2 "" "^usage: rovana-gps " 1 page only-the-log.txt
     ;;

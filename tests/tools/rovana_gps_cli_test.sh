@@ -109,8 +109,32 @@ fails "a page into a folder" "not a regular file" "$tool" page "$log" "$dir/fold
 fails "a page into a device" "not a regular file" "$tool" page "$log" /dev/null
 fails "a page on a full disk" "$full_disk_error" "${on_full_disk[@]}" "$tool" page "$dir/long.txt" "$full/page.html"
 fails "locate without a movie" "needs a movie" "$tool" locate ""
-fails "an unknown command" "usage" "$tool" bogus
 fails "no command" "usage" "$tool"
+
+# A command line that cannot be read: what was not understood is named, then the usage,
+# with status 2.
+bad_command_line() { # description, the text stderr names, then the arguments
+  local what=$1 named=$2; shift 2
+  "$tool" "$@" > "$dir/out" 2> "$dir/err"
+  local status=$?
+  if [ "$status" = 2 ] && [ "$(head -n 1 "$dir/err")" = "rovana-gps: $named" ] &&
+     sed -n 2p "$dir/err" | grep -q '^usage: rovana-gps ' && [ ! -s "$dir/out" ]; then
+    echo "ok: $what"; passed=$((passed + 1))
+  else
+    echo "FAILED: $what (exit $status; stderr: $(cat "$dir/err"))"; failures=$((failures + 1))
+  fi
+}
+bad_command_line "an unknown command" "unknown command 'bogus'" bogus "$log"
+bad_command_line "an unknown option" "unknown option '--frmat'" --frmat csv "$log"
+bad_command_line "an unknown option of export" "unknown option '--frmat'" export --frmat csv "$log"
+bad_command_line "an unknown short option of export" "unknown option '-x'" export -x "$log"
+bad_command_line "an unknown option of track" "unknown option '--json'" track --json "$log"
+bad_command_line "an unknown option of page" "unknown option '-f'" page -f "$log" "$dir/out.html"
+bad_command_line "an unknown format" "export: unknown format 'shp': the format is one of gpx, geojson, kml, csv" \
+  export --format=shp "$log"
+cp "$log" "$dir/-dash.txt"
+check "a log whose name begins with a dash, after --" \
+  test "$(cd "$dir" && "$tool" track -- -dash.txt)" = "$("$tool" track "$log")"
 
 # Movies whose track lies elsewhere: an NMEA file and a GPX file beside them, and one
 # without any GPS. The movie is a real one, made by ffmpeg.
@@ -150,6 +174,14 @@ check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
 fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"
 fails "export over one of its inputs" "one of the inputs" "$tool" export -o "$cam/FILE0001.nmea" "$cam/FILE0001.MOV" "$cam/FILE0001.nmea"
 fails "export into a folder" "cannot write the export" "$tool" export -o "$dir/folder.html" "$cam/FILE0001.MOV"
+rm -f "$dir/partial.gpx"
+fails "export of a log and a missing file" "$dir/missing.txt: No such file or directory" \
+  "$tool" export -o "$dir/partial.gpx" "$log" "$dir/missing.txt"
+check "  writes no trip without the missing clip" test ! -e "$dir/partial.gpx"
+fails "export to standard output of a missing file" "$dir/missing.txt: No such file or directory" \
+  "$tool" export "$dir/missing.txt" "$log"
+check "  prints no trip" test ! -s "$dir/out"
+fails "export of a folder among the inputs" "not a regular file" "$tool" export "$log" "$dir/E"
 fails "export on a full disk" "$full_disk_error" "${on_full_disk[@]}" "$tool" export -o "$full/page.html" "$dir/long.txt"
 check "the movies and their sidecars are as they were" test "$(ls "$cam" | wc -l)" = 5
 

@@ -39,10 +39,35 @@ check "  with its reason" grep -q "whole movie" "$dir/err"
 check "  and no file" test ! -e "$dir/other.MOV"
 check "--help works without a display" sh -c '"$1" --help | grep -q "^usage: rovana-repair"' _ "$tool"
 check "--version works without a display" sh -c '"$1" --version | grep -q "^rovana-repair "' _ "$tool"
-for args in "" "--reference" "-o" "--bogus x.MOV" "a.MOV b.MOV"; do
+# A movie that is not there is named as such, whether a reference is given or looked for.
+for args in "$dir/NOSUCH.MOV" "--reference $dir/FILE0001.MOV $dir/NOSUCH.MOV"; do
+  # shellcheck disable=SC2086
+  "$tool" $args > "$dir/out" 2> "$dir/err"; status=$?
+  check "'$args' exits with 1" test "$status" = 1
+  check "'$args' says there is no such file" \
+    test "$(cat "$dir/err")" = "rovana-repair: $dir/NOSUCH.MOV: No such file or directory"
+  check "'$args' prints no copy" test ! -s "$dir/out"
+done
+mkdir "$dir/folder.MOV"
+"$tool" "$dir/folder.MOV" 2> "$dir/err"; status=$?
+check "a folder is refused with status 1" test "$status" = 1
+check "  as a folder" grep -qxF "rovana-repair: $dir/folder.MOV: a folder, not a movie" "$dir/err"
+# Wrong arguments: what was not understood (when there is something to name), then the usage.
+while IFS='|' read -r args named; do
   # shellcheck disable=SC2086
   "$tool" $args > /dev/null 2> "$dir/err"; status=$?
   check "'$args' exits with 2" test "$status" = 2
+  if [ -n "$named" ]; then
+    check "'$args' names the problem" test "$(head -n 1 "$dir/err")" = "rovana-repair: $named"
+  fi
   check "'$args' gives the usage line" grep -q "^usage: rovana-repair" "$dir/err"
-done
+done <<'CASES'
+|
+--reference|option '--reference' needs a file name
+-o|option '-o' needs a file name
+--bogus x.MOV|unknown option '--bogus'
+-x x.MOV|unknown option '-x'
+x.MOV --frmat|unknown option '--frmat'
+a.MOV b.MOV|one movie at a time, not also 'b.MOV'
+CASES
 [ "$failures" -eq 0 ]

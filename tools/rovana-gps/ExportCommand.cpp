@@ -19,9 +19,14 @@ namespace {
 constexpr const char* kExportUsage =
     "usage: rovana-gps export [--format gpx|geojson|kml|csv] [-o OUT] MOVIE|LOG...\n";
 
-int Usage(const char* problem) {
-    std::fprintf(stderr, "rovana-gps: export: %s\n%s", problem, kExportUsage);
+// What was not understood, then the usage of export.
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "rovana-gps: %s\n%s", problem.c_str(), kExportUsage);
     return 2;
+}
+
+std::string UnknownFormat(std::string_view name) {
+    return "export: unknown format '" + std::string(name) + "': the format is one of gpx, geojson, kml, csv";
 }
 
 bool IsFile(const char* path, const struct stat& file) {
@@ -68,23 +73,25 @@ int ExportCommand(int argc, char* argv[]) {
         if (options && arg == "--") {
             options = false;
         } else if (options && (arg == "--format" || arg == "-f")) {
-            if (++i == argc || !ParseExportFormat(argv[i], format))
-                return Usage("the format is one of gpx, geojson, kml, csv");
+            if (++i == argc)
+                return Usage("export: " + std::string(arg) + " needs a format: gpx, geojson, kml or csv");
+            if (!ParseExportFormat(argv[i], format))
+                return Usage(UnknownFormat(argv[i]));
         } else if (options && arg.starts_with("--format=")) {
             if (!ParseExportFormat(std::string(arg.substr(9)), format))
-                return Usage("the format is one of gpx, geojson, kml, csv");
+                return Usage(UnknownFormat(arg.substr(9)));
         } else if (options && arg == "-o") {
             if (++i == argc || *argv[i] == '\0')
-                return Usage("-o needs a file name");
+                return Usage("export: -o needs a file name");
             outPath = argv[i];
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return Usage(("unknown option " + std::string(arg)).c_str());
+            return Usage("unknown option '" + std::string(arg) + "'");
         } else {
             inputs.push_back(argv[i]);
         }
     }
     if (inputs.empty())
-        return Usage("no movie or log given");
+        return Usage("export: no movie or log given");
     struct stat out {};
     if (outPath && ::stat(outPath, &out) == 0)
         for (const char* input : inputs)
@@ -96,10 +103,16 @@ int ExportCommand(int argc, char* argv[]) {
     // Tracks are kept whole until the end: one trip's fixes are a few megabytes.
     std::vector<std::unique_ptr<CGpsTrack>> tracks;
     std::vector<ExportPart> parts;
+    bool unreadable = false;
     for (const char* input : inputs) {
         auto track = std::make_unique<CGpsTrack>();
         GpsSource source;
-        LoadTrackInput(*track, input, source);
+        // A file that cannot be read fails the export (after every input has had its say):
+        // a trip written without one of its clips would pass for the whole drive.
+        if (!LoadTrackInput(*track, input, source)) {
+            unreadable = true;
+            continue;
+        }
         if (!HasPosition(*track)) {
             std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", input);
             continue;
@@ -108,7 +121,7 @@ int ExportCommand(int argc, char* argv[]) {
         parts.push_back({PartName(input), track.get()});
         tracks.push_back(std::move(track));
     }
-    if (parts.empty())
+    if (unreadable || parts.empty())
         return 1;
 
     if (outPath) {

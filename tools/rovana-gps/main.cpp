@@ -17,6 +17,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,33 @@ int WritePage(const char* logPath, const char* outPath) {
     return 0;
 }
 
+// The usage line, after what was not understood when there is something to name. One line,
+// not the whole help: the mistake stays in sight.
+int BadCommandLine(const std::string& problem) {
+    if (!problem.empty())
+        std::fprintf(stderr, "rovana-gps: %s\n", problem.c_str());
+    std::fputs("usage: rovana-gps COMMAND ARGUMENT...  (rovana-gps --help lists the commands)\n", stderr);
+    return 2;
+}
+
+// The arguments of locate, track and page, which take no options: anything that looks like
+// one is a mistake to name, unless it comes after "--".
+bool TakeOperands(int argc, char* argv[], std::vector<char*>& operands, std::string& problem) {
+    bool options = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            problem = "unknown option '" + std::string(arg) + "'";
+            return false;
+        } else {
+            operands.push_back(argv[i]);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -112,15 +140,25 @@ int main(int argc, char* argv[]) {
         std::fputs(VersionText("rovana-gps").c_str(), stdout);
         return 0;
     }
-    if (command == "locate" && argc == 3)
-        return LocateCommand(argv[2]);
-    if (command == "export" && argc > 2)
-        return ExportCommand(argc - 2, argv + 2);
-    if (command == "track" && argc == 3)
-        return PrintTrack(argv[2]);
-    if (command == "page" && argc == 4)
-        return WritePage(argv[2], argv[3]);
-    // One line, not the whole help: the mistake stays in sight.
-    std::fputs("usage: rovana-gps COMMAND ARGUMENT...  (rovana-gps --help lists the commands)\n", stderr);
-    return 2;
+    if (argc < 2)
+        return BadCommandLine({});
+    if (command == "export")
+        return argc > 2 ? ExportCommand(argc - 2, argv + 2) : BadCommandLine({});
+    const bool known = command == "locate" || command == "track" || command == "page";
+    if (!known) {
+        const bool option = command.size() > 1 && command[0] == '-';
+        return BadCommandLine(std::string(option ? "unknown option '" : "unknown command '") +
+                              std::string(command) + "'");
+    }
+    std::vector<char*> operands;
+    std::string problem;
+    if (!TakeOperands(argc, argv, operands, problem))
+        return BadCommandLine(problem);
+    if (command == "locate" && operands.size() == 1)
+        return LocateCommand(operands[0]);
+    if (command == "track" && operands.size() == 1)
+        return PrintTrack(operands[0]);
+    if (command == "page" && operands.size() == 2)
+        return WritePage(operands[0], operands[1]);
+    return BadCommandLine({});
 }

@@ -4,10 +4,12 @@
 #include "base/ProgramVersion.h"
 #include "repair/MovieRepair.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef ROVANA_VERSION
@@ -40,8 +42,9 @@ struct Arguments {
     std::string reference, broken, out;
 };
 
-// 0 to go on, else the exit status.
-int Parse(int argc, char** argv, Arguments* args) {
+// 0 to go on, else the exit status; for a wrong command line, problem says what was not
+// understood (empty when nothing was given at all).
+int Parse(int argc, char** argv, Arguments* args, std::string* problem) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -54,36 +57,62 @@ int Parse(int argc, char** argv, Arguments* args) {
         }
         const bool takesValue = a == "--reference" || a == "-r" || a == "-o" || a == "--output";
         if (takesValue) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                *problem = "option '" + a + "' needs a file name";
                 return 2;
+            }
             (a == "-o" || a == "--output" ? args->out : args->reference) = argv[++i];
         } else if (a.rfind("--reference=", 0) == 0) {
             args->reference = a.substr(12);
         } else if (a.rfind("--output=", 0) == 0) {
             args->out = a.substr(9);
         } else if (a == "--") {
-            if (i + 2 != argc || !args->broken.empty())
+            if (i + 2 != argc || !args->broken.empty()) {
+                *problem = "one movie after '--', and only when none was given before it";
                 return 2;
+            }
             args->broken = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
+            *problem = "unknown option '" + a + "'";
             return 2;
         } else if (args->broken.empty() && !a.empty()) {
             args->broken = a;
         } else {
+            *problem = a.empty() ? "an empty movie name" : "one movie at a time, not also '" + a + "'";
             return 2;
         }
     }
     return args->broken.empty() ? 2 : 0;
 }
 
+// Why broken cannot be the movie to repair, or empty when it may be: said before any
+// reference is looked for, so that a mistyped name is not taken for a folder without one.
+std::string RefuseBroken(const std::string& broken) {
+    struct stat info {};
+    if (::stat(broken.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "a folder, not a movie";
+    if (::access(broken.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
-    if (const int status = Parse(argc, argv, &args); status != 0) {
+    std::string problem;
+    if (const int status = Parse(argc, argv, &args, &problem); status != 0) {
+        if (!problem.empty())
+            std::fprintf(stderr, "rovana-repair: %s\n", problem.c_str());
         if (status == 2)
             std::fputs(kUsageLine, stderr);
         return status < 0 ? 0 : status;
+    }
+    if (const std::string refusal = RefuseBroken(args.broken); !refusal.empty()) {
+        std::fprintf(stderr, "rovana-repair: %s: %s\n", args.broken.c_str(), refusal.c_str());
+        return 1;
     }
     if (args.reference.empty()) {
         std::string reason;
