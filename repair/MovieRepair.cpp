@@ -3,6 +3,8 @@
 #include "repair/MovieRepair.h"
 
 #include "repair/BackgroundCopy.h"
+#include "repair/CopyDecodeCheck.h"
+#include "repair/CutMoviePictures.h"
 #include "repair/CutShortMovie.h"
 #include "repair/MdatWalk.h"
 #include "repair/MovieIndex.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -25,25 +28,53 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The cut movie, read and checked: its layout and what its data says of its pictures.
+struct CutMovie {
+    CFileSource file;
+    CutShortLayout layout;
+    std::optional<CutMoviePictures> pictures;
+    explicit CutMovie(const std::string& path) : file(path) {}
+};
+
+bool OpenCutMovie(CutMovie& cut, const std::string& path, std::string* reason) {
+    if (!cut.file.IsOpen()) {
+        *reason = path + ": " + std::strerror(cut.file.Error());
+        return false;
+    }
+    const MovieShape shape = ExamineMovie(cut.file, &cut.layout);
+    if (shape != MovieShape::kCutShort) {
+        *reason = path + ": " + ShapeRefusal(shape);
+        return false;
+    }
+    cut.pictures = FindCutMoviePictures(cut.file, cut.layout.dataBegin, cut.layout.dataEnd);
+    return true;
+}
+
 // Everything the walk needs, read and checked.
 struct Inputs {
-    CFileSource brokenFile;
-    CutShortLayout layout;
+    CutMovie cut;
+    CFileSource& brokenFile;
+    CutShortLayout& layout;
     ReferenceMovie reference;
-    explicit Inputs(const std::string& broken) : brokenFile(broken) {}
+    explicit Inputs(const std::string& broken) : cut(broken), brokenFile(cut.file), layout(cut.layout) {}
 };
+
+// Whether the reference's pictures are those the cut movie's data holds: same codec, same
+// frame. A copy that took another's would play as coloured noise.
+bool SamePictures(const ReferenceMovie& reference, const CutMoviePictures& pictures, std::string* reason) {
+    const SequenceFields& theirs = reference.video.frame;
+    if (reference.video.codec == pictures.codec && theirs.SameFrameAs(pictures.frame))
+        return true;
+    *reason = "the reference's pictures (" + DescribePictures(reference.video.codec, theirs) +
+              ") have other settings than the movie's (" + DescribePictures(pictures.codec, pictures.frame) +
+              ")";
+    return false;
+}
 
 bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& referencePath,
                 std::string* reason) {
-    if (!in.brokenFile.IsOpen()) {
-        *reason = brokenPath + ": " + std::strerror(in.brokenFile.Error());
+    if (!OpenCutMovie(in.cut, brokenPath, reason))
         return false;
-    }
-    const MovieShape shape = ExamineMovie(in.brokenFile, &in.layout);
-    if (shape != MovieShape::kCutShort) {
-        *reason = brokenPath + ": " + ShapeRefusal(shape);
-        return false;
-    }
     const CFileSource referenceFile(referencePath);
     if (!referenceFile.IsOpen()) {
         *reason = "reference " + referencePath + ": " + std::strerror(referenceFile.Error());
@@ -54,7 +85,41 @@ bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& re
         *reason = "reference " + referencePath + ": " + why;
         return false;
     }
+    if (in.cut.pictures && !SamePictures(in.reference, *in.cut.pictures, &why)) {
+        *reason = "reference " + referencePath + ": " + why;
+        return false;
+    }
     return true;
+}
+
+// The usual sample rates, for naming the rate a movie's sound seems to run at.
+std::uint32_t NearestSampleRate(double rate) {
+    constexpr std::uint32_t kRates[] = {8000,  11025, 12000, 16000, 22050, 24000,
+                                        32000, 44100, 48000, 88200, 96000};
+    std::uint32_t best = kRates[0];
+    for (std::uint32_t r : kRates)
+        if (std::abs(rate - r) < std::abs(rate - best))
+            best = r;
+    return best;
+}
+
+// How far the sound runs ahead of the pictures and behind them, in file order, under the
+// reference's settings. A camera writes them a chunk of each apart at most, so at the
+// right rate the gap only swings within a chunk; at another it grows with every second.
+double SoundGapSwing(const ReferenceMovie& reference, const FoundSamples& found) {
+    const ReferenceTrack& video = reference.video;
+    const ReferenceTrack& audio = *reference.audio;
+    double videoSeconds = 0, audioSeconds = 0, least = 0, most = 0;
+    for (const FoundChunk& chunk : found.chunks) {
+        if (chunk.track == TrackId::kVideo) {
+            videoSeconds += double(chunk.count) * video.sampleDelta / video.timescale;
+        } else {
+            audioSeconds += double(chunk.count) * audio.sampleDelta / audio.timescale;
+        }
+        least = std::min(least, audioSeconds - videoSeconds);
+        most = std::max(most, audioSeconds - videoSeconds);
+    }
+    return most - least;
 }
 
 bool AllZero(const IByteSource& source, std::uint64_t from, std::uint64_t to) {
@@ -108,10 +173,17 @@ bool JudgeWalk(const ReferenceMovie& reference, const FoundSamples& found, const
         const double videoSeconds =
             double(found.video.size()) * reference.video.sampleDelta / reference.video.timescale;
         const double allowed = 0.5 + std::max(audio.maxChunkSeconds, reference.video.maxChunkSeconds);
-        if (std::abs(audioSeconds - videoSeconds) > allowed) {
+        // A chunk of each either way, and a picture's time for the start the muxer gives each.
+        const double swingAllowed = audio.maxChunkSeconds + reference.video.maxChunkSeconds +
+                                    2.0 * reference.video.sampleDelta / reference.video.timescale;
+        if (std::abs(audioSeconds - videoSeconds) > allowed ||
+            SoundGapSwing(reference, found) > swingAllowed) {
+            const std::uint32_t seems = NearestSampleRate(audio.sampleRate * audioSeconds / videoSeconds);
             *reason =
                 "the movie's audio does not keep time with its pictures under the reference's settings (" +
                 kind + "): another sample rate?";
+            if (seems != audio.sampleRate)
+                *reason += " (it seems to run at " + std::to_string(seems) + " Hz)";
             return false;
         }
     }
@@ -215,14 +287,28 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
     }
     const std::int64_t shift = std::int64_t(headerAt + headerSize) - std::int64_t(found.begin);
     const std::vector<std::uint8_t> index = BuildMovieIndex(in.reference, found, shift);
-    const bool written = copied && file.Write(index.data(), index.size()) &&
-                         file.WriteAt(headerAt, header, headerSize) && file.Commit();
+    const bool written =
+        copied && file.Write(index.data(), index.size()) && file.WriteAt(headerAt, header, headerSize);
     if (!written) {
         report.cancelled = file.Error() == ECANCELED;
         report.reason = report.cancelled ? "cancelled" : out + ": " + std::strerror(file.Error());
         return report;
     }
+    // Read back as a player will before it takes its name; a copy that does not decode goes
+    // with the temporary file.
+    if (!CopyDecodes(file.TemporaryPath(), &report.reason))
+        return report;
+    if (!file.Commit()) {
+        report.reason = out + ": " + std::strerror(file.Error());
+        return report;
+    }
     report.ok = true;
+    if (!in.cut.pictures) {
+        const std::string unchecked = "the movie's data holds no parameter sets to check the reference's "
+                                      "picture size against; the copy takes the reference's (" +
+                                      in.reference.Describe() + ")";
+        report.note = report.note.empty() ? unchecked : report.note + "; " + unchecked;
+    }
     report.pictures = found.video.size();
     report.keyPictures = std::count_if(found.video.begin(), found.video.end(), [](auto& s) { return s.key; });
     report.audioSamples = in.reference.audio && in.reference.audio->audio == AudioFormat::kPcm
@@ -270,17 +356,37 @@ std::vector<std::string> ReferenceCandidates(const std::string& broken) {
 
 std::string ChooseReference(const std::string& broken, std::string* reason) {
     constexpr std::size_t kMaxTries = 24;
+    CutMovie cut(broken);
+    if (!OpenCutMovie(cut, broken, reason))
+        return {};
+    // Without the size the data's own sets give, any movie of the codec would seem to fit;
+    // the one taken might be of another size and the copy noise.
+    if (!cut.pictures) {
+        *reason =
+            "the size of its pictures cannot be told from its data (it holds no parameter sets), so no "
+            "movie beside it is taken as the reference on a guess; name a whole movie of the same camera "
+            "and settings as the reference";
+        return {};
+    }
     const std::vector<std::string> candidates = ReferenceCandidates(broken);
     std::string firstReason;
     for (std::size_t i = 0; i < candidates.size() && i < kMaxTries; ++i) {
         std::string why;
         if (ReferenceMatches(broken, candidates[i], &why))
             return candidates[i];
+        // "reference PATH: why" when the reference itself would not open: the name says it.
+        const std::string own = "reference " + candidates[i] + ": ";
+        if (why.rfind(own, 0) == 0)
+            why.erase(0, own.size());
         if (firstReason.empty())
-            firstReason = why;
+            firstReason = std::filesystem::path(candidates[i]).filename().string() + ": " + why;
     }
-    *reason = candidates.empty() ? "no other movie with its extension in its folder to take as the reference"
-                                 : "no movie in its folder matches it: " + firstReason;
+    std::string folder = std::filesystem::path(broken).parent_path().string();
+    *reason = "no whole movie of the same camera (" +
+              DescribePictures(cut.pictures->codec, cut.pictures->frame) + ") in " +
+              (folder.empty() ? std::string(".") : folder) + " to take as the reference";
+    if (!firstReason.empty())
+        *reason += " (" + firstReason + ")";
     return {};
 }
 

@@ -36,6 +36,14 @@ bool IsHighProfile(int profile) {
     }
 }
 
+// The size shown once the cropped columns and rows are taken off; the coded size when the
+// offsets take off more than there is.
+void ShownSize(SequenceFields* f, std::uint64_t columns, std::uint64_t rows) {
+    const bool fits = columns < std::uint64_t(f->width) && rows < std::uint64_t(f->height);
+    f->shownWidth = fits ? f->width - int(columns) : f->width;
+    f->shownHeight = fits ? f->height - int(rows) : f->height;
+}
+
 bool ParseH264Sequence(CBitReader& bits, int* id, SequenceFields* f) {
     f->profile = int(bits.Bits(8));
     bits.Skip(16); // constraint flags, level
@@ -72,6 +80,18 @@ bool ParseH264Sequence(CBitReader& bits, int* id, SequenceFields* f) {
     f->frameMbsOnly = bits.Bit();
     f->width = int(widthMbs * 16);
     f->height = int(heightUnits * 16 * (f->frameMbsOnly ? 1 : 2));
+    if (!f->frameMbsOnly)
+        bits.Skip(1); // adaptive frame and field
+    bits.Skip(1);     // direct 8x8 inference
+    std::uint32_t crop[4] = {};
+    if (bits.Bit())
+        for (std::uint32_t& offset : crop)
+            offset = bits.Ue();
+    // The cropping offsets count chroma samples, and field pairs when pictures are fields.
+    const bool chroma = !f->separateColourPlanes && f->chromaFormat != 0;
+    const std::uint32_t unitX = chroma && f->chromaFormat != 3 ? 2 : 1;
+    const std::uint32_t unitY = (chroma && f->chromaFormat == 1 ? 2 : 1) * (f->frameMbsOnly ? 1 : 2);
+    ShownSize(f, unitX * (std::uint64_t(crop[0]) + crop[1]), unitY * (std::uint64_t(crop[2]) + crop[3]));
     return !bits.Overrun() && *id < 32 && f->log2MaxFrameNum <= 16 && f->log2MaxPocLsb <= 16 &&
            f->pocType <= 2 && widthMbs < 2048 && heightUnits < 2048;
 }
@@ -99,9 +119,15 @@ bool ParseH265SequenceFull(CBitReader& bits, int* id, SequenceFields* f) {
         f->separateColourPlanes = bits.Bit();
     f->width = int(bits.Ue());
     f->height = int(bits.Ue());
-    if (bits.Bit())
-        for (int i = 0; i < 4; ++i)
-            bits.Ue();
+    std::uint32_t window[4] = {};
+    if (bits.Bit()) // the conformance window, in chroma samples
+        for (std::uint32_t& offset : window)
+            offset = bits.Ue();
+    const bool chroma = !f->separateColourPlanes && f->chromaFormat != 0;
+    const std::uint32_t unitX = chroma && f->chromaFormat != 3 ? 2 : 1;
+    const std::uint32_t unitY = chroma && f->chromaFormat == 1 ? 2 : 1;
+    ShownSize(f, unitX * (std::uint64_t(window[0]) + window[1]),
+              unitY * (std::uint64_t(window[2]) + window[3]));
     f->bitDepthLuma = 8 + int(bits.Ue());
     bits.Ue();
     f->log2MaxPocLsb = int(bits.Ue()) + 4;

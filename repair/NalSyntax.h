@@ -15,6 +15,9 @@ enum class VideoCodec { kH264, kH265 };
 struct SequenceFields {
     int width = 0; // in luma samples (H.264: whole macroblocks)
     int height = 0;
+    // What is shown of it, after the cropping window (a 1080p picture is coded 1088 high).
+    int shownWidth = 0;
+    int shownHeight = 0;
     int profile = 0;
     int chromaFormat = 1;
     int bitDepthLuma = 8;

@@ -19,6 +19,8 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     int Error() const { return m_error; }
+    // Where the file is until it is committed: to read back what was written.
+    const std::string& TemporaryPath() const { return m_temporary; }
 
     bool Write(const void* bytes, std::size_t size);
     // Writes over bytes already written, at offset.

@@ -405,7 +405,7 @@ bool ReadReferenceMovie(const IByteSource& source, ReferenceMovie* movie, std::s
 
 std::string ReferenceMovie::Describe() const {
     std::string text = video.codec == VideoCodec::kH264 ? "H.264 " : "H.265 ";
-    text += std::to_string(video.frame.width) + "x" + std::to_string(video.frame.height);
+    text += std::to_string(video.frame.shownWidth) + "x" + std::to_string(video.frame.shownHeight);
     if (audio) {
         text += audio->audio == AudioFormat::kAac ? ", AAC " : ", PCM ";
         text += std::to_string(audio->channels) + " ch " + std::to_string(audio->sampleRate) + " Hz";
