@@ -7,6 +7,7 @@
 #include "gps/TrackFixes.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -100,15 +102,17 @@ bool ScanLiteral(std::string_view text, std::size_t& pos, char c) {
 }
 
 // Three numbers of up to two characters each with a separator between them, e.g.
-// "%02d.%02d.%02d"; values that cannot be read stay 0.
-void ScanTriple(std::string_view text, char separator, int& a, int& b, int& c) {
+// "%02d.%02d.%02d"; values that cannot be read stay 0. Returns how many were read.
+int ScanTriple(std::string_view text, char separator, int& a, int& b, int& c) {
     a = b = c = 0;
     std::size_t pos = 0;
-    if (!ScanInt(text, pos, 2, a) || !ScanLiteral(text, pos, separator))
-        return;
-    if (!ScanInt(text, pos, 2, b) || !ScanLiteral(text, pos, separator))
-        return;
-    ScanInt(text, pos, 2, c);
+    if (!ScanInt(text, pos, 2, a))
+        return 0;
+    if (!ScanLiteral(text, pos, separator) || !ScanInt(text, pos, 2, b))
+        return 1;
+    if (!ScanLiteral(text, pos, separator) || !ScanInt(text, pos, 2, c))
+        return 2;
+    return 3;
 }
 
 // The line without its line feed, and without the carriage return before it.
@@ -134,19 +138,20 @@ struct HeldPosition {
     double latitude = 0;
 };
 
-bool IsFix(double longitude, double latitude) {
-    // 0 is what the camera writes before it has a fix; inf and nan are no place at all.
-    return longitude != 0 && latitude != 0 && std::isfinite(longitude) && std::isfinite(latitude);
+bool IsPlaceOnEarth(double longitude, double latitude) {
+    // 0 is what the camera writes before it has a fix; inf and nan are no place at all, and
+    // neither is a latitude past a pole or a longitude past the date line.
+    return longitude != 0 && latitude != 0 && std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
 }
 
 // The fields of a line by their separators: the text after the first, second and third
 // space and comma, each counted from the line's second character (as FieldAfter does).
 struct LineFields {
     std::string_view afterSpace[3];
-    std::string_view afterComma[3];
+    std::string_view afterComma[5];
 };
 
-void FindAfter(std::string_view line, char separator, std::string_view (&after)[3]) {
+template <std::size_t N> void FindAfter(std::string_view line, char separator, std::string_view (&after)[N]) {
     std::size_t from = 1;
     for (std::string_view& field : after) {
         if (from >= line.size())
@@ -159,21 +164,23 @@ void FindAfter(std::string_view line, char separator, std::string_view (&after)[
     }
 }
 
-// The date and time fields as the camera writes them, "DD.MM.YY" and "HH:MM:SS", read
-// directly; anything else goes through the general scan, which gives the same values here.
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool ReadPlainTriple(std::string_view text, char separator, int32_t& value,
-                     int32_t (*combine)(int, int, int)) {
+// The date and time fields as the camera writes them, "DD.MM.YY" and "HH:MM:SS", are read
+// directly; anything else goes through the general scan, which gives the same values here.
+// Returns how many of the three values were read.
+int ReadTriple(std::string_view text, char separator, int& a, int& b, int& c) {
     if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || text[2] != separator ||
         !IsDigit(text[3]) || !IsDigit(text[4]) || text[5] != separator || !IsDigit(text[6]) ||
         !IsDigit(text[7]))
-        return false;
+        return ScanTriple(text, separator, a, b, c);
     auto pair = [&text](int i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
-    value = combine(pair(0), pair(3), pair(6));
-    return true;
+    a = pair(0);
+    b = pair(3);
+    c = pair(6);
+    return 3;
 }
 
 int32_t DateCode(int day, int month, int year) {
@@ -182,6 +189,21 @@ int32_t DateCode(int day, int month, int year) {
 
 int32_t SecondsOfDay(int hours, int minutes, int seconds) {
     return hours * 3600 + minutes * 60 + seconds;
+}
+
+// The code of a date that cannot be read.
+constexpr int32_t kUnreadDate = 1024000;
+
+bool IsRealDate(int day, int month, int twoDigitYear) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (twoDigitYear < 0 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    // 2000 was a leap year, and every fourth year of the century after it.
+    return !(month == 2 && day == 29 && twoDigitYear % 4 != 0);
+}
+
+bool IsRealTime(int hours, int minutes, int seconds) {
+    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59;
 }
 
 // The date code and time of day of a record as seconds since 1970, when both are a real
@@ -199,14 +221,47 @@ struct Angles {
     int negative1, negative2;
 };
 
-void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, const Angles& angles) {
-    if (!ReadPlainTriple(line, '.', record.dateCode, DateCode))
-        record.dateCode = ParseLogDate(line);
+// Some cameras log the speed in km/h and the course in degrees after the hemisphere of the
+// longitude: "...,114.050000,E,5.4,89". A column counts only when it is a number alone.
+std::optional<double> LoggedNumber(std::string_view field) {
+    field = field.substr(0, field.find(','));
+    while (!field.empty() && IsLogSpace(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && IsLogSpace(field.back()))
+        field.remove_suffix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Faster than any car the camera rides in: a larger speed is a garbled column.
+constexpr double kMaxLoggedSpeedKmh = 2000;
+
+// What a line told beyond its record.
+struct LineOutcome {
+    bool ownFix = false; // a real date (or none at all), a real time and a place on the earth
+    bool speed = false;  // the fix came with a logged speed
+    bool course = false; // and with a logged course
+};
+
+LineOutcome FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, const Angles& angles) {
+    LineOutcome outcome;
+    // The record keeps the date and time as the scan reads them, real or not; a line gives a
+    // fix only with a real time, a real date or none at all (a camera that has not set its
+    // date), and a place on the earth.
+    int day, month, year;
+    const int dateParts = ReadTriple(line, '.', day, month, year);
+    record.dateCode = DateCode(day, month, year);
+    const bool dateSound = dateParts == 0 || (dateParts == 3 && IsRealDate(day, month, year));
+    int hours = 0, minutes = 0, seconds = 0;
     const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos)
-        record.timeSeconds = 0;
-    else if (!ReadPlainTriple(line.substr(space + 1), ':', record.timeSeconds, SecondsOfDay))
-        record.timeSeconds = ParseLogTime(line.substr(space + 1));
+    const int timeParts = space == std::string_view::npos
+                              ? 0
+                              : ReadTriple(line.substr(space + 1), ':', hours, minutes, seconds);
+    record.timeSeconds = SecondsOfDay(hours, minutes, seconds);
+    const bool timeSound = timeParts == 3 && IsRealTime(hours, minutes, seconds);
 
     LineFields fields;
     FindAfter(line, ' ', fields.afterSpace);
@@ -217,15 +272,29 @@ void FillRecord(GpsRecord& record, std::string_view line, HeldPosition& held, co
     double longitude = ParseLogNumber(fields.afterComma[1]);
     if (fields.afterComma[2].starts_with('W'))
         longitude = -longitude;
-    if (IsFix(longitude, latitude)) {
+    outcome.ownFix = dateSound && timeSound && IsPlaceOnEarth(longitude, latitude);
+    if (outcome.ownFix)
         held = {longitude, latitude};
-    }
     record.longitude = held.longitude;
     record.latitude = held.latitude;
 
     record.readout = record.channel1 = record.channel2 = record.channel3 = 0;
+    if (outcome.ownFix) {
+        const std::optional<double> speed = LoggedNumber(fields.afterComma[3]);
+        if (speed && *speed >= 0 && *speed <= kMaxLoggedSpeedKmh) {
+            outcome.speed = true;
+            record.readout = int32_t(std::lround(*speed));
+            record.channel1 = int32_t(std::lround(*speed * 100));
+        }
+        const std::optional<double> course = LoggedNumber(fields.afterComma[4]);
+        if (course && *course >= 0 && *course <= 360) {
+            outcome.course = true;
+            record.channel3 = int32_t(std::lround(*course * 100)) % 36000;
+        }
+    }
     record.angle1 = angles.value1;
     record.angle2 = angles.value2;
+    return outcome;
 }
 
 } // namespace
@@ -333,22 +402,50 @@ GpsLogStatus ParseText(CGpsTrack& track, std::string_view text, LogText* releasa
     HeldPosition held;
     std::size_t filled = 0;
     std::size_t releaseAt = kReleaseStep;
+    // A record stands for its line whether or not the line gave a fix: the play position
+    // selects records by their place in the log.
+    std::vector<bool> heldPosition(lines);
+    bool anyHeld = false, anyFix = false, allSpeed = true, allCourse = true;
+    std::size_t firstDated = lines;
     for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
         const std::string_view line = LineAt(text, pos, next);
-        if (!line.empty())
-            FillRecord(records[filled++], line, held, angles);
+        if (!line.empty()) {
+            const LineOutcome outcome = FillRecord(records[filled], line, held, angles);
+            heldPosition[filled] = !outcome.ownFix;
+            anyHeld = anyHeld || !outcome.ownFix;
+            if (outcome.ownFix) {
+                anyFix = true;
+                allSpeed = allSpeed && outcome.speed;
+                allCourse = allCourse && outcome.course;
+                if (firstDated == lines && records[filled].dateCode != kUnreadDate)
+                    firstDated = filled;
+            }
+            ++filled;
+        }
         if (releasable && next >= releaseAt) {
             releasable->ReleaseBefore(next);
             releaseAt = next + kReleaseStep;
         }
     }
     track.count = int(filled);
+    if (anyHeld)
+        track.heldPosition = std::move(heldPosition);
+    // The logged speed and course are the track's only when every fix has them; otherwise
+    // the speed is derived from the positions.
+    if (anyFix && allSpeed)
+        track.knows |= kKnowsSpeed;
+    if (anyFix && allCourse)
+        track.knows |= kKnowsCourse;
 
-    // The camera's clock at the first fix, for joining clips into a drive: the log gives
-    // the date and the time of day as the camera kept them, with no time zone.
-    if (filled > 0) {
-        if (const auto when = LogDateTimeSeconds(records[0].dateCode, records[0].timeSeconds)) {
-            track.firstFixUnixSeconds = *when;
+    // The camera's clock at the first record, for joining clips into a drive and dating the
+    // export: the log gives the date and the time of day as the camera kept them, with no
+    // time zone. Taken from the first dated fix, counted back to the first record, so that a
+    // log beginning with lines that are no fix is dated all the same.
+    if (firstDated < filled) {
+        const GpsRecord& dated = records[firstDated];
+        if (const auto when = LogDateTimeSeconds(dated.dateCode, dated.timeSeconds)) {
+            track.firstFixUnixSeconds =
+                *when - (std::int64_t(dated.timeSeconds) - std::int64_t(records[0].timeSeconds));
             track.knows |= kKnowsDateTime;
         }
     }

@@ -12,8 +12,8 @@
 struct GpsRecord {
     int32_t dateCode;    // ((2000 + YY) * 16 + MM) * 32 + DD; 1024000 when the date is unreadable
     int32_t timeSeconds; // seconds since the first record (may go negative past midnight)
-    // The camera's text log carries none of the next four, so they stay 0 for it. Sources
-    // that know more fill them; CGpsTrack::knows says which are meaningful.
+    // The next four are 0 where the source does not give them (the camera's text log gives
+    // at most a speed and a course); CGpsTrack::knows says which are meaningful.
     int32_t readout;  // the six-digit readout: speed in whole km/h, rounded
     int32_t channel1; // speed in 0.01 km/h
     int32_t channel2; // altitude above mean sea level in cm
@@ -51,9 +51,14 @@ struct CGpsTrack {
     std::size_t capacity = 0; // records allocated, count + 1024 spares
     int negativeAngle1 = 0;   // the angle readouts show a minus sign when set
     int negativeAngle2 = 0;
-    std::uint32_t knows = 0;               // GpsKnows bits
-    std::int64_t firstFixUnixSeconds = 0;  // UTC date and time of record 0, with kKnowsDateTime
+    std::uint32_t knows = 0;                   // GpsKnows bits
+    std::int64_t firstFixUnixSeconds = 0;      // UTC date and time of record 0, with kKnowsDateTime
     std::vector<GpsAcceleration> acceleration; // one per record, with kKnowsAcceleration
+    // One per record of a text log some of whose lines gave no fix (none yet, a place off
+    // the earth, an impossible time, text that is no fix at all): set where the record only
+    // holds the position of the fix before it, so that the map and the play position stay
+    // put. Such a record is no point of the track. Empty when every record is a fix.
+    std::vector<bool> heldPosition;
 
     void Clear() {
         records.reset();
@@ -62,8 +67,13 @@ struct CGpsTrack {
         knows = 0;
         firstFixUnixSeconds = 0;
         acceleration.clear();
+        heldPosition.clear();
     }
     bool IsEmpty() const { return count == 0; }
+    // Whether record index is a fix of its own rather than a position held from before.
+    bool HasOwnFix(int index) const {
+        return index >= 0 && (std::size_t(index) >= heldPosition.size() || !heldPosition[std::size_t(index)]);
+    }
 };
 
 // Spare zero records kept past the parsed ones.

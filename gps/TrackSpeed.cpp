@@ -14,16 +14,18 @@ constexpr double kEarthRadiusMetres = 6371008.8; // the mean radius
 // seconds of driving, enough to smooth a few metres of jitter without hiding a braking.
 constexpr int kHalfWindow = 2;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 } // namespace
 
 double DistanceMetres(double latitude1, double longitude1, double latitude2, double longitude2) {
     const double dLat = Radians(latitude2 - latitude1);
     const double dLon = Radians(longitude2 - longitude1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(Radians(latitude1)) * std::cos(Radians(latitude2)) * std::sin(dLon / 2) *
-                         std::sin(dLon / 2);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(Radians(latitude1)) *
+                                                                   std::cos(Radians(latitude2)) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0, a)));
 }
 
@@ -35,15 +37,17 @@ std::vector<double> TrackSpeedsKmh(const CGpsTrack& track) {
         return speeds;
     if (track.knows & kKnowsSpeed) {
         for (int i = 0; i < n; ++i)
-            speeds[i] = r[i].channel1 / 100.0;
+            if (track.HasOwnFix(i))
+                speeds[i] = r[i].channel1 / 100.0;
         return speeds;
     }
-    // Only records with a position count: the text log holds (0, 0) until the receiver has
-    // its first fix, and a jump from there would read as thousands of km/h.
+    // Only fixes count: the text log holds (0, 0) until the receiver has its first fix, and
+    // a jump from there would read as thousands of km/h; a line that gave no fix holds the
+    // position before it under a time that may be anything.
     std::vector<int> placed;
     placed.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        if (r[i].latitude != 0 || r[i].longitude != 0)
+        if ((r[i].latitude != 0 || r[i].longitude != 0) && track.HasOwnFix(i))
             placed.push_back(i);
     const int m = static_cast<int>(placed.size());
     // Cumulative distance along the track, so any window's path length is one subtraction.

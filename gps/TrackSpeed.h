@@ -12,7 +12,7 @@
 // logs one (kKnowsSpeed), else derived from the positions and times of the records around
 // it, smoothed over a few fixes so that the GPS's jitter of a few metres does not show as a
 // jagged line. NaN where it cannot be told (a lone fix, fixes without time between them, a record
-// without a position).
+// without a position or one that only holds the position before it).
 // Never written back into the records.
 std::vector<double> TrackSpeedsKmh(const CGpsTrack& track);
 

@@ -46,6 +46,8 @@ std::shared_ptr<const CGpsTrack> WithoutFirstFix(const CGpsTrack& track) {
     copy->firstFixUnixSeconds = track.firstFixUnixSeconds + step;
     if (track.acceleration.size() == std::size_t(track.count))
         copy->acceleration.assign(track.acceleration.begin() + 1, track.acceleration.end());
+    if (track.heldPosition.size() == std::size_t(track.count))
+        copy->heldPosition.assign(track.heldPosition.begin() + 1, track.heldPosition.end());
     return copy;
 }
 

@@ -40,9 +40,10 @@ std::vector<ExportFix> PartFixes(const CGpsTrack& track, bool withSpeed) {
     fixes.reserve(std::size_t(track.count));
     for (int i = 0; i < track.count; ++i) {
         const GpsRecord& r = track.records[i];
-        // The text log holds (0, 0) until the receiver has its first fix.
+        // The text log holds (0, 0) until the receiver has its first fix, and a line that
+        // gave no fix only repeats the position before it.
         if ((r.latitude == 0 && r.longitude == 0) || !std::isfinite(r.latitude) ||
-            !std::isfinite(r.longitude))
+            !std::isfinite(r.longitude) || !track.HasOwnFix(i))
             continue;
         fixes.push_back({r.latitude, r.longitude, FixUnixSeconds(track, i), speeds[std::size_t(i)],
                          (track.knows & kKnowsAltitude) ? r.channel2 / 100.0 : NAN,

@@ -18,9 +18,10 @@ struct ExportPart {
 // Writes the parts, in order, as one trip: GPX 1.1 with one track segment per part,
 // GeoJSON with one LineString feature per part, KML with one LineString placemark per
 // part, or CSV (time,latitude,longitude,speed_kmh,altitude_m,heading_deg, one row per
-// fix). Records without a position are left out, and a fix that a camera repeats at the
-// start of the next clip appears once. The file is written whole through a temporary file
-// and a rename, or not at all; false with error saying why.
+// fix). Records without a position of their own are left out, and a fix that a camera
+// repeats at the start of the next clip appears once. Speeds and headings are the logged
+// ones where the source has them, else derived from the positions. The file is written whole through a
+// temporary file and a rename, or not at all; false with error saying why.
 bool WriteTrackExport(const std::vector<ExportPart>& parts, ExportFormat format, const std::string& outPath,
                       std::string& error);
 

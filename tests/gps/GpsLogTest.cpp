@@ -243,3 +243,137 @@ TEST(LoadGpsLog, ReadsALogBeyondTheOldPathLimit) {
 }
 
 } // namespace
+
+namespace {
+
+// One line after a good fix, and what its record holds: a line that gives no fix is still
+// a record, in its place, with its date and time as read, holding the position of the fix
+// before it.
+struct LineCase {
+    const char* what;
+    std::string line;
+    bool ownFix;
+    int32_t dateCode;
+    int32_t timeSeconds; // since the good fix at 10:20:30
+    double latitude, longitude;
+    int32_t readout, speedHundredths, courseHundredths;
+};
+
+// The date code and the time since the good fix as the scan reads them, real or not.
+constexpr int32_t Code(int day, int month, int year) {
+    return ((2000 + year) * 16 + month) * 32 + day;
+}
+constexpr int32_t Since(int hours, int minutes, int seconds) {
+    return hours * 3600 + minutes * 60 + seconds - 37230;
+}
+constexpr int32_t kDate26 = Code(14, 5, 26);
+constexpr double kHeldLat = 22.533333, kHeldLon = 114.05;
+
+class GpsLogLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(GpsLogLine, BecomesARecordFieldByField) {
+    const LineCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const CGpsTrack track = Parse(kLine + "\n" + c.line + "\n");
+    ASSERT_EQ(track.count, 2);
+    const GpsRecord& r = track.records[1];
+    EXPECT_EQ(track.HasOwnFix(1), c.ownFix);
+    EXPECT_TRUE(track.HasOwnFix(0));
+    EXPECT_EQ(r.dateCode, c.dateCode);
+    EXPECT_EQ(r.timeSeconds, c.timeSeconds);
+    EXPECT_EQ(r.latitude, c.latitude);
+    EXPECT_EQ(r.longitude, c.longitude);
+    EXPECT_EQ(r.readout, c.readout);
+    EXPECT_EQ(r.channel1, c.speedHundredths);
+    EXPECT_EQ(r.channel2, 0);
+    EXPECT_EQ(r.channel3, c.courseHundredths);
+    EXPECT_EQ(r.angle1, 0);
+    EXPECT_EQ(r.angle2, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GpsLogLine,
+    testing::Values(
+        LineCase{"a fix", "14.05.26 10:20:31 A 22.6,N,114.1,E", true, kDate26, 1, 22.6, 114.1, 0, 0, 0},
+        LineCase{"a fix on the poles and the date line", "14.05.26 10:20:31 A 90.0,S,180.0,W", true, kDate26,
+                 1, -90, -180, 0, 0, 0},
+        LineCase{"the camera's garbage", "14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz", false, kDate26,
+                 Since(99, 99, 99), kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"a latitude past the pole", "14.05.26 10:20:31 A 90.5,N,114.1,E", false, kDate26, 1,
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"a longitude past the date line", "14.05.26 10:20:31 A 22.6,N,180.5,W", false, kDate26, 1,
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"hour 24", "14.05.26 24:00:00 A 22.6,N,114.1,E", false, kDate26, Since(24, 0, 0), kHeldLat,
+                 kHeldLon, 0, 0, 0},
+        LineCase{"minute 60", "14.05.26 10:60:00 A 22.6,N,114.1,E", false, kDate26, Since(10, 60, 0),
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"second 60", "14.05.26 10:20:60 A 22.6,N,114.1,E", false, kDate26, Since(10, 20, 60),
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"a negative hour", "14.05.26 -1:20:31 A 22.6,N,114.1,E", false, kDate26, Since(-1, 20, 31),
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"month 13", "14.13.26 10:20:31 A 22.6,N,114.1,E", false, Code(14, 13, 26), 1, kHeldLat,
+                 kHeldLon, 0, 0, 0},
+        LineCase{"day 32", "32.05.26 10:20:31 A 22.6,N,114.1,E", false, Code(32, 5, 26), 1, kHeldLat,
+                 kHeldLon, 0, 0, 0},
+        LineCase{"day 0", "00.05.26 10:20:31 A 22.6,N,114.1,E", false, Code(0, 5, 26), 1, kHeldLat, kHeldLon,
+                 0, 0, 0},
+        LineCase{"the 31st of April", "31.04.26 10:20:31 A 22.6,N,114.1,E", false, Code(31, 4, 26), 1,
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"the 29th of February of a common year", "29.02.26 10:20:31 A 22.6,N,114.1,E", false,
+                 Code(29, 2, 26), 1, kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"the 29th of February of a leap year", "29.02.28 10:20:31 A 22.6,N,114.1,E", true,
+                 Code(29, 2, 28), 1, 22.6, 114.1, 0, 0, 0},
+        LineCase{"no date at all is still a fix", "xx.05.26 10:20:31 A 22.6,N,114.1,E", true, kNoDate, 1,
+                 22.6, 114.1, 0, 0, 0},
+        LineCase{"text with a position in it", "The quick brown 45.5 fox, jumps, 12.25, over", false, kNoDate,
+                 Since(0, 0, 0), kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"a time cut short", "14.05.26 10:20 A 22.6,N,114.1,E", false, kDate26, Since(10, 20, 0),
+                 kHeldLat, kHeldLon, 0, 0, 0},
+        LineCase{"logged speed and heading", "14.05.26 10:20:31 A 22.6,N,114.1,E,5.4,89", true, kDate26, 1,
+                 22.6, 114.1, 5, 540, 8900},
+        LineCase{"a heading of 360 is north", "14.05.26 10:20:31 A 22.6,N,114.1,E,120.5,360", true, kDate26,
+                 1, 22.6, 114.1, 121, 12050, 0},
+        LineCase{"a speed and heading with blanks and a line end",
+                 "14.05.26 10:20:31 A 22.6,N,114.1,E, 5.4 ,89\r", true, kDate26, 1, 22.6, 114.1, 5, 540,
+                 8900},
+        LineCase{"columns that are no numbers", "14.05.26 10:20:31 A 22.6,N,114.1,E,5.4km/h,east", true,
+                 kDate26, 1, 22.6, 114.1, 0, 0, 0},
+        LineCase{"a negative speed and a heading past 360", "14.05.26 10:20:31 A 22.6,N,114.1,E,-3,361", true,
+                 kDate26, 1, 22.6, 114.1, 0, 0, 0},
+        LineCase{"a speed no car reaches", "14.05.26 10:20:31 A 22.6,N,114.1,E,30000000,89", true, kDate26, 1,
+                 22.6, 114.1, 0, 0, 8900},
+        LineCase{"the speed of a line that gave no fix", "14.05.26 10:20:31 A 0.000000,N,0.000000,E,5.4,89",
+                 false, kDate26, 1, kHeldLat, kHeldLon, 0, 0, 0}));
+
+TEST(GpsLogParse, TheTrackKnowsTheLoggedSpeedAndCourseOnlyWhenEveryFixHasThem) {
+    const std::string withColumns = "14.05.26 10:20:30 A 22.6,N,114.1,E,5.4,89\n"
+                                    "14.05.26 10:20:31 A 22.7,N,114.2,E,6.0,90.5\n";
+    // A line that gave no fix does not count against them.
+    const CGpsTrack all = Parse("14.05.26 10:20:29 A 0.0,N,0.0,E\n" + withColumns + "garbage\n");
+    EXPECT_EQ(all.knows & (kKnowsSpeed | kKnowsCourse), kKnowsSpeed | kKnowsCourse);
+    ASSERT_EQ(all.heldPosition.size(), 4u);
+    EXPECT_EQ(all.heldPosition, (std::vector<bool>{true, false, false, true}));
+
+    const CGpsTrack some = Parse(withColumns + "14.05.26 10:20:32 A 22.8,N,114.3,E\n");
+    EXPECT_EQ(some.knows & (kKnowsSpeed | kKnowsCourse), 0u);
+    EXPECT_TRUE(some.heldPosition.empty()); // every record a fix
+
+    const CGpsTrack none = Parse("garbage\n14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz\n");
+    EXPECT_EQ(none.knows, 0u);
+    EXPECT_FALSE(none.HasOwnFix(0));
+    EXPECT_FALSE(none.HasOwnFix(1));
+}
+
+TEST(GpsLogParse, ALogBeginningWithoutAFixIsDatedFromItsFirstDatedFix) {
+    // The first record's time of day (0, unreadable) is where the times count from; the
+    // date and time of record 0 are counted back from the first fix that has them.
+    const CGpsTrack track =
+        Parse("garbage\nxx.05.26 10:20:30 A 22.6,N,114.1,E\n14.05.26 10:20:31 A 22.7,N,114.2,E");
+    ASSERT_EQ(track.count, 3);
+    ASSERT_TRUE(track.knows & kKnowsDateTime);
+    // 2026-05-14T10:20:31Z is 1778754031; record 2 is 37231 s after record 0.
+    EXPECT_EQ(track.firstFixUnixSeconds + track.records[2].timeSeconds, 1778754031);
+    EXPECT_EQ(track.firstFixUnixSeconds + track.records[1].timeSeconds, 1778754030);
+}
+
+} // namespace

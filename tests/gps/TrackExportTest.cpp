@@ -170,3 +170,28 @@ TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {
         EXPECT_EQ(std::string(mine, WriteIsoUtc(t, mine)), theirs);
     }
 }
+
+// A camera's log with garbled lines among its fixes: only the fixes are exported, at their
+// own times, with the speed and heading the camera logged.
+TEST(TrackExportTest, ALogsGarbledLinesAreNoPointsOfTheExport) {
+    CGpsTrack log;
+    ParseGpsLog(log, "14.05.26 10:20:29 A 0.000000,N,0.000000,E\n"
+                     "14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89\n"
+                     "14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz\n"
+                     "random text, not, a fix at all\n"
+                     "14.05.26 10:20:32 A 95.000000,N,114.100000,E,5.5,89\n"
+                     "14.05.26 10:20:33 A 22.600100,N,114.100000,E,5.6,90\n");
+    EXPECT_EQ(TrackExportText({{"a", &log}}, ExportFormat::Csv),
+              "time,latitude,longitude,speed_kmh,altitude_m,heading_deg\n"
+              "2026-05-14T10:20:30Z,22.6000000,114.1000000,5.40,,89.00\n"
+              "2026-05-14T10:20:33Z,22.6001000,114.1000000,5.60,,90.00\n");
+    EXPECT_EQ(
+        TrackExportText({{"a", &log}}, ExportFormat::Gpx),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" creator=\"Rovana\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "  <trk>\n    <name>a</name>\n    <trkseg>\n"
+        "      <trkpt lat=\"22.6000000\" lon=\"114.1000000\"><time>2026-05-14T10:20:30Z</time></trkpt>\n"
+        "      <trkpt lat=\"22.6001000\" lon=\"114.1000000\"><time>2026-05-14T10:20:33Z</time></trkpt>\n"
+        "    </trkseg>\n  </trk>\n</gpx>\n");
+    EXPECT_EQ(CountExportedFixes({{"a", &log}}), 2u);
+}

@@ -4,6 +4,7 @@
 // and times.
 #include "gps/TrackSpeed.h"
 
+#include "gps/GpsLog.h"
 #include "gps/TrackFixes.h"
 
 #include <cmath>
@@ -70,4 +71,32 @@ TEST(TrackSpeedTest, FixTimesAreTheFirstFixsDatePlusTheRecordsSeconds) {
     EXPECT_EQ(FixUnixSeconds(track, 1), 1422786032);
     EXPECT_FALSE(FixUnixSeconds(track, 2));
     EXPECT_FALSE(FixUnixSeconds(TrackOf({At(5, 1, 1)}), 0));
+}
+
+// The chart's scale follows the fastest speed: a line of the camera's log that gave no fix
+// must not make one, whatever its time, and a logged speed is taken as it stands.
+TEST(TrackSpeedTest, ALogsLinesWithoutAFixHaveNoSpeed) {
+    const std::string fixes[] = {"14.05.26 10:20:30 A 22.600000,N,114.100000,E",
+                                 "14.05.26 10:20:31 A 22.600100,N,114.100000,E",
+                                 "14.05.26 10:20:34 A 22.600400,N,114.100000,E"};
+    const std::string log = fixes[0] + "\n" + fixes[1] + "\n14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz\n" +
+                            "random text, 45.5, 12.25, over\n14.05.26 10:20:33 A 0.0,N,0.0,E\n" + fixes[2];
+    CGpsTrack track;
+    ParseGpsLog(track, log);
+    ASSERT_EQ(track.count, 6);
+    const std::vector<double> speeds = TrackSpeedsKmh(track);
+    // 0.0004 degrees of latitude (44.5 m) in 4 s over the three fixes.
+    const double expected = DistanceMetres(22.6, 114.1, 22.6004, 114.1) / 4 * 3.6;
+    for (int i : {0, 1, 5})
+        EXPECT_NEAR(speeds[std::size_t(i)], expected, 1e-9) << "record " << i;
+    for (int i : {2, 3, 4})
+        EXPECT_TRUE(std::isnan(speeds[std::size_t(i)])) << "record " << i;
+
+    CGpsTrack logged;
+    ParseGpsLog(logged, fixes[0] + ",5.4,89\ngarbage\n" + fixes[1] + ",7.25,90\n");
+    ASSERT_TRUE(logged.knows & kKnowsSpeed);
+    const std::vector<double> loggedSpeeds = TrackSpeedsKmh(logged);
+    EXPECT_EQ(loggedSpeeds[0], 5.4);
+    EXPECT_TRUE(std::isnan(loggedSpeeds[1]));
+    EXPECT_EQ(loggedSpeeds[2], 7.25);
 }
