@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readers against independent ones from Debian: exiftool for the GPS inside movies,
-// gpsbabel for NMEA and GPX. Both must find the same fixes at the same times.
+// gpsbabel for NMEA and GPX, and gpsbabel again for the GPX that the export writes. Both
+// must find the same fixes at the same times.
+#include "gps/GpsLog.h"
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
+#include "gps/export/TrackExport.h"
 #include "gps/sidecar/GpxFile.h"
 #include "tests/gps/Mp4Fixture.h"
 #include "tests/support/TempDir.h"
@@ -142,5 +145,35 @@ TEST(CrossCheckTest, NmeaAndGpxAgreeWithGpsbabel) {
         for (char ch : header)
             fields += ch == ',';
         ExpectSameFixes(track, ParsePeer(csv, fields - 1, 1, 2, true), 1e-6);
+    }
+}
+
+// A camera's log with lines that give no fix among its fixes: gpsbabel must read from the
+// export exactly the fixes of the log, at the times the log gives them.
+TEST(CrossCheckTest, TheExportOfAGarbledLogAgreesWithGpsbabel) {
+    CGpsTrack log;
+    ParseGpsLog(log, "14.05.26 10:20:29 A 0.000000,N,0.000000,E\n"
+                     "14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89\n"
+                     "14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz\n"
+                     "random text, 45.5, 12.25, over\n"
+                     "14.05.26 10:20:32 A 22.600050,S,114.100000,W,5.5,89\n"
+                     "14.13.26 10:20:33 A 22.600100,N,114.100000,E,5.6,90\n"
+                     "14.05.26 10:20:34 A 22.600150,N,180.500000,E,5.6,90\n"
+                     "14.05.26 10:20:35 A 22.600200,N,114.100000,E,5.7,91\n");
+    TempDir dir;
+    const std::string path = (dir.path() / "trip.gpx").string();
+    std::string error;
+    ASSERT_TRUE(WriteTrackExport({{"GPS0001.txt", &log}}, ExportFormat::Gpx, path, error)) << error;
+    const std::string csv = RunTool("gpsbabel -t -i gpx -f '" + path + "' -o unicsv,utc=0 -F - 2>/dev/null");
+    const auto peer = ParsePeer(csv, 3, 1, 2, true); // No,Latitude,Longitude,Date,Time
+    const std::int64_t t = 1778754030;               // 2026-05-14T10:20:30Z
+    const std::map<std::int64_t, PeerFix> expected = {
+        {t, {22.6, 114.1}}, {t + 2, {-22.60005, -114.1}}, {t + 5, {22.6002, 114.1}}};
+    ASSERT_EQ(peer.size(), expected.size()) << csv;
+    for (const auto& [when, fix] : expected) {
+        const auto found = peer.find(when);
+        ASSERT_NE(found, peer.end()) << "no fix at " << when << " in\n" << csv;
+        EXPECT_NEAR(found->second.latitude, fix.latitude, 1e-7);
+        EXPECT_NEAR(found->second.longitude, fix.longitude, 1e-7);
     }
 }
