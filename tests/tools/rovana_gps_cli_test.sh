@@ -174,6 +174,18 @@ check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
 fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"
 fails "export over one of its inputs" "one of the inputs" "$tool" export -o "$cam/FILE0001.nmea" "$cam/FILE0001.MOV" "$cam/FILE0001.nmea"
 fails "export into a folder" "cannot write the export" "$tool" export -o "$dir/folder.html" "$cam/FILE0001.MOV"
+# A camera's log with garbage among its fixes, which log their speed and heading.
+printf '%s\r\n' '14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89' \
+  '14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz' 'some random text' \
+  '14.05.26 10:20:31 A 22.600050,N,114.100000,E,5.6,90' > "$dir/garbled.txt"
+expected_csv=$(printf '%s\n' 'time,latitude,longitude,speed_kmh,altitude_m,heading_deg' \
+  '2026-05-14T10:20:30Z,22.6000000,114.1000000,5.40,,89.00' \
+  '2026-05-14T10:20:31Z,22.6000500,114.1000000,5.60,,90.00')
+check "export leaves out a log's garbage and keeps its logged speed and heading" \
+  test "$("$tool" export --format csv "$dir/garbled.txt")" = "$expected_csv"
+check "  and its GPX has no point off the earth" \
+  sh -c '"$1" export "$2" | grep -c "<trkpt lat=\"22\.600" | grep -qx 2 && ! "$1" export "$2" | grep -q "999\|T00:00"' \
+  _ "$tool" "$dir/garbled.txt"
 rm -f "$dir/partial.gpx"
 fails "export of a log and a missing file" "$dir/missing.txt: No such file or directory" \
   "$tool" export -o "$dir/partial.gpx" "$log" "$dir/missing.txt"
