@@ -364,8 +364,8 @@ std::string ChooseReference(const std::string& broken, std::string* reason) {
     if (!cut.pictures) {
         *reason =
             "the size of its pictures cannot be told from its data (it holds no parameter sets), so no "
-            "movie beside it is taken as the reference on a guess; name a whole movie of the same camera "
-            "and settings as the reference";
+            "movie beside it is taken as the reference on a guess (rovana-repair --reference GOOD uses a "
+            "whole movie of the same camera and settings)";
         return {};
     }
     const std::vector<std::string> candidates = ReferenceCandidates(broken);
