@@ -7,7 +7,6 @@
 #include "gps/TrackFixes.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -145,7 +144,8 @@ bool IsPlaceOnEarth(double longitude, double latitude) {
 }
 
 // The fields of a line by their separators: the text after the first, second and third
-// space and comma, each counted from the line's second character (as FieldAfter does).
+// space and the first five commas, each counted from the line's second character (as
+// FieldAfter does).
 struct LineFields {
     std::string_view afterSpace[3];
     std::string_view afterComma[5];
@@ -222,18 +222,26 @@ struct Angles {
 };
 
 // Some cameras log the speed in km/h and the course in degrees after the hemisphere of the
-// longitude: "...,114.050000,E,5.4,89". A column counts only when it is a number alone.
+// longitude: "...,114.050000,E,5.4,89". A column counts only when it is a plain decimal
+// number alone, such as "-12" or "5.40".
 std::optional<double> LoggedNumber(std::string_view field) {
     field = field.substr(0, field.find(','));
     while (!field.empty() && IsLogSpace(field.front()))
         field.remove_prefix(1);
     while (!field.empty() && IsLogSpace(field.back()))
         field.remove_suffix(1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+    std::size_t digits = 0, points = 0;
+    for (std::size_t i = field.starts_with('-') ? 1 : 0; i < field.size(); ++i) {
+        if (IsDigit(field[i]))
+            ++digits;
+        else if (field[i] == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
         return std::nullopt;
-    return value;
+    return ParseLogNumber(field);
 }
 
 // Faster than any car the camera rides in: a larger speed is a garbled column.
