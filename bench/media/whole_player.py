@@ -23,7 +23,10 @@ FULL_SCREEN = "1920x1080"
 SETTLE_SECONDS = 3
 
 
-def make_card(folder, size, seconds):
+def make_card(clips, size, seconds):
+    """A camera's card with one movie and its GPS log, kept in clips; its name tells the movie's
+    size and length, so a kept card of another length is never taken for it."""
+    folder = os.path.join(clips, f"card-{size}-{seconds}s")
     movie = os.path.join(folder, "DCIM", "100MEDIA", "AMBA0001.MOV")
     os.makedirs(os.path.dirname(movie), exist_ok=True)
     os.makedirs(os.path.join(folder, "GPS"), exist_ok=True)
@@ -271,7 +274,7 @@ def whole(build, work, clips, repeat, sounds, seconds=60):
         return
     ratios = {}
     for size in ("1920x1080", "1280x720"):
-        movie = make_card(os.path.join(clips, f"card-{size}"), size, seconds)
+        movie = make_card(clips, size, seconds)
         print(f"\nThe whole player, {size}p30 H.264 {seconds} s with a 3,600-fix log: CPU of each process tree "
               f"over {seconds} s from its start, side by side")
         for run in range(repeat):
@@ -297,7 +300,7 @@ def full_screen(build, work, clips, repeat, sounds, seconds=40):
         if not shutil.which(tool):
             print(f"\nfull screen: {tool} is missing (scripts/install-deps.sh installs it)")
             return
-    movie = make_card(os.path.join(clips, "card-1920x1080"), "1920x1080", 60)
+    movie = make_card(clips, "1920x1080", 60)
     ratios = {}
     with desktop.OwnScreen(FULL_SCREEN):
         print(f"\nFull screen on a {FULL_SCREEN} screen, 1080p30 H.264 with a 3,600-fix log: CPU of each process "
