@@ -39,13 +39,17 @@ MediaError GstSession::MoveTo(GstState state) {
 
 MediaError GstSession::Play() {
     m_waitingStepFrames = 0;
-    if (m_built && m_stepped) {
-        // Frame steps moved the picture on alone; the sound joins it where it stands.
-        std::int64_t position = 0;
-        if (GetPosition(&position) == MediaError::None)
-            StartSeek({position * kNsPerMs, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)});
-    }
-    return MoveTo(GST_STATE_PLAYING) == MediaError::None ? MediaError::None : MediaError::Play;
+    std::int64_t position = -1;
+    if (m_built && m_stepped && GetPosition(&position) != MediaError::None)
+        position = -1;
+    if (MoveTo(GST_STATE_PLAYING) != MediaError::None)
+        return MediaError::Play;
+    // Frame steps moved the picture on alone; the sound joins it where it stands. The seek
+    // goes once the movie is on its way to playing, as any seek while playing does, rather
+    // than racing the change of state it would otherwise interrupt.
+    if (position >= 0)
+        StartSeek({position * kNsPerMs, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE)});
+    return MediaError::None;
 }
 
 MediaError GstSession::Pause() {
