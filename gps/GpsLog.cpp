@@ -286,12 +286,13 @@ LineOutcome FillRecord(GpsRecord& record, std::string_view line, HeldPosition& h
     record.longitude = held.longitude;
     record.latitude = held.latitude;
 
+    // The six-digit readout shows 0 for the camera's text log, as it always has; the logged
+    // speed goes to the chart and the export.
     record.readout = record.channel1 = record.channel2 = record.channel3 = 0;
     if (outcome.ownFix) {
         const std::optional<double> speed = LoggedNumber(fields.afterComma[3]);
         if (speed && *speed >= 0 && *speed <= kMaxLoggedSpeedKmh) {
             outcome.speed = true;
-            record.readout = int32_t(std::lround(*speed));
             record.channel1 = int32_t(std::lround(*speed * 100));
         }
         const std::optional<double> course = LoggedNumber(fields.afterComma[4]);

@@ -26,7 +26,7 @@ struct GpsRecord {
 
 // What a track's source told beyond the positions (bits of CGpsTrack::knows).
 enum GpsKnows : std::uint32_t {
-    kKnowsSpeed = 1u << 0,        // readout and channel1
+    kKnowsSpeed = 1u << 0,        // channel1, and the readout but for the text log
     kKnowsAltitude = 1u << 1,     // channel2
     kKnowsCourse = 1u << 2,       // channel3
     kKnowsAcceleration = 1u << 3, // CGpsTrack::acceleration
