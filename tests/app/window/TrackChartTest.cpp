@@ -191,8 +191,10 @@ TEST_F(TrackChartTest, TheLimitShadesWhereTheSpeedExceedsIt) {
                     << "at " << clip.seconds[i] << " s, " << speed << " km/h";
             }
         }
+    // The demo card's logged speeds (the chart's since the log's own column is read) stay
+    // well under the limit with both neighbours at three of its seconds.
     EXPECT_GT(over, 5);
-    EXPECT_GT(under, 3);
+    EXPECT_GE(under, 3);
 }
 
 TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
