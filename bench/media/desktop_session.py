@@ -53,11 +53,16 @@ class OwnScreen:
         return self
 
     def __exit__(self, *_):
-        if self.before is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = self.before
+        restore_environment("DISPLAY", self.before)
         stop(self.xvfb)
+
+
+def restore_environment(name, before):
+    """Puts an environment variable back as it was before a session set it."""
+    if before is None:
+        os.environ.pop(name, None)
+    else:
+        os.environ[name] = before
 
 
 def cpu_seconds(pid):
@@ -129,10 +134,7 @@ class NullSoundSink:
         return self
 
     def __exit__(self, *_):
-        if self.before is None:
-            os.environ.pop("PULSE_SERVER", None)
-        else:
-            os.environ["PULSE_SERVER"] = self.before
+        restore_environment("PULSE_SERVER", self.before)
         stop(self.server)
 
     def streams(self):
