@@ -128,6 +128,9 @@ private:
     // about.
     void CatchUpSteps();
     int StepsDone();
+    // A step sent to the sink whose end has not been heard of yet (for at most kStepLimit).
+    bool StepInFlight();
+    // Frames asked for and not yet sent, or a step in flight.
     bool StepUnderWay();
     // Shows the paused picture again, at the video window's new size.
     void RedrawPaused();

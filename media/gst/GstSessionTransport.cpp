@@ -135,6 +135,7 @@ MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
     if (ret == GST_STATE_CHANGE_FAILURE)
         return MediaError::Refused;
     const bool committed = Committed(ret, current);
+    MediaError result = MediaError::None; // the stall, the first time it is seen
     if (committed) {
         m_changeSettled = true;
     } else if (m_changeSettled) {
@@ -147,8 +148,7 @@ MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
         GST_WARNING("%s: the change to %s has not come about", m_location.c_str(),
                     gst_element_state_get_name(m_target));
         gstsupport::DumpOnError(m_pipeline.get(), "rovana-stalled");
-        *state = m_stopped ? PlayState::Stopped : PlayState::Paused;
-        return m_target == GST_STATE_PLAYING ? MediaError::Play : MediaError::Pause;
+        result = m_target == GST_STATE_PLAYING ? MediaError::Play : MediaError::Pause;
     }
     // A change still under way counts by the state it is heading for; a movie stuck on its
     // way never reads as playing.
@@ -161,7 +161,7 @@ MediaError GstSession::GetState(std::int32_t waitMs, PlayState* state) {
         *state = PlayState::Paused;
     else
         *state = PlayState::Stopped;
-    return MediaError::None;
+    return result;
 }
 
 void GstSession::QueueCatchUp() {
@@ -296,21 +296,24 @@ int GstSession::StepsDone() {
     return m_stepsDone;
 }
 
+bool GstSession::StepInFlight() {
+    return m_stepsSent != StepsDone() && std::chrono::steady_clock::now() - m_stepAsked < kStepLimit;
+}
+
 bool GstSession::StepUnderWay() {
-    return m_waitingStepFrames > 0 ||
-           (m_stepsSent != StepsDone() && std::chrono::steady_clock::now() - m_stepAsked < kStepLimit);
+    return m_waitingStepFrames > 0 || StepInFlight();
 }
 
 void GstSession::CatchUpSteps() {
     if (m_waitingStepFrames == 0)
         return;
-    const int done = StepsDone();
-    if (m_stepsSent != done && std::chrono::steady_clock::now() - m_stepAsked < kStepLimit)
+    if (StepInFlight())
         return; // the step on its way first
     GstState current = GST_STATE_NULL;
     if (m_seekRunning || ReadState(&current) != GST_STATE_CHANGE_SUCCESS || current != GST_STATE_PAUSED)
         return; // once the pause or the seek has come about (a state message calls again)
     const GstRef<GstElement> sink = m_video->Sink();
+    const int done = StepsDone(); // before the step goes: its end may come at once
     const int frames = m_waitingStepFrames;
     m_waitingStepFrames = 0;
     // The video sink alone steps: it skips to the frame and shows it, the sound stays where
