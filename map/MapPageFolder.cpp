@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,9 +58,18 @@ bool PrepareMapPageFolder(const std::string& folder, const std::string& skinFold
     return symlink(skinFolder.c_str(), link.c_str()) == 0 || LinkTarget(link) == skinFolder;
 }
 
+bool ProgramFolderIsUsersOwn(const std::string& folder) {
+    const auto startsWith = [&folder](std::string_view prefix) { return folder.starts_with(prefix); };
+    if (folder.ends_with("/lib/rovana") || startsWith("/usr/") || startsWith("/opt/"))
+        return false;
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           access(folder.c_str(), W_OK) == 0;
+}
+
 std::string GetMapPageFolder() {
     const std::string program = GetProgramFolder();
-    if (program.empty() || access(program.c_str(), W_OK) == 0)
+    if (program.empty() || ProgramFolderIsUsersOwn(program))
         return program;
     const std::string user = UserCacheFolder();
     return PrepareMapPageFolder(user, program + "/Skin") ? user : program;

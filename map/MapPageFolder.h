@@ -5,11 +5,18 @@
 #include <string>
 
 // Where the map page lies: beside the program, so that the page's relative
-// "Skin/position.png" finds the skin folder there. A player installed for all users cannot
-// write beside itself; its page then lies in the user's cache folder, beside a link named
+// "Skin/position.png" finds the skin folder there, when that folder is the user's own
+// (ProgramFolderIsUsersOwn). A player installed for all users leaves its folder alone, even
+// when run as root; its page then lies in the user's cache folder, beside a link named
 // Skin that leads to the program's skin folder. When that folder cannot be made ready, the
 // program folder all the same (the page's write then fails, and the map stays as it was).
 std::string GetMapPageFolder();
+
+// Whether the program folder is the running user's to write in: the effective user owns
+// it and may write there, and it is not an installed program's folder (ending in
+// lib/rovana, as an installation lays it out, or under /usr or /opt, which belong to the
+// system's packages whoever owns them; root owns those too).
+bool ProgramFolderIsUsersOwn(const std::string& folder);
 
 // Rovana's folder in the user's cache: $XDG_CACHE_HOME/rovana when that is an absolute
 // path, else $HOME/.cache/rovana; empty without either.

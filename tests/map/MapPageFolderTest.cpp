@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the map page lies when the program's folder cannot be written: the user's cache
+// Where the map page lies when the program's folder is not the user's own: the user's cache
 // folder, with a link named Skin to the program's skin.
 #include "map/MapPageFolder.h"
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,35 @@ TEST(PrepareMapPageFolder, NeverTouchesWhatTheUserKeepsThere) {
     EXPECT_FALSE(PrepareMapPageFolder((dir.path() / "file/rovana").string(), skinFolder.string()));
     EXPECT_EQ(ReadFileBytes((dir.path() / "file").string()), "data");
     EXPECT_FALSE(PrepareMapPageFolder("", skinFolder.string()));
+}
+
+// Beside the program only in a folder of the user's own: never in an installed program's
+// folder, which belongs to the system even when root runs the player and could write there.
+TEST(ProgramFolderIsUsersOwn, OnlyAFolderTheUserOwnsAndMayWriteOutsideAnInstallation) {
+    TempDir dir;
+    for (const char* folder : {"build/bin", "usr/lib/rovana", "locked", "others"})
+        fs::create_directories(dir.path() / folder);
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = geteuid() == 0; // root writes through permission bits, and may give away
+    const bool givenAway = root && chown((dir.path() / "others").c_str(), 65534, 65534) == 0;
+    struct Case {
+        std::string folder;
+        bool own;
+    } const cases[] = {
+        {(dir.path() / "build/bin").string(), true},
+        {(dir.path() / "usr/lib/rovana").string(), false}, // an installation's layout
+        {(dir.path() / "locked").string(), root},
+        {(dir.path() / "others").string(), !givenAway},
+        {(dir.path() / "missing").string(), false},
+        {"/usr/lib/rovana", false},
+        {"/usr/local/lib/rovana", false},
+        {"/opt/rovana", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(ProgramFolderIsUsersOwn(c.folder), c.own);
+    }
+    fs::permissions(dir.path() / "locked", fs::perms::owner_all);
 }
 
 } // namespace
