@@ -80,6 +80,11 @@ GLYPHS = {
     "mute": union(
         rect(-0.84, -0.28, -0.44, 0.28), polygon((-0.5, -0.28), (0.04, -0.76), (0.04, 0.76), (-0.5, 0.28)),
         stroke(0.3, -0.32, 0.82, 0.32, 0.16), stroke(0.3, 0.32, 0.82, -0.32, 0.16)),
+    # the mute button while the sound is on: the same speaker with two arcs of sound
+    "sound": union(
+        rect(-0.84, -0.28, -0.44, 0.28), polygon((-0.5, -0.28), (0.04, -0.76), (0.04, 0.76), (-0.5, 0.28)),
+        minus(circle(0.04, 0.0, 0.46), circle(0.04, 0.0, 0.32), rect(-1.0, -1.0, 0.2, 1.0)),
+        minus(circle(0.04, 0.0, 0.8), circle(0.04, 0.0, 0.66), rect(-1.0, -1.0, 0.3, 1.0))),
     "open": union(
         polygon((-0.88, -0.66), (-0.34, -0.66), (-0.2, -0.5), (0.7, -0.5), (0.7, -0.3), (-0.88, -0.3)),
         polygon((-0.88, 0.72), (-0.6, -0.16), (0.92, -0.16), (0.64, 0.72))),
@@ -97,6 +102,7 @@ BITMAPS = {
     162: (63, 61, "normal", "snapshot", 0.3), 163: (63, 61, "hover", "snapshot", 0.3),
     165: (62, 61, "normal", "print", 0.3), 166: (62, 61, "hover", "print", 0.3),
     156: (35, 37, "normal", "mute", 0.34), 157: (35, 37, "hover", "mute", 0.34),
+    154: (35, 37, "normal", "sound", 0.34), 155: (35, 37, "hover", "sound", 0.34),
     172: (69, 45, "normal", "open", 0.32), 171: (69, 45, "hover", "open", 0.32),
     170: (69, 45, "pressed", "open", 0.32), 173: (50, 22, "disabled", "open", 0.34),
     # plates for the text buttons, which draw their text over them: 169 is the hover
