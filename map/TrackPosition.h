@@ -25,9 +25,10 @@ public:
     CTrackPosition(const CGpsTrack& track, PlayClock clock, IReadoutPort& readouts, IBrowserPort& browser,
                    std::string pagePath = {});
 
-    // Mode 0 (a movie was just opened): writes the track's map page and loads it.
-    // Any other mode (a timer tick): moves the page's car marker. An empty track changes
-    // nothing on screen.
+    // Mode 0 (a movie was just opened): writes the track's map page and loads it; for an
+    // empty track, the page that says the movie has no GPS, with the readouts at 0.
+    // Any other mode (a timer tick): moves the page's car marker; with an empty track it
+    // changes nothing.
     void ShowTrackPosition(int mode);
 
     // The six lowest decimal digits of value, one per readout digit.

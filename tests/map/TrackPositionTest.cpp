@@ -3,6 +3,7 @@
 #include "map/TrackPosition.h"
 
 #include "map/MapZoomControls.h"
+#include "map/NoTrackPage.h"
 #include "tests/map/TrackOfFixes.h"
 #include "tests/support/TempDir.h"
 
@@ -126,14 +127,61 @@ TEST_F(TrackPosition, PageThatCannotBeWrittenIsNotLoaded) {
     EXPECT_EQ(m_controls.texts.size(), 8u); // the readouts still follow the record
 }
 
-TEST_F(TrackPosition, EmptyTrackChangesNothing) {
-    const CGpsTrack track;
-    for (int mode : {0, 1}) {
-        Display(track).ShowTrackPosition(mode);
-        EXPECT_TRUE(m_browser.log.empty()) << mode;
-        EXPECT_TRUE(m_controls.texts.empty()) << mode;
-        EXPECT_FALSE(std::filesystem::exists(m_page)) << mode;
+// Movies opened one after another over the same track, as the player loads each one's:
+// a movie without GPS leaves nothing of the movie before on show. The page says it has no
+// GPS, the readouts go to 0, and its ticks change nothing.
+TEST_F(TrackPosition, AMovieWithoutGpsShowsTheNoTrackPageNotThePreviousTrack) {
+    CGpsTrack track;
+    CTrackPosition display = Display(track);
+    struct Step {
+        int fixes; // of the movie's track; 0: the movie has no GPS
+        int mode;  // 0: the movie was just opened; 1: a tick
+        std::vector<std::string> browser;
+        const char* page;         // what the page file holds afterwards
+        const char* readoutUnits; // the readout's units digit afterwards
+    };
+    const std::string navigate = "navigate " + m_page;
+    const Step steps[] = {
+        {0, 0, {navigate}, kNoTrackText, "0"}, // the first movie already
+        {0, 1, {}, kNoTrackText, "0"},
+        {3, 0, {navigate}, "new google.maps.LatLng(22.502000,114.002000)", "7"},
+        {3, 1, {"moveTo 22.500000 114.000000"}, "new google.maps.LatLng(22.502000,114.002000)", "7"},
+        {0, 0, {navigate}, kNoTrackText, "0"}, // the next movie has none
+        {0, 1, {}, kNoTrackText, "0"},
+        {0, 0, {navigate}, kNoTrackText, "0"}, // nor the one after it
+        {3, 0, {navigate}, "new google.maps.LatLng(22.502000,114.002000)", "7"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        track = step.fixes ? MakeTrack(step.fixes) : CGpsTrack{};
+        for (int r = 0; r < step.fixes; ++r)
+            track.records[r].readout = 4567;
+        m_browser.log.clear();
+        display.ShowTrackPosition(step.mode);
+        EXPECT_EQ(m_browser.log, step.browser) << "step " << i;
+        const std::string page = ReadFileBytes(m_page);
+        EXPECT_NE(page.find(step.page), std::string::npos) << "step " << i;
+        // The page of a movie without GPS holds no position and no car.
+        EXPECT_EQ(page.find("LatLng") == std::string::npos, step.fixes == 0) << "step " << i;
+        EXPECT_EQ(page.find(std::string("id=\"") + kNoTrackElementId + "\"") != std::string::npos,
+                  step.fixes == 0)
+            << "step " << i;
+        EXPECT_EQ(m_controls.texts["digit0"], step.readoutUnits) << "step " << i;
+        EXPECT_EQ(m_controls.texts["digit1"], step.fixes ? "6" : "0") << "step " << i;
+        EXPECT_EQ(m_controls.texts["angle1"], "0\u00B0") << "step " << i;
     }
+}
+
+// Where the page cannot be written the browser is emptied: the previous movie's map must
+// not stay under a movie without GPS.
+TEST_F(TrackPosition, AMovieWithoutGpsBlanksTheMapWhereNoPageCanBeWritten) {
+    CGpsTrack track = MakeTrack(3);
+    const std::string page = m_dir + "/no-such-folder/Google-earth.html";
+    CTrackPosition display = Display(track, page);
+    track = CGpsTrack{};
+    display.ShowTrackPosition(0);
+    EXPECT_EQ(m_browser.log, std::vector<std::string>{"navigate about:blank"});
+    EXPECT_FALSE(std::filesystem::exists(page));
 }
 
 // The zoom controls show their own value and nothing more: the slider's position goes to

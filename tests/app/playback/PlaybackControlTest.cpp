@@ -4,6 +4,7 @@
 // the controls, with the real playlist, GPS log reader and track display.
 #include "app/playback/PlaybackControl.h"
 
+#include "map/NoTrackPage.h"
 #include "tests/app/playback/FakePlaybackPorts.h"
 #include "tests/support/TempDir.h"
 
@@ -84,11 +85,12 @@ TEST_F(PlaybackTest, OpenAndPlayFailuresLeaveWhatWasShown) {
     EXPECT_EQ(track.count, 10);
     EXPECT_EQ(widgets.navigations.size(), 1u);
 
-    // A movie without a log plays with the map left as it was.
+    // A movie without a log plays with the page that says so, not the last movie's map.
     log.clear();
     EXPECT_TRUE(control.OpenAndPlay(card.Movie(3).c_str()));
     EXPECT_EQ(track.count, 0);
-    EXPECT_EQ(widgets.navigations.size(), 1u);
+    EXPECT_EQ(widgets.navigations, (std::vector<std::string>{pagePath, pagePath}));
+    EXPECT_NE(ReadFileBytes(pagePath).find(kNoTrackText), std::string::npos);
 }
 
 TEST_F(PlaybackTest, SliderRangeFollowsTheMovieLength) {
