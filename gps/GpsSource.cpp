@@ -3,10 +3,15 @@
 #include "gps/GpsSource.h"
 
 #include "gps/GpsLog.h"
+#include "gps/mp4/BlackVueGps.h"
 #include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
+#include "gps/mp4/FreeGpsScan.h"
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/Gps0Track.h"
+#include "gps/mp4/NovatekRecord.h"
+#include "gps/mp4/SeventyMaiList.h"
+#include "gps/mp4/SeventyMaiProBox.h"
 #include "gps/sidecar/GpxFile.h"
 #include "gps/sidecar/NmeaLog.h"
 
@@ -48,6 +53,16 @@ const char* GpsSourceName(GpsSourceKind kind) {
         return "gps0";
     case GpsSourceKind::kGpmf:
         return "GPMF";
+    case GpsSourceKind::kSeventyMai:
+        return "70mai gps";
+    case GpsSourceKind::kSeventyMaiPro:
+        return "70mai Pro GPS";
+    case GpsSourceKind::kBlackVue:
+        return "BlackVue NMEA";
+    case GpsSourceKind::kFreeGpsScan:
+        return "freeGPS, no index";
+    case GpsSourceKind::kVantrue:
+        return "Vantrue freeGPS";
     case GpsSourceKind::kNmea:
         return "NMEA";
     case GpsSourceKind::kGpsNmea:
@@ -69,6 +84,16 @@ GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track) {
         return GpsSourceKind::kGps0;
     if (moov && Fill(track, ReadGpmf(bytes, *moov)))
         return GpsSourceKind::kGpmf;
+    if (moov && Fill(track, ReadSeventyMaiList(bytes, *moov)))
+        return GpsSourceKind::kSeventyMai;
+    if (Fill(track, ReadBlackVueGps(bytes)))
+        return GpsSourceKind::kBlackVue;
+    if (Fill(track, ReadSeventyMaiPro(bytes)))
+        return GpsSourceKind::kSeventyMaiPro;
+    // Last, as it may have to read through the movie's video to find the blocks.
+    std::uint32_t recordLength = 0;
+    if (Fill(track, ReadUnindexedFreeGps(bytes, &recordLength)))
+        return recordLength == kVantrueLength ? GpsSourceKind::kVantrue : GpsSourceKind::kFreeGpsScan;
     track.Clear();
     return GpsSourceKind::kNone;
 }

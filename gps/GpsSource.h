@@ -13,6 +13,11 @@ enum class GpsSourceKind {
     kFreeGps, // Novatek freeGPS blocks inside the movie
     kGps0,    // the gps0 (and gsen) atoms at the movie's end
     kGpmf,    // GoPro's GPMF metadata track
+    kSeventyMai,    // 70mai's blocks listed by a `gps ` box in moov (no clock)
+    kSeventyMaiPro, // 70mai Pro's `GPS ` box of records after moov (no clock)
+    kBlackVue,      // BlackVue's `gps ` box of NMEA sentences
+    kFreeGpsScan,   // Novatek freeGPS blocks that no `gps ` box lists, found in the movie's boxes
+    kVantrue,       // Vantrue's freeGPS blocks, each an RMC sentence, that no `gps ` box lists
     kNmea,    // an .nmea file beside the movie
     kGpsNmea, // a .gps file (NMEA with bracketed times) beside the movie
     kGpx,     // a .gpx file beside the movie
