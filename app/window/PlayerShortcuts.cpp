@@ -71,10 +71,13 @@ const PlayerShortcut kShortcuts[] = {
      "Previous Item (back to the movie's start), Next Item", false, Click<kNextItemButton>},
 };
 
-// The keys the window has always answered itself (its key filter), listed with the rest.
+// The keys the window answers in its own key filter, listed with the rest.
 const char* const kWindowKeys[][2] = {
     {"Escape", "Leave full screen; else stop and close the movie"},
     {"Delete", "Remove the selected movies from the playlist (never from the disk)"},
+    {".", "One frame forward (a playing movie pauses first)"},
+    {",", "One frame back (a playing movie pauses first)"},
+    {"G", "Track Chart on, off"},
 };
 
 bool IsTextField(const QWidget* widget) {

@@ -28,6 +28,6 @@ std::span<const PlayerShortcut> PlayerShortcuts();
 // field), which belong to that field.
 bool TakePlayerShortcut(CRovanaDlg& window, const QKeyEvent& event);
 
-// The window's keys, the shortcuts and the two it always had (Escape, Delete),
-// as rows "key\twhat it does", for the About box.
+// The window's keys, the shortcuts and those of its own key filter (Escape, Delete, the
+// frame steps, G), as rows "key\twhat it does", for the About box.
 QStringList PlayerKeyList();

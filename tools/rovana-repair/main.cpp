@@ -36,7 +36,8 @@ constexpr const char* kHelp =
     "  --version                  the program's version\n"
     "\n"
     "Prints the copy's path. Exit status: 0 repaired, 1 not repaired (the reason on stderr),\n"
-    "2 wrong arguments.\n";
+    "2 wrong arguments. The player, rovana, offers the same repair for a movie of its\n"
+    "playlist that was cut short; more in rovana-repair(1).\n";
 
 struct Arguments {
     std::string reference, broken, out;
