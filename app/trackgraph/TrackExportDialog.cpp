@@ -34,7 +34,7 @@ const FormatChoice& ChoiceOfFilter(const QString& filter) {
 } // namespace
 
 void ExportTripTrack(QWidget* parent, const Trip& trip) {
-    if (trip.Empty())
+    if (!TripHasFixes(trip))
         return;
     QStringList filters;
     for (const FormatChoice& choice : kFormats)

@@ -3,6 +3,7 @@
 #include "app/trackgraph/TrackGraph.h"
 
 #include "app/trackgraph/ChartSettings.h"
+#include "app/trackgraph/TripGps.h"
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
@@ -18,19 +19,20 @@
 
 CTrackGraph::CTrackGraph(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_plot(new CTrackPlot(this)), m_limit(new QSpinBox(this)) {
+      m_plot(new CTrackPlot(this)), m_label(new QLabel(QStringLiteral("Speed limit:"), this)),
+      m_limit(new QSpinBox(this)) {
     setWindowTitle(QString::fromUtf8(kTitle));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     auto* bar = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Speed limit:"), this);
+    setAutoFillBackground(true);
     m_limit->setRange(0, 400);
     m_limit->setSingleStep(10);
     m_limit->setSuffix(QStringLiteral(" km/h"));
     m_limit->setSpecialValueText(QStringLiteral("none"));
-    label->setBuddy(m_limit);
-    bar->addWidget(label);
+    m_label->setBuddy(m_limit);
+    bar->addWidget(m_label);
     bar->addWidget(m_limit);
     bar->addStretch(1);
     layout->addLayout(bar);
@@ -67,7 +69,30 @@ void CTrackGraph::Toggle(QWidget* owner) {
         ShowBeside(owner);
 }
 
+void CTrackGraph::TakeLookOf(const QWidget& owner) {
+    // The skin dresses the player's window with a style sheet: the chart takes the same one
+    // (its label and tool tips follow it) and the colours it gives the window.
+    if (styleSheet() != owner.styleSheet())
+        setStyleSheet(owner.styleSheet());
+    QPalette look = palette();
+    const QColor ground = owner.palette().color(QPalette::Window);
+    look.setColor(QPalette::Window, ground);
+    m_label->ensurePolished();
+    const QColor text = m_label->palette().color(QPalette::WindowText);
+    look.setColor(QPalette::WindowText, text);
+    if (ground.lightness() < 128) {
+        // The limit's box too: a light field would be the one bright thing beside the window.
+        look.setColor(QPalette::Base, ground.darker(125));
+        look.setColor(QPalette::Text, text.lighter(115));
+        look.setColor(QPalette::Button, ground.lighter(130));
+        look.setColor(QPalette::ButtonText, text);
+    }
+    setPalette(look);
+}
+
 void CTrackGraph::ShowBeside(QWidget* owner) {
+    if (owner)
+        TakeLookOf(*owner);
     if (!m_placed && owner) {
         // Below the player's window where the screen has room, else to its right, else over
         // its lower edge: beside it, never inside it.
@@ -122,7 +147,7 @@ void CTrackGraph::keyPressEvent(QKeyEvent* event) {
 void CTrackGraph::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
-    exportTrack->setEnabled(m_plot->GetTrip() && !m_plot->GetTrip()->Empty());
+    exportTrack->setEnabled(m_plot->GetTrip() && TripHasFixes(*m_plot->GetTrip()));
     if (menu.exec(event->globalPos()) == exportTrack)
         emit exportRequested();
 }

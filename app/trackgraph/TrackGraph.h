@@ -6,11 +6,13 @@
 
 #include <QWidget>
 
+class QLabel;
 class QSpinBox;
 
 // The Track Chart: a tool window of its own beside the player's window (never inside it),
 // with the trip's plot and the speed limit above which the plot is shaded. Where it stood,
-// how large it was and the limit are kept in the user's settings.
+// how large it was and the limit are kept in the user's settings. It wears the look of the
+// window it stands beside: the player's dark scheme.
 class CTrackGraph final : public QWidget {
     Q_OBJECT
 
@@ -45,8 +47,10 @@ protected:
 
 private:
     void SaveSettings(bool open) const;
+    void TakeLookOf(const QWidget& owner);
 
     CTrackPlot* m_plot;
+    QLabel* m_label;
     QSpinBox* m_limit;
     bool m_placed = false; // shown once, or placed from the settings
 };

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/trackgraph/TrackPlot.h"
 
+#include "app/trackgraph/TripGps.h"
+#include "map/NoTrackPage.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,12 +16,13 @@
 
 namespace {
 
-// Room for the speed axis on the left, the altitude axis on the right and the times below.
-constexpr int kLeft = 48, kRight = 48, kTop = 10, kBottom = 24;
+// Room for the speed axis on the left, the altitude axis on the right and the times below;
+// the room above holds the speed's unit (TopMargin).
+constexpr int kLeft = 48, kRight = 48, kBottom = 24;
 
-const QColor kBackground(28, 34, 46);
-const QColor kGrid(58, 66, 82);
-const QColor kText(170, 178, 192);
+// The plot's own text where its window's text would not stand out from the ground.
+const QColor kTextOnDark(168, 172, 183);
+const QColor kTextOnLight(50, 54, 62);
 const QColor kSpeed(80, 180, 255);
 const QColor kAltitude(150, 205, 100);
 const QColor kBoundary(140, 140, 150);
@@ -65,7 +69,7 @@ QString TripClockText(double seconds) {
 CTrackPlot::CTrackPlot(QWidget* parent) : QWidget(parent), m_cursorTime(kNaN) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(kLeft + kRight + 120, kTop + kBottom + 60);
+    setMinimumSize(kLeft + kRight + 120, TopMargin() + kBottom + 60);
 }
 
 void CTrackPlot::SetTrip(std::shared_ptr<const Trip> trip) {
@@ -98,8 +102,47 @@ void CTrackPlot::Invalidate() {
     update();
 }
 
+int CTrackPlot::TopMargin() const {
+    // The unit on a line of its own, clear of the top label of the axis, which stands half a
+    // line above the plot's top.
+    const int line = fontMetrics().height();
+    return 2 + line + 2 + (line + 1) / 2;
+}
+
 QRect CTrackPlot::PlotRect() const {
-    return QRect(kLeft, kTop, std::max(1, width() - kLeft - kRight), std::max(1, height() - kTop - kBottom));
+    const int top = TopMargin();
+    return QRect(kLeft, top, std::max(1, width() - kLeft - kRight), std::max(1, height() - top - kBottom));
+}
+
+QColor CTrackPlot::Ground() const {
+    return palette().color(QPalette::Window);
+}
+
+QColor CTrackPlot::TextColour() const {
+    const QColor ground = Ground(), text = palette().color(QPalette::WindowText);
+    if (std::abs(text.lightness() - ground.lightness()) >= 96)
+        return text;
+    return ground.lightness() < 128 ? kTextOnDark : kTextOnLight;
+}
+
+QColor CTrackPlot::GridColour() const {
+    const QColor ground = Ground(), text = TextColour();
+    const auto mix = [](int a, int b) { return a + (b - a) * 22 / 100; };
+    return QColor(mix(ground.red(), text.red()), mix(ground.green(), text.green()),
+                  mix(ground.blue(), text.blue()));
+}
+
+QString CTrackPlot::Message() const {
+    switch (m_trip ? GpsOfTrip(*m_trip) : TripGps::kNoMovie) {
+    case TripGps::kNoMovie:
+        return QStringLiteral("Open a movie to see its speed here.");
+    case TripGps::kNone:
+    case TripGps::kNotThisMovie:
+        return QString::fromUtf8(kNoTrackText);
+    case TripGps::kTrack:
+        break;
+    }
+    return {};
 }
 
 double CTrackPlot::XOfTime(double seconds) const {
@@ -184,10 +227,14 @@ void CTrackPlot::paintEvent(QPaintEvent* event) {
 }
 
 void CTrackPlot::DrawPlot(QPainter& painter) const {
-    painter.fillRect(rect(), kBackground);
-    DrawAxes(painter);
-    if (!m_trip || m_trip->Empty())
+    painter.fillRect(rect(), Ground());
+    const TripGps gps = m_trip ? GpsOfTrip(*m_trip) : TripGps::kNoMovie;
+    // Nothing to plot: no axes over nothing, only why.
+    if (gps == TripGps::kNoMovie || gps == TripGps::kNone) {
+        DrawMessage(painter, false);
         return;
+    }
+    DrawAxes(painter);
     painter.save();
     painter.setClipRect(PlotRect().adjusted(0, -1, 0, 1));
     DrawClipBoundaries(painter);
@@ -195,31 +242,57 @@ void CTrackPlot::DrawPlot(QPainter& painter) const {
         DrawAltitude(painter);
     DrawSpeed(painter);
     painter.restore();
+    // The drive around it has a track, the movie itself none.
+    if (gps == TripGps::kNotThisMovie)
+        DrawMessage(painter, true);
+}
+
+void CTrackPlot::DrawMessage(QPainter& painter, bool overPlot) const {
+    QFont font = this->font();
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    painter.setFont(font);
+    const QString text = Message();
+    if (!overPlot) {
+        painter.setPen(TextColour());
+        painter.drawText(rect(), Qt::AlignCenter, text);
+        return;
+    }
+    // At the top of the plot, on the ground's colour so that the lines do not cross it.
+    const QFontMetrics metrics(font);
+    const QRect plot = PlotRect();
+    QRect box(0, 0, metrics.horizontalAdvance(text) + 16, metrics.height() + 6);
+    box.moveCenter(QPoint(plot.center().x(), plot.top() + 4 + box.height() / 2));
+    painter.fillRect(box, Ground());
+    painter.setPen(TextColour());
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 void CTrackPlot::DrawAxes(QPainter& painter) const {
     const QRect plot = PlotRect();
     painter.setFont(font());
     const QFontMetrics metrics(font());
+    const int line = metrics.height();
+    const QColor grid = GridColour(), text = TextColour();
     // Speed, left.
-    const double speedStep = NiceStep(m_speedTop / std::max(1, plot.height() / 28));
+    const double speedStep = NiceStep(m_speedTop / std::max(1, plot.height() / std::max(28, 2 * line)));
     for (double v = 0; v <= m_speedTop + 1e-9; v += speedStep) {
         const int y = int(std::lround(YOfSpeed(v)));
-        painter.setPen(kGrid);
+        painter.setPen(grid);
         painter.drawLine(plot.left(), y, plot.right(), y);
-        painter.setPen(kText);
-        painter.drawText(QRect(0, y - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+        painter.setPen(text);
+        painter.drawText(QRect(0, y - line / 2, kLeft - 6, line), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(v, 'f', 0));
     }
+    // The unit above the axis' labels, on a line of its own (TopMargin).
     painter.setPen(kSpeed);
-    painter.drawText(QRect(2, 0, kLeft, kTop + 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("km/h"));
+    painter.drawText(QRect(4, 2, kLeft + 40, line), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("km/h"));
     // Altitude, right.
     if (m_columns.hasAltitude) {
         const double low = YOfAltitude(m_columns.altitudeMin), high = YOfAltitude(m_columns.altitudeMax);
         painter.setPen(kAltitude);
         for (const auto& [value, y] :
              {std::pair{m_columns.altitudeMin, low}, std::pair{m_columns.altitudeMax, high}})
-            painter.drawText(QRect(plot.right() + 6, int(y) - 8, kRight - 6, 16),
+            painter.drawText(QRect(plot.right() + 6, int(y) - line / 2, kRight - 6, line),
                              Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.0f m", value));
     }
     // Time, below.
@@ -233,13 +306,13 @@ void CTrackPlot::DrawAxes(QPainter& painter) const {
     const double offset = clock ? double(*m_trip->startUnix % std::int64_t(step)) : 0;
     for (double t = std::ceil((m_columns.t0 + offset) / step) * step - offset; t <= m_columns.t1; t += step) {
         const int x = int(std::lround(XOfTime(t)));
-        painter.setPen(kGrid);
+        painter.setPen(grid);
         painter.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 4);
-        painter.setPen(kText);
-        const QString text =
+        painter.setPen(text);
+        const QString label =
             clock ? ClockText(*m_trip->startUnix + std::int64_t(t), step < 60) : TripClockText(t);
         painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, kBottom - 4), Qt::AlignHCenter | Qt::AlignTop,
-                         text);
+                         label);
     }
 }
 
@@ -319,7 +392,7 @@ void CTrackPlot::DrawAltitude(QPainter& painter) const {
 }
 
 void CTrackPlot::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_trip || m_trip->Empty())
+    if (event->button() != Qt::LeftButton || !m_trip || !TripHasFixes(*m_trip))
         return QWidget::mousePressEvent(event);
     const QPointF at = event->position();
     if (!PlotRect().adjusted(-2, 0, 2, 0).contains(at.toPoint()))

@@ -12,7 +12,9 @@
 
 // The plot of the Track Chart: the trip's speed in km/h over its time, the altitude on a
 // second axis where the source has it, a line at each clip boundary, the parts above the
-// speed limit shaded, and a cursor at the play position. The plot itself is drawn once into
+// speed limit shaded, and a cursor at the play position; in place of it, a line that says
+// why there is nothing to plot (no movie yet, or no GPS). It stands on its window's colour,
+// the player's dark scheme where the window wears it. The plot itself is drawn once into
 // a pixmap per trip, size or limit; moving the cursor repaints only the strip it leaves and
 // the strip it enters.
 class CTrackPlot final : public QWidget {
@@ -39,6 +41,9 @@ public:
     // What hovering at x shows: time of day (or trip time), speed, altitude.
     QString HoverText(double x) const;
     const ChartColumns& Columns() const { return m_columns; }
+    // What the plot says in place of, or over, the speed: "No GPS for this movie" for a
+    // movie without GPS; empty when the plot has the movie's track.
+    QString Message() const;
 
     static QColor LimitShade() { return QColor(230, 40, 40); }
 
@@ -55,8 +60,13 @@ protected:
 
 private:
     void Invalidate();
+    int TopMargin() const;
+    QColor Ground() const;
+    QColor TextColour() const;
+    QColor GridColour() const;
     void DrawPlot(QPainter& painter) const;
     void DrawAxes(QPainter& painter) const;
+    void DrawMessage(QPainter& painter, bool overPlot) const;
     void DrawSpeed(QPainter& painter) const;
     void DrawAltitude(QPainter& painter) const;
     void DrawClipBoundaries(QPainter& painter) const;

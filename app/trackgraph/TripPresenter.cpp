@@ -3,10 +3,9 @@
 #include "app/trackgraph/TripPresenter.h"
 
 #include "app/playlist/PlayList.h"
+#include "app/trackgraph/TrackExportDialog.h"
 #include "app/trackgraph/TrackGraph.h"
 #include "map/TripMapOverlay.h"
-
-#include "app/trackgraph/TrackExportDialog.h"
 
 #include <cmath>
 #include <limits>
@@ -81,7 +80,8 @@ void CTripPresenter::OnTick() {
 void CTripPresenter::MoveCursor() {
     const int current = m.playList.GetCurrentIndex();
     const int clip = m_trip->ClipOfPlayListIndex(current);
-    if (clip < 0 || !m.isOpen()) {
+    // A movie without GPS has no place on the drive's clock.
+    if (clip < 0 || !m.isOpen() || m_trip->clips[std::size_t(clip)].FixCount() == 0) {
         m_graph.Plot().SetCursorTime(std::numeric_limits<double>::quiet_NaN());
         return;
     }

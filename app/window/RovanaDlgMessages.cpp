@@ -243,7 +243,7 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     chart->setChecked(m_graph.isVisible());
     // The whole drive of the playing movie, written out as GPX, GeoJSON, KML or CSV.
     QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
-    exportTrack->setEnabled(m_parts.trip && !m_parts.trip->CurrentTrip()->Empty());
+    exportTrack->setEnabled(m_parts.trip && TripHasFixes(*m_parts.trip->CurrentTrip()));
     menu.addSeparator();
     QAction* entry = about.isEmpty() ? nullptr : menu.addAction(about);
     QAction* chosen = menu.exec(event->globalPos());
