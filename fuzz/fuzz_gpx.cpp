@@ -9,7 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckFixes(ParseGpx(text));
+    GpxTrack gpx = ReadGpx(text);
+    // An error has its line; a well-formed file has none.
+    if (gpx.error.empty() != (gpx.errorLine == 0))
+        std::abort();
+    for (const std::vector<GpsFix>& segment : gpx.segments)
+        if (segment.empty())
+            std::abort();
+    CheckFixes(JoinSegments(std::move(gpx)));
     const double t = ParseIsoTime(text.substr(0, 40));
     if (!std::isnan(t) && !std::isfinite(t))
         std::abort();

@@ -125,10 +125,18 @@ GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path) {
     if (!file.IsOpen() || file.Size() > kMaxSidecarBytes)
         return {};
     const std::string text = file.ReadString(0, std::size_t(file.Size()));
-    const std::vector<GpsFix> fixes = kind == GpsSourceKind::kGpx ? ParseGpx(text) : ParseNmea(text);
+    std::string problem;
+    std::vector<GpsFix> fixes;
+    if (kind == GpsSourceKind::kGpx) {
+        GpxTrack gpx = ReadGpx(text);
+        problem = GpxProblem(gpx);
+        fixes = JoinSegments(std::move(gpx));
+    } else {
+        fixes = ParseNmea(text);
+    }
     if (!Fill(track, fixes))
-        return {};
-    return {kind, path};
+        return {GpsSourceKind::kNone, problem.empty() ? std::string() : path, problem};
+    return {kind, path, problem};
 }
 
 GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
@@ -148,10 +156,14 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
     const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
                                  ? moviePath.substr(0, dot)
                                  : moviePath;
+    GpsSource broken; // a sidecar that could not be read, to say why there is no track
     for (const char* extension : {".nmea", ".NMEA", ".gps", ".GPS", ".gpx", ".GPX"}) {
-        if (GpsSource sidecar = LoadSidecarGps(track, base + extension); sidecar.kind != GpsSourceKind::kNone)
+        GpsSource sidecar = LoadSidecarGps(track, base + extension);
+        if (sidecar.kind != GpsSourceKind::kNone)
             return sidecar;
+        if (broken.problem.empty())
+            broken = std::move(sidecar);
     }
     track.Clear();
-    return {};
+    return broken;
 }

@@ -26,6 +26,9 @@ enum class GpsSourceKind {
 struct GpsSource {
     GpsSourceKind kind = GpsSourceKind::kNone;
     std::string path; // the file the track was read from (the movie itself when embedded)
+    // What was wrong with the file, where it can tell ("line 7: mismatched tag" for a GPX
+    // file that is no well-formed XML); the track then holds what came before, if anything.
+    std::string problem = {};
 };
 
 // A short name of the kind for people: "text log", "freeGPS", "gps0", "GPMF", "NMEA",
@@ -49,5 +52,5 @@ class CByteSource;
 GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track);
 
 // A sidecar file read by its extension (.nmea, .gps, .gpx in either case); kNone for any
-// other extension or a file without a fix.
+// other extension or a file without a fix (with the problem, for a broken GPX file).
 GpsSource LoadSidecarGps(CGpsTrack& track, const std::string& path);

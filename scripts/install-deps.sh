@@ -6,8 +6,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build (libxcb: the video window waits for the X server to apply a resize)
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev libxcb1-dev
+  # build (libxcb: the video window waits for the X server to apply a resize; expat reads
+  # GPX files)
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev libxcb1-dev libexpat1-dev
   # toolkit and browser; the SQLite driver reads the map's MBTiles files
   qt6-base-dev qt6-webengine-dev libgl-dev libqt6sql6-sqlite
   # media

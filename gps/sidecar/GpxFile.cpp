@@ -4,7 +4,11 @@
 
 #include "gps/LogNumber.h"
 
+#include <algorithm>
 #include <cmath>
+#include <expat.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,43 +47,176 @@ double Decimal(std::string_view s) {
     return ParseLogNumber(s);
 }
 
-// The value of attribute name="..." (or '...') within a start tag.
-std::string_view Attribute(std::string_view tag, std::string_view name) {
-    std::size_t pos = 0;
-    while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-        const bool startsWord = pos > 0 && IsLogSpace(tag[pos - 1]);
-        std::size_t p = pos + name.size();
-        pos = p;
-        if (!startsWord)
-            continue;
-        while (p < tag.size() && IsLogSpace(tag[p]))
-            ++p;
-        if (p >= tag.size() || tag[p] != '=')
-            continue;
-        ++p;
-        while (p < tag.size() && IsLogSpace(tag[p]))
-            ++p;
-        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\''))
-            continue;
-        const std::size_t close = tag.find(tag[p], p + 1);
-        if (close == std::string_view::npos)
-            return {};
-        return tag.substr(p + 1, close - p - 1);
-    }
-    return {};
+// The parser reports a namespaced name as "URI\x01local", a name in no namespace as "local".
+constexpr char kNamespaceSeparator = '\x01';
+
+// The local name of an element of GPX 1.0 or 1.1, or of a file that declares no namespace;
+// empty for an element of any other namespace (a program's extensions).
+std::string_view GpxName(const XML_Char* name) {
+    const std::string_view full(name);
+    const std::size_t separator = full.rfind(kNamespaceSeparator);
+    if (separator == std::string_view::npos)
+        return full;
+    if (!full.starts_with("http://www.topografix.com/GPX/1/"))
+        return {};
+    return full.substr(separator + 1);
 }
 
-// The text of the first <name>...</name> in body.
-std::string_view Element(std::string_view body, std::string_view open, std::string_view close) {
-    const std::size_t start = body.find(open);
-    if (start == std::string_view::npos)
-        return {};
-    const std::size_t from = start + open.size();
-    const std::size_t end = body.find(close, from);
-    if (end == std::string_view::npos)
-        return {};
-    return body.substr(from, end - from);
-}
+// Text longer than this is no number or time: what comes beyond is not kept.
+constexpr std::size_t kMaxFieldText = 256;
+// The text is handed to the parser this much at a time (its lengths are ints).
+constexpr std::size_t kParseChunk = std::size_t(1) << 20;
+
+struct ParserFree {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+class CGpxReader {
+public:
+    GpxTrack Read(std::string_view text) {
+        const std::unique_ptr<XML_ParserStruct, ParserFree> parser(
+            XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser) {
+            m_result.errorLine = 1;
+            m_result.error = "out of memory";
+            return std::move(m_result);
+        }
+        m_parser = parser.get();
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &CGpxReader::OnStart, &CGpxReader::OnEnd);
+        XML_SetCharacterDataHandler(m_parser, &CGpxReader::OnText);
+        XML_SetEntityDeclHandler(m_parser, &CGpxReader::OnEntityDeclaration);
+        bool parsed = true;
+        do {
+            const std::size_t n = std::min(text.size(), kParseChunk);
+            const bool last = n == text.size();
+            parsed = XML_Parse(m_parser, text.data(), int(n), last) == XML_STATUS_OK;
+            text.remove_prefix(n);
+        } while (parsed && !text.empty());
+        if (!parsed) {
+            m_result.errorLine = XML_GetCurrentLineNumber(m_parser);
+            if (m_result.errorLine == 0)
+                m_result.errorLine = 1;
+            m_result.error = XML_GetErrorCode(m_parser) == XML_ERROR_ABORTED || !m_refusal.empty()
+                                 ? m_refusal
+                                 : XML_ErrorString(XML_GetErrorCode(m_parser));
+            // The point being read when the file broke off still has its place.
+            ClosePoint();
+        }
+        std::erase_if(m_result.segments, [](const std::vector<GpsFix>& s) { return s.empty(); });
+        return std::move(m_result);
+    }
+
+private:
+    enum class Field { kNone, kElevation, kTime };
+
+    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<CGpxReader*>(self)->Start(GpxName(name), attributes);
+    }
+    static void OnEnd(void* self, const XML_Char* name) {
+        static_cast<CGpxReader*>(self)->End(GpxName(name));
+    }
+    static void OnText(void* self, const XML_Char* text, int length) {
+        static_cast<CGpxReader*>(self)->Text(std::string_view(text, std::size_t(length)));
+    }
+    static void OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                    const XML_Char*, const XML_Char*, const XML_Char*) {
+        auto* reader = static_cast<CGpxReader*>(self);
+        reader->m_refusal = "the file declares an entity, which GPX never needs";
+        XML_StopParser(reader->m_parser, XML_FALSE);
+    }
+
+    void Start(std::string_view name, const XML_Char** attributes) {
+        ++m_depth;
+        if (name == "trk" || name == "trkseg") {
+            ClosePoint();
+            m_segmentOpen = false;
+            if (name == "trkseg")
+                OpenSegment();
+        } else if (name == "trkpt") {
+            // A point whose end tag is missing ends where the next one begins.
+            ClosePoint();
+            if (!m_segmentOpen)
+                OpenSegment();
+            GpsFix fix;
+            for (const XML_Char** a = attributes; a[0] && a[1]; a += 2) {
+                const std::string_view attribute(a[0]);
+                if (attribute == "lat")
+                    fix.latitude = Decimal(a[1]);
+                else if (attribute == "lon")
+                    fix.longitude = Decimal(a[1]);
+            }
+            if (!(std::fabs(fix.latitude) <= 90) || !(std::fabs(fix.longitude) <= 180))
+                fix.latitude = fix.longitude = NAN;
+            m_point = fix;
+            m_pointDepth = m_depth;
+        } else if (m_point && m_depth == m_pointDepth + 1 && (name == "ele" || name == "time")) {
+            m_field = name == "ele" ? Field::kElevation : Field::kTime;
+            m_text.clear();
+            m_textTooLong = false;
+        }
+    }
+
+    void End(std::string_view name) {
+        if (m_field != Field::kNone && m_depth == m_pointDepth + 1) {
+            const double value = m_textTooLong             ? NAN
+                                 : m_field == Field::kTime ? ParseIsoTime(m_text)
+                                                           : Decimal(m_text);
+            if (m_field == Field::kTime)
+                m_point->seconds = value;
+            else
+                m_point->altitudeMetres = value;
+            m_field = Field::kNone;
+        } else if (name == "trkpt" && m_point && m_depth == m_pointDepth) {
+            ClosePoint();
+        } else if (name == "trkseg" || name == "trk") {
+            ClosePoint();
+            m_segmentOpen = false;
+        }
+        --m_depth;
+    }
+
+    void Text(std::string_view text) {
+        if (m_field == Field::kNone || m_textTooLong)
+            return;
+        if (m_text.size() + text.size() > kMaxFieldText)
+            m_textTooLong = true;
+        else
+            m_text.append(text);
+    }
+
+    void OpenSegment() {
+        m_result.segments.emplace_back();
+        m_segmentOpen = true;
+    }
+
+    void ClosePoint() {
+        if (!m_point)
+            return;
+        GpsFix fix = *m_point;
+        m_point.reset();
+        m_field = Field::kNone;
+        if (m_points == kMaxFixes)
+            return;
+        fix.dated = std::isfinite(fix.seconds);
+        if (!fix.dated)
+            fix.seconds = double(m_points);
+        ++m_points;
+        m_result.segments.back().push_back(fix);
+    }
+
+    XML_Parser m_parser = nullptr;
+    GpxTrack m_result;
+    std::string m_refusal; // why reading stopped on the reader's own account
+    long m_depth = 0;
+    bool m_segmentOpen = false;
+    std::optional<GpsFix> m_point; // the point whose end tag has not come yet
+    long m_pointDepth = 0;
+    Field m_field = Field::kNone;
+    std::string m_text;
+    bool m_textTooLong = false;
+    std::size_t m_points = 0;
+};
 
 } // namespace
 
@@ -115,43 +252,25 @@ double ParseIsoTime(std::string_view s) {
     return UtcSeconds(year, month, day, hour, minute, second + fraction) - offset;
 }
 
+GpxTrack ReadGpx(std::string_view text) {
+    return CGpxReader().Read(text);
+}
+
 std::vector<GpsFix> ParseGpx(std::string_view text) {
+    return JoinSegments(ReadGpx(text));
+}
+
+std::vector<GpsFix> JoinSegments(GpxTrack&& gpx) {
+    if (gpx.segments.size() == 1)
+        return std::move(gpx.segments.front());
     std::vector<GpsFix> fixes;
-    std::size_t pos = 0;
-    // Where the next end tag lies, searched again only once passed: a file of start tags
-    // without end tags would otherwise be searched to its end once for each.
-    std::size_t nextClose = 0;
-    bool closeSearched = false;
-    while (fixes.size() < kMaxFixes && (pos = text.find("<trkpt", pos)) != std::string_view::npos) {
-        pos += 6;
-        if (pos >= text.size() || !(IsLogSpace(text[pos]) || text[pos] == '>' || text[pos] == '/'))
-            continue;
-        const std::size_t tagEnd = text.find('>', pos);
-        if (tagEnd == std::string_view::npos)
-            break;
-        const std::string_view tag = text.substr(pos - 1, tagEnd - pos + 1);
-        std::string_view body;
-        if (text[tagEnd - 1] != '/') {
-            if (!closeSearched || (nextClose != std::string_view::npos && nextClose < tagEnd)) {
-                nextClose = text.find("</trkpt>", tagEnd);
-                closeSearched = true;
-            }
-            // A point ends at its end tag, or where the next point begins.
-            const std::size_t nextPoint = text.find("<trkpt", tagEnd);
-            const std::size_t end = std::min(nextClose, nextPoint);
-            body = text.substr(tagEnd + 1,
-                               end == std::string_view::npos ? std::string_view::npos : end - tagEnd - 1);
-        }
-        pos = tagEnd + 1;
-        GpsFix fix;
-        fix.latitude = Decimal(Attribute(tag, "lat"));
-        fix.longitude = Decimal(Attribute(tag, "lon"));
-        fix.altitudeMetres = Decimal(Element(body, "<ele>", "</ele>"));
-        fix.seconds = ParseIsoTime(Element(body, "<time>", "</time>"));
-        fix.dated = std::isfinite(fix.seconds);
-        if (!fix.dated)
-            fix.seconds = double(fixes.size());
-        fixes.push_back(fix);
-    }
+    for (const std::vector<GpsFix>& segment : gpx.segments)
+        fixes.insert(fixes.end(), segment.begin(), segment.end());
     return fixes;
+}
+
+std::string GpxProblem(const GpxTrack& gpx) {
+    if (gpx.error.empty() && gpx.errorLine == 0)
+        return {};
+    return "line " + std::to_string(gpx.errorLine) + ": " + gpx.error;
 }

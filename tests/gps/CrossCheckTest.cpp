@@ -124,9 +124,20 @@ TEST(CrossCheckTest, NmeaAndGpxAgreeWithGpsbabel) {
     nmea += NmeaSentence("GPRMC,102100.00,A,2200.0000,N,11400.0000,E,1.0,0.0,010215,,,A");
     nmea[nmea.size() - 1] = nmea.back() == '0' ? '1' : '0';
     nmea += "\r\n";
+    // XML as other programs write it: a comment holding a point, CDATA, spaces inside tags
+    // and two segments.
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
+        "<!-- <trkpt lat=\"5\" lon=\"5\"><time>2015-02-01T10:00:00Z</time></trkpt> -->\n<trk><trkseg>\n"
+        "<trkpt lat=\"22.5\" lon=\"114.1\"><ele >10</ele "
+        "><time><![CDATA[2015-02-01T10:20:30Z]]></time></trkpt>\n"
+        "<trkpt lat=\"22.6\" lon=\"114.2\"><time>2015-02-01T10:20:31Z</time></trkpt>\n</trkseg><trkseg>\n"
+        "<trkpt lat=\"22.7\" lon=\"114.3\" "
+        "><time>2015-02-01T10:20:35Z</time></trkpt>\n</trkseg></trk></gpx>\n";
     const std::vector<Case> cases = {
         {"NMEA", "a.nmea", nmea},
         {"GPX", "a.gpx", GpxOf(SampleDrive(8, -33.05, -70.99995))},
+        {"GPX with a comment, CDATA and two segments", "b.gpx", xml},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,15 @@ bool LoadLogOrExplain(CGpsTrack& track, const char* path) {
     return false;
 }
 
+// A file that is broken part of the way (a GPX file that stops being XML at some line) is
+// one that cannot be read: a track of only its first part would pass for the whole drive.
+bool SayProblem(const GpsSource& source) {
+    if (source.problem.empty())
+        return true;
+    Complain(source.path.c_str(), source.problem);
+    return false;
+}
+
 } // namespace
 
 void Complain(const char* path, const std::string& reason) {
@@ -74,7 +83,7 @@ bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source) {
     const bool textLog = length > 4 && std::strcmp(path + length - 4, ".txt") == 0;
     if (!textLog && IsMovie(path)) {
         source = LoadMovieGps(track, path);
-        return true;
+        return SayProblem(source);
     }
     if (IsSidecar(path)) {
         const CFileBytes file(path);
@@ -83,7 +92,7 @@ bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source) {
             return false;
         }
         source = LoadSidecarGps(track, path);
-        return true;
+        return SayProblem(source);
     }
     if (!LoadLogOrExplain(track, path))
         return false;
