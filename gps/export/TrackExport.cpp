@@ -309,3 +309,17 @@ bool ParseExportFormat(const std::string& name, ExportFormat& format) {
         return false;
     return true;
 }
+
+bool ExportFormatOfPath(const std::string& path, ExportFormat& format) {
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t dot = path.rfind('.');
+    // A name that begins with its only dot (".gpx") is a hidden file's name, not a format.
+    if (dot == std::string::npos || dot <= nameStart)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "json")
+        extension = "geojson";
+    return ParseExportFormat(extension, format);
+}

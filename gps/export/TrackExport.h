@@ -33,3 +33,7 @@ std::size_t CountExportedFixes(const std::vector<ExportPart>& parts);
 
 // "gpx", "geojson", "kml" or "csv" as a format; false for any other name.
 bool ParseExportFormat(const std::string& name, ExportFormat& format);
+
+// The format a file's name asks for by its extension, in either case: .gpx, .geojson or
+// .json, .kml, .csv. False for any other extension, or none.
+bool ExportFormatOfPath(const std::string& path, ExportFormat& format);

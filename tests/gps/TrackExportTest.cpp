@@ -195,3 +195,32 @@ TEST(TrackExportTest, ALogsGarbledLinesAreNoPointsOfTheExport) {
         "    </trkseg>\n  </trk>\n</gpx>\n");
     EXPECT_EQ(CountExportedFixes({{"a", &log}}), 2u);
 }
+
+TEST(TrackExportTest, TheFormatComesFromTheNamesExtension) {
+    struct Case {
+        const char* path;
+        bool known;
+        ExportFormat format;
+    };
+    const Case cases[] = {
+        {"track.csv", true, ExportFormat::Csv},
+        {"/home/me/trip.GPX", true, ExportFormat::Gpx},
+        {"a.b/trip.Kml", true, ExportFormat::Kml},
+        {"trip.geojson", true, ExportFormat::GeoJson},
+        {"trip.json", true, ExportFormat::GeoJson},
+        {"trip.gpx.txt", false, {}},
+        {"trip", false, {}},
+        {"trip.", false, {}},
+        {"out.csv/trip", false, {}},
+        {".gpx", false, {}},
+        {"dir/.csv", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ExportFormat format = ExportFormat::Gpx;
+        EXPECT_EQ(ExportFormatOfPath(c.path, format), c.known);
+        if (c.known) {
+            EXPECT_EQ(format, c.format);
+        }
+    }
+}

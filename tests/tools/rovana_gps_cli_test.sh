@@ -173,7 +173,29 @@ fails "export of clips without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" 
 check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
 fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"
 fails "export over one of its inputs" "one of the inputs" "$tool" export -o "$cam/FILE0001.nmea" "$cam/FILE0001.MOV" "$cam/FILE0001.nmea"
-fails "export into a folder" "cannot write the export" "$tool" export -o "$dir/folder.html" "$cam/FILE0001.MOV"
+fails "export into a folder" "cannot write the export" "$tool" export --format gpx -o "$dir/folder.html" "$cam/FILE0001.MOV"
+# Without --format, the export's format is the one its name asks for.
+for named in "csv:time,latitude,longitude" "CSV:time,latitude,longitude" "gpx:<gpx " "kml:<kml " \
+             "geojson:\"FeatureCollection\"" "json:\"FeatureCollection\""; do
+  extension=${named%%:*}
+  check "export -o trip.$extension writes ${extension,,}" \
+    sh -c '"$1" export -o "$2" "$3" && grep -qF -- "$4" "$2"' _ "$tool" "$dir/trip.$extension" "$cam/FILE0001.MOV" "${named#*:}"
+done
+check "--format wins over the name" \
+  sh -c '"$1" export --format csv -o "$2" "$3" && head -n 1 "$2" | grep -q "^time,latitude"' _ "$tool" "$dir/csv.gpx" "$cam/FILE0001.MOV"
+for name in trip.txt trip .gpx trip.gpx.bak; do
+  bad_command_line "export -o $name without --format" \
+    "export: cannot tell the format from the name '$dir/exports/$name': end it in .gpx, .geojson, .kml or .csv, or give --format" \
+    export -o "$dir/exports/$name" "$cam/FILE0001.MOV"
+done
+check "  and writes nothing" test ! -e "$dir/exports"
+# A GPX file that stops being XML: its line is named, and it is no track.
+printf '%s\n' '<gpx><trk><trkseg>' '<trkpt lat="22.5331" lon="114.0498"><time>2015-02-01T10:20:31Z</time></trkpt>' \
+  '</trk></gpx>' > "$dir/broken.gpx"
+fails "track of a GPX file that is no XML" "rovana-gps: $dir/broken.gpx: line 3: mismatched tag" "$tool" track "$dir/broken.gpx"
+fails "export of a GPX file that is no XML" "rovana-gps: $dir/broken.gpx: line 3: mismatched tag" \
+  "$tool" export "$log" "$dir/broken.gpx"
+check "  prints no trip" test ! -s "$dir/out"
 # A camera's log with garbage among its fixes, which log their speed and heading.
 printf '%s\r\n' '14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89' \
   '14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz' 'some random text' \
@@ -194,7 +216,7 @@ fails "export to standard output of a missing file" "$dir/missing.txt: No such f
   "$tool" export "$dir/missing.txt" "$log"
 check "  prints no trip" test ! -s "$dir/out"
 fails "export of a folder among the inputs" "not a regular file" "$tool" export "$log" "$dir/E"
-fails "export on a full disk" "$full_disk_error" "${on_full_disk[@]}" "$tool" export -o "$full/page.html" "$dir/long.txt"
+fails "export on a full disk" "$full_disk_error" "${on_full_disk[@]}" "$tool" export --format gpx -o "$full/page.html" "$dir/long.txt"
 check "the movies and their sidecars are as they were" test "$(ls "$cam" | wc -l)" = 5
 
 check "the log is as it was" cmp -s "$log" "$dir/log.before"

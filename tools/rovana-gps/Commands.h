@@ -10,7 +10,9 @@
 int LocateCommand(const char* moviePath);
 
 // export [--format gpx|geojson|kml|csv] [-o OUT] MOVIE|LOG...: the tracks of the inputs,
-// in the order given, as one trip, to OUT or else to standard output. 0 when at least
+// in the order given, as one trip, to OUT or else to standard output. Without --format the
+// format is OUT's extension (.gpx, .geojson or .json, .kml, .csv), else GPX on standard
+// output; an OUT with any other extension needs --format. 0 when at least
 // one fix was written; 1 when an input cannot be read (nothing is written, the reason on
 // stderr) or no input has a fix ("no GPS found in FILE" for each input without one); 2 for
 // a command line that cannot be read.

@@ -65,6 +65,7 @@ void DropSpareRecords(CGpsTrack& track) {
 
 int ExportCommand(int argc, char* argv[]) {
     ExportFormat format = ExportFormat::Gpx;
+    bool formatNamed = false;
     const char* outPath = nullptr;
     std::vector<const char*> inputs;
     bool options = true;
@@ -77,9 +78,11 @@ int ExportCommand(int argc, char* argv[]) {
                 return Usage("export: " + std::string(arg) + " needs a format: gpx, geojson, kml or csv");
             if (!ParseExportFormat(argv[i], format))
                 return Usage(UnknownFormat(argv[i]));
+            formatNamed = true;
         } else if (options && arg.starts_with("--format=")) {
             if (!ParseExportFormat(std::string(arg.substr(9)), format))
                 return Usage(UnknownFormat(arg.substr(9)));
+            formatNamed = true;
         } else if (options && arg == "-o") {
             if (++i == argc || *argv[i] == '\0')
                 return Usage("export: -o needs a file name");
@@ -99,6 +102,12 @@ int ExportCommand(int argc, char* argv[]) {
                 Complain(outPath, "that is one of the inputs; the export would replace it");
                 return 1;
             }
+
+    // A file named track.csv is meant to hold CSV: GPX under that name would fool whatever
+    // opens it by its name.
+    if (outPath && !formatNamed && !ExportFormatOfPath(outPath, format))
+        return Usage("export: cannot tell the format from the name '" + std::string(outPath) +
+                     "': end it in .gpx, .geojson, .kml or .csv, or give --format");
 
     // Tracks are kept whole until the end: one trip's fixes are a few megabytes.
     std::vector<std::unique_ptr<CGpsTrack>> tracks;

@@ -38,8 +38,10 @@ constexpr const char* kUsage =
     "  page    write the map page for LOG to OUT.html; an old OUT.html is replaced only by\n"
     "          a complete page\n"
     "  export  write the tracks of the inputs, in order, as one trip to OUT (replaced only\n"
-    "          by a complete file) or to standard output: GPX 1.1 (the default), GeoJSON,\n"
-    "          KML, or CSV with time,latitude,longitude,speed_kmh,altitude_m,heading_deg\n";
+    "          by a complete file) or to standard output: GPX 1.1, GeoJSON, KML, or CSV with\n"
+    "          time,latitude,longitude,speed_kmh,altitude_m,heading_deg; without --format,\n"
+    "          the format of OUT's extension (.gpx, .geojson or .json, .kml, .csv), and GPX\n"
+    "          on standard output\n";
 
 int PrintTrack(const char* path) {
     CGpsTrack track;
