@@ -3,10 +3,18 @@
 #include "gps/mp4/FreeGps.h"
 
 #include "gps/mp4/Bytes.h"
+#include "gps/mp4/NovatekRecord.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
+
+// What is read of a listed block: the classic block, or any record from its mark 8 bytes in.
+constexpr std::size_t kListedBlockBytes = std::max(kFreeGpsMinBlock, 8 + kNovatekRecordBytes);
+// The smallest block a list may name: a short record, its mark 8 bytes in.
+constexpr std::size_t kSmallestListedBlock = 8 + 12 + kNovatekShortLength;
 
 constexpr double kKnotsToKmh = 1.852;
 
@@ -31,6 +39,24 @@ bool LooksLikeAnotherLayout(std::string_view b) {
 }
 
 } // namespace
+
+std::optional<GpsFix> ParseListedBlock(std::string_view b) {
+    if (b.size() >= kFreeGpsMinBlock && U32Be(b.data()) >= kFreeGpsMinBlock)
+        if (std::optional<GpsFix> fix = ParseFreeGpsBlock(b.substr(0, kFreeGpsMinBlock)))
+            return fix;
+    // Other cameras list records of the short or Vantrue layout, their mark 4 bytes into the
+    // block as in the classic one, or any layout with the mark 8 bytes in. A long record with
+    // its mark 4 bytes in is the classic block: what that refused stays refused.
+    for (std::size_t mark : {std::size_t(4), std::size_t(8)}) {
+        if (b.size() < mark + 12 || b.substr(mark, 8) != "freeGPS ")
+            continue;
+        if (mark == 4 && U32Le(b.data() + mark + 8) == kNovatekLongLength)
+            continue;
+        if (std::optional<GpsFix> fix = ParseNovatekRecord(b.substr(mark)))
+            return fix;
+    }
+    return std::nullopt;
+}
 
 std::optional<GpsFix> ParseFreeGpsBlock(std::string_view b) {
     if (b.size() < kFreeGpsMinBlock || b.substr(4, 8) != "freeGPS " || LooksLikeAnotherLayout(b))
@@ -89,7 +115,7 @@ std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov) {
     // fetch them together, several times faster than one read waiting for the next.
     for (std::uint64_t i = 0; i < count; ++i)
         bytes.Prefetch(U32Be(pairs.data() + i * 8), kFreeGpsMinBlock);
-    char block[kFreeGpsMinBlock];
+    std::string block;
     std::uint64_t previousOffset = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t offset = U32Be(pairs.data() + i * 8);
@@ -98,12 +124,16 @@ std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov) {
         // back to or before an earlier block is a loop or a lie.
         if (offset <= previousOffset && i > 0)
             continue;
-        if (size < kFreeGpsMinBlock || !bytes.ReadAt(offset, block, sizeof block))
+        // Enough of the block for any of Novatek's layouts, never past its end or the file's.
+        const std::uint64_t want = std::min<std::uint64_t>(
+            {size, kListedBlockBytes, offset < bytes.Size() ? bytes.Size() - offset : 0});
+        if (want < kSmallestListedBlock)
+            continue;
+        block = bytes.ReadString(offset, std::size_t(want));
+        if (block.size() != want)
             continue;
         previousOffset = offset;
-        if (U32Be(block) < kFreeGpsMinBlock)
-            continue;
-        if (std::optional<GpsFix> fix = ParseFreeGpsBlock(std::string_view(block, sizeof block)))
+        if (std::optional<GpsFix> fix = ParseListedBlock(block))
             fixes.push_back(*fix);
     }
     return fixes;

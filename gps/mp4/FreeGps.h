@@ -21,7 +21,11 @@ inline constexpr std::uint32_t kMaxFreeGpsBlocks = 1u << 20;
 // other layout; a fix with NaN latitude for a void ('V') record.
 std::optional<GpsFix> ParseFreeGpsBlock(std::string_view block);
 
+// What one block that a `gps ` box lists holds: the classic block, else a record of the
+// short or Vantrue layout (see NovatekRecord.h) from its mark on.
+std::optional<GpsFix> ParseListedBlock(std::string_view block);
+
 // The fixes of the blocks that the `gps ` box inside moov lists, in its order. Only the
-// first kFreeGpsMinBlock bytes of each block are read; a pair pointing outside the file, or
-// at anything but a freeGPS atom, gives nothing. Empty when the box is missing.
+// first few hundred bytes of each block are read; a pair pointing outside the file, or at
+// anything but a freeGPS atom, gives nothing. Empty when the box is missing.
 std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov);

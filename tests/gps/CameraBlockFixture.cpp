@@ -22,6 +22,13 @@ std::string FixedTail(const std::string& tail) {
     return SpliceMovie(NoneAt, NoneAt, [&](std::uint64_t) { return tail; });
 }
 
+std::string Join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts)
+        out += part;
+    return out;
+}
+
 std::string NmeaCoordinate(double degrees, int degreeDigits, char positive, char negative) {
     char text[40];
     std::snprintf(text, sizeof text, "%0*.4f,%c", degreeDigits + 7, std::fabs(DegreeMinutes(degrees)),
@@ -68,10 +75,7 @@ std::string VantrueFreeBox(const TruthFix& f, bool badChecksum) {
 }
 
 std::string TopLevelBlocksMovie(const std::vector<std::string>& boxes) {
-    std::string tail;
-    for (const std::string& box : boxes)
-        tail += box;
-    return FixedTail(tail);
+    return FixedTail(Join(boxes));
 }
 
 std::string BlocksInMdatMovie(const std::vector<std::string>& boxes, std::size_t gap) {
@@ -83,6 +87,18 @@ std::string BlocksInMdatMovie(const std::vector<std::string>& boxes, std::size_t
         data += boxes[i];
     }
     return FixedTail(Box("mdat", data));
+}
+
+std::string ListedBlocksMovie(const std::vector<std::string>& boxes) {
+    auto list = [&](std::uint64_t tail) {
+        std::string payload = U32Be(0x101) + U32Be(std::uint32_t(boxes.size()));
+        for (const std::string& box : boxes) {
+            payload += U32Be(std::uint32_t(tail)) + U32Be(std::uint32_t(box.size()));
+            tail += box.size();
+        }
+        return Box("gps ", payload);
+    };
+    return SpliceMovie(list, NoneAt, [&](std::uint64_t) { return Join(boxes); });
 }
 
 std::string SeventyMaiBlock(const TruthFix& f, std::size_t blockSize, char status) {

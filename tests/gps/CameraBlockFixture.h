@@ -24,6 +24,8 @@ std::string RmcOf(const TruthFix& fix);
 // video before each.
 std::string TopLevelBlocksMovie(const std::vector<std::string>& boxes);
 std::string BlocksInMdatMovie(const std::vector<std::string>& boxes, std::size_t gap);
+// The boxes after moov, listed by a `gps ` box in moov as Novatek's cameras list theirs.
+std::string ListedBlocksMovie(const std::vector<std::string>& boxes);
 
 // One 70mai block of blockSize bytes (at least 41), its own size field wrong on purpose.
 std::string SeventyMaiBlock(const TruthFix& fix, std::size_t blockSize, char status = 'A');
