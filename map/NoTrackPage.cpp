@@ -5,6 +5,7 @@
 #include "base/FileReplacement.h"
 
 #include <cerrno>
+#include <cmath>
 
 std::string BuildNoTrackPage() {
     // The start page's colours: the map's place stays dark beside the dark window.
@@ -15,6 +16,17 @@ std::string BuildNoTrackPage() {
            "  .box { display: flex; height: 100%; align-items: center; justify-content: center; }\n"
            "</style>\n</head>\n<body>\n<div class=\"box\"><p id=\"" +
            kNoTrackElementId + "\">" + kNoTrackText + "</p></div>\n</body>\n</html>\n";
+}
+
+bool TrackHasPosition(const CGpsTrack& track) {
+    if (!track.records)
+        return false;
+    for (int i = 0; i < track.count; ++i) {
+        const GpsRecord& r = track.records[i];
+        if (std::isfinite(r.latitude) && std::isfinite(r.longitude) && !(r.latitude == 0 && r.longitude == 0))
+            return true;
+    }
+    return false;
 }
 
 bool WriteNoTrackPage(const std::string& pagePath) {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gps/GpsTrack.h"
+
 #include <string>
 
 // What the map shows for a movie without a track: a plain page in the player's dark
@@ -12,6 +14,10 @@ inline constexpr const char* kNoTrackText = "No GPS for this movie";
 inline constexpr const char* kNoTrackElementId = "rovana-no-track";
 
 std::string BuildNoTrackPage();
+
+// A record of the track has a place on the earth. A log whose every line lacks a fix (the
+// camera never saw the sky) has records, all at 0, 0: the movie has no GPS all the same.
+bool TrackHasPosition(const CGpsTrack& track);
 
 // Writes the page to pagePath, replacing the old page (the previous movie's map) only once
 // the new one is complete. False, with errno set and the old page left as it was, when it

@@ -24,15 +24,15 @@ CTrackPosition::CTrackPosition(const CGpsTrack& track, PlayClock clock, IReadout
       m_pagePath(pagePath.empty() ? GetMapPagePath() : std::move(pagePath)) {}
 
 void CTrackPosition::ShowTrackPosition(int mode) {
-    if (m_track.count <= 0 || !m_track.records) {
-        // A movie without a track: nothing of the movie before may stay on show, neither
-        // its readouts nor its map. A page that cannot be written leaves a blank one.
-        if (mode == 0) {
-            ClearReadouts();
-            m_browser.Navigate(WriteNoTrackPage(m_pagePath) ? m_pagePath : "about:blank");
-        }
+    // A movie without GPS: nothing of the movie before may stay on show, neither its
+    // readouts nor its map. A page that cannot be written leaves a blank one.
+    if (mode == 0 && !TrackHasPosition(m_track)) {
+        ClearReadouts();
+        m_browser.Navigate(WriteNoTrackPage(m_pagePath) ? m_pagePath : "about:blank");
         return;
     }
+    if (m_track.count <= 0 || !m_track.records)
+        return;
     const int index = SelectTrackRecord(Read(m_clock.position), Read(m_clock.duration), m_track.count);
     const GpsRecord& record = m_track.records[index];
 

@@ -26,9 +26,9 @@ public:
                    std::string pagePath = {});
 
     // Mode 0 (a movie was just opened): writes the track's map page and loads it; for an
-    // empty track, the page that says the movie has no GPS, with the readouts at 0.
-    // Any other mode (a timer tick): moves the page's car marker; with an empty track it
-    // changes nothing.
+    // empty track, or one without a single position, the page that says the movie has no
+    // GPS, with the readouts at 0. Any other mode (a timer tick): moves the page's car
+    // marker; with an empty track it changes nothing.
     void ShowTrackPosition(int mode);
 
     // The six lowest decimal digits of value, one per readout digit.

@@ -5,6 +5,7 @@
 #include "app/playlist/PlayList.h"
 #include "app/trackgraph/TrackExportDialog.h"
 #include "app/trackgraph/TrackGraph.h"
+#include "map/NoTrackPage.h"
 #include "map/TripMapOverlay.h"
 
 #include <cmath>
@@ -81,7 +82,8 @@ void CTripPresenter::MoveCursor() {
     const int current = m.playList.GetCurrentIndex();
     const int clip = m_trip->ClipOfPlayListIndex(current);
     // A movie without GPS has no place on the drive's clock.
-    if (clip < 0 || !m.isOpen() || m_trip->clips[std::size_t(clip)].FixCount() == 0) {
+    if (clip < 0 || !m.isOpen() || !m_trip->clips[std::size_t(clip)].track ||
+        !TrackHasPosition(*m_trip->clips[std::size_t(clip)].track)) {
         m_graph.Plot().SetCursorTime(std::numeric_limits<double>::quiet_NaN());
         return;
     }

@@ -134,7 +134,7 @@ TEST_F(TrackPosition, AMovieWithoutGpsShowsTheNoTrackPageNotThePreviousTrack) {
     CGpsTrack track;
     CTrackPosition display = Display(track);
     struct Step {
-        int fixes; // of the movie's track; 0: the movie has no GPS
+        int fixes; // of the movie's track; 0: the movie has no GPS; below 0: records at 0, 0
         int mode;  // 0: the movie was just opened; 1: a tick
         std::vector<std::string> browser;
         const char* page;         // what the page file holds afterwards
@@ -148,12 +148,16 @@ TEST_F(TrackPosition, AMovieWithoutGpsShowsTheNoTrackPageNotThePreviousTrack) {
         {3, 1, {"moveTo 22.500000 114.000000"}, "new google.maps.LatLng(22.502000,114.002000)", "7"},
         {0, 0, {navigate}, kNoTrackText, "0"}, // the next movie has none
         {0, 1, {}, kNoTrackText, "0"},
-        {0, 0, {navigate}, kNoTrackText, "0"}, // nor the one after it
+        {0, 0, {navigate}, kNoTrackText, "0"},  // nor the one after it
+        {-3, 0, {navigate}, kNoTrackText, "0"}, // a log of three lines without a fix
+        {-3, 1, {}, kNoTrackText, "0"},
         {3, 0, {navigate}, "new google.maps.LatLng(22.502000,114.002000)", "7"},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];
-        track = step.fixes ? MakeTrack(step.fixes) : CGpsTrack{};
+        track = step.fixes > 0   ? MakeTrack(step.fixes)
+                : step.fixes < 0 ? TrackAlongLine(-step.fixes, 0, 0, 0, 0)
+                                 : CGpsTrack{};
         for (int r = 0; r < step.fixes; ++r)
             track.records[r].readout = 4567;
         m_browser.log.clear();
@@ -162,12 +166,12 @@ TEST_F(TrackPosition, AMovieWithoutGpsShowsTheNoTrackPageNotThePreviousTrack) {
         const std::string page = ReadFileBytes(m_page);
         EXPECT_NE(page.find(step.page), std::string::npos) << "step " << i;
         // The page of a movie without GPS holds no position and no car.
-        EXPECT_EQ(page.find("LatLng") == std::string::npos, step.fixes == 0) << "step " << i;
+        EXPECT_EQ(page.find("LatLng") == std::string::npos, step.fixes <= 0) << "step " << i;
         EXPECT_EQ(page.find(std::string("id=\"") + kNoTrackElementId + "\"") != std::string::npos,
-                  step.fixes == 0)
+                  step.fixes <= 0)
             << "step " << i;
         EXPECT_EQ(m_controls.texts["digit0"], step.readoutUnits) << "step " << i;
-        EXPECT_EQ(m_controls.texts["digit1"], step.fixes ? "6" : "0") << "step " << i;
+        EXPECT_EQ(m_controls.texts["digit1"], step.fixes > 0 ? "6" : "0") << "step " << i;
         EXPECT_EQ(m_controls.texts["angle1"], "0\u00B0") << "step " << i;
     }
 }
