@@ -12,6 +12,9 @@
 #include "gps/mp4/NovatekRecord.h"
 #include "gps/mp4/SeventyMaiList.h"
 #include "gps/mp4/SeventyMaiProBox.h"
+#include "gps/mp4/SsmdTrack.h"
+#include "gps/mp4/ThinkwareText.h"
+#include "gps/mp4/VueroidTrack.h"
 #include "gps/sidecar/GpxFile.h"
 #include "gps/sidecar/NmeaLog.h"
 
@@ -53,6 +56,16 @@ const char* GpsSourceName(GpsSourceKind kind) {
         return "gps0";
     case GpsSourceKind::kGpmf:
         return "GPMF";
+    case GpsSourceKind::kGpmfGps9:
+        return "GPMF GPS9";
+    case GpsSourceKind::kGpmfKarma:
+        return "GPMF Karma";
+    case GpsSourceKind::kSsmd:
+        return "SigmaStar ssmd";
+    case GpsSourceKind::kThinkware:
+        return "Thinkware tx3g";
+    case GpsSourceKind::kVueroid:
+        return "Vueroid tvxt";
     case GpsSourceKind::kSeventyMai:
         return "70mai gps";
     case GpsSourceKind::kSeventyMaiPro:
@@ -82,8 +95,17 @@ GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track) {
         return GpsSourceKind::kFreeGps;
     if (Fill(track, ReadGps0(bytes)))
         return GpsSourceKind::kGps0;
-    if (moov && Fill(track, ReadGpmf(bytes, *moov)))
-        return GpsSourceKind::kGpmf;
+    GpmfGps gpmf = GpmfGps::kGps5;
+    if (moov && Fill(track, ReadGpmf(bytes, *moov, &gpmf)))
+        return gpmf == GpmfGps::kGps9   ? GpsSourceKind::kGpmfGps9
+               : gpmf == GpmfGps::kGlpi ? GpsSourceKind::kGpmfKarma
+                                        : GpsSourceKind::kGpmf;
+    if (moov && Fill(track, ReadSsmd(bytes, *moov)))
+        return GpsSourceKind::kSsmd;
+    if (moov && Fill(track, ReadThinkware(bytes, *moov)))
+        return GpsSourceKind::kThinkware;
+    if (moov && Fill(track, ReadVueroid(bytes, *moov)))
+        return GpsSourceKind::kVueroid;
     if (moov && Fill(track, ReadSeventyMaiList(bytes, *moov)))
         return GpsSourceKind::kSeventyMai;
     if (Fill(track, ReadBlackVueGps(bytes)))

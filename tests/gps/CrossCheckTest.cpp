@@ -9,6 +9,7 @@
 #include "gps/export/TrackExport.h"
 #include "gps/sidecar/GpxFile.h"
 #include "tests/gps/Mp4Fixture.h"
+#include "tests/gps/TrackFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
@@ -102,6 +103,9 @@ TEST(CrossCheckTest, EmbeddedGpsAgreesWithExiftool) {
         {"gps0 south and west", "a.MOV", Gps0Movie(southWest)},
         {"GPMF", "a.MP4", GpmfMovie(drive)},
         {"GPMF south and west", "a.MP4", GpmfMovie(southWest)},
+        // exiftool 12.57 reads the Karma's GLPI but not yet GPS9.
+        {"GPMF Karma GLPI", "a.MP4", KarmaMovie(drive)},
+        {"GPMF Karma GLPI south and west", "a.MP4", KarmaMovie(southWest)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
