@@ -28,16 +28,16 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
         *m_engine, m_playList, m_track, *m_trackPosition, w, w.ControlPorts(), *m_browser, mapPagePath});
     // A movie of the playlist that a power loss cut short will not open: the window offers to
     // repair a copy (a child of the window, gone with it).
-    auto* repairOffer = new CRepairOffer(&w, m_playList, [this](int index) {
-        m_playback->OpenAndPlay(m_playList.SelectItem(index));
-    });
+    auto* repairOffer = new CRepairOffer(
+        &w, m_playList, [this](int index) { m_playback->OpenAndPlay(m_playList.SelectItem(index)); });
     m_engine->OnCutShortMovie([repairOffer](const std::string& path) { repairOffer->MovieCutShort(path); });
     m_playListCommands = std::make_unique<CPlayListCommands>(
         CPlayListCommands::Ports{m_playList, *m_playback, w.ControlPorts(), m_files, m_prompt});
     m_snapshotCommands = std::make_unique<CSnapshotCommands>(
         CSnapshotCommands::Ports{*m_engine, m_playList, m_files, m_printer, m_prompt});
     m_trip = std::make_unique<CTripPresenter>(
-        CTripPresenter::Ports{m_playList, [this] { return m_player->IsOpen(); }, clock.position, clock.duration,
+        CTripPresenter::Ports{m_playList, [this] { return m_player->IsOpen(); }, clock.position,
+                              clock.duration,
                               [this](int row) { return m_playback->OpenAndPlay(m_playList.SelectItem(row)); },
                               [this](std::int32_t ms) {
                                   m_player->SetPosition(ms);
@@ -45,7 +45,8 @@ CPlayerAssembly::CPlayerAssembly(std::unique_ptr<CRovanaDlg> window)
                               }},
         w.TrackGraph(), *m_browser);
     w.Attach(CRovanaDlg::Parts{&m_playList, m_playback.get(), m_playListCommands.get(),
-                               m_snapshotCommands.get(), m_browser.data(), m_trip.get()});
+                               m_snapshotCommands.get(), m_browser.data(), m_trip.get(),
+                               [this] { return m_player->IsOpen(); }});
     // A chart left open when the player last closed opens again beside it.
     w.TrackGraph().ReopenIfLeftOpen(&w);
 }

@@ -24,6 +24,8 @@ constexpr MovedControl kMended[] = {
     {kPlayList, {683, 393, 309, 572 - 393}},
 };
 
+constexpr PixelRect kPlayTime = {440, 543, 180, 20};
+
 constexpr ButtonImages kImages[] = {
     {kOpenFileButton, 172, 171, 172, 170},     {kPlayButton, 150, 151, 150, 150},
     {kPauseButton, 147, 148, 147, 147},        {kLoadRecordDbButton, 172, 171, 173, 170},
@@ -64,6 +66,14 @@ std::span<const MovedControl> MendedControls() {
 
 std::span<const ButtonImages> ButtonImageTable() {
     return kImages;
+}
+
+PixelRect PlayTimeRect() {
+    return kPlayTime;
+}
+
+ButtonImages SoundOnMuteImages() {
+    return {kMuteButton, 154, 155, 154, 154};
 }
 
 std::span<const ButtonTip> ButtonTips() {

@@ -16,6 +16,9 @@ std::span<const MovedControl> MovedControls();
 // The progress slider and the playlist, placed clear of the transport row that would
 // otherwise cover them: the slider between the video area and the row, the list above it.
 std::span<const MovedControl> MendedControls();
+// The play time ("01:12 / 03:00"), under the progress slider's right end and clear of the
+// transport row.
+PixelRect PlayTimeRect();
 
 // The skinned buttons' images by bitmap resource id: normal, hover, disabled, pressed.
 struct ButtonImages {
@@ -23,6 +26,9 @@ struct ButtonImages {
     int normal, hover, disabled, pressed;
 };
 std::span<const ButtonImages> ButtonImageTable();
+// The mute button's images while the sound is on: a speaker with sound; the table's are the
+// crossed speaker, shown while muted.
+ButtonImages SoundOnMuteImages();
 
 // The skinned buttons' tooltips, in the order they are given.
 struct ButtonTip {

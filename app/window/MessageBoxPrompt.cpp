@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/MessageBoxPrompt.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 void CMessageBoxPrompt::Inform(const std::string& text) {
-    QMessageBox::information(m_window, QCoreApplication::applicationName(), QString::fromStdString(text),
-                             QMessageBox::Ok);
+    QMessageBox::information(m_window, QGuiApplication::applicationDisplayName(),
+                             QString::fromStdString(text), QMessageBox::Ok);
 }
 
 bool CMessageBoxPrompt::Confirm(const std::string& question) {
-    return QMessageBox::question(m_window, QCoreApplication::applicationName(),
+    return QMessageBox::question(m_window, QGuiApplication::applicationDisplayName(),
                                  QString::fromStdString(question),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

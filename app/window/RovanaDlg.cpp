@@ -5,6 +5,7 @@
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/skin/Skin.h"
 #include "app/window/MainWindowLayout.h"
+#include "app/window/NowPlaying.h"
 #include "app/window/ProgramIcon.h"
 #include "app/window/TipSlider.h"
 #include "controls/SkinButton.h"
@@ -116,8 +117,14 @@ bool CRovanaDlg::OnInitDialog() {
     // Button images, and the camera's name on the hidden button.
     SetUpButtons();
 
-    // The transport row near the bottom edge.
+    // The transport row near the bottom edge, and the play time beside the progress slider.
     MoveControls();
+    const PixelRect time = PlayTimeRect();
+    m_labelPlayTime = new QLabel(this);
+    m_labelPlayTime->setObjectName(QStringLiteral("playTime"));
+    m_labelPlayTime->setGeometry(time.x, time.y, time.w, time.h);
+    m_labelPlayTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_labelPlayTime->show();
 
     // Tooltips.
     for (const ButtonTip& tip : ButtonTips())
@@ -171,6 +178,37 @@ void CRovanaDlg::SetUpButtons() {
         if (CSkinButton* button = m_buttons[images.id])
             button->SetBitmaps(images.normal, images.hover, images.disabled, images.pressed);
     m_buttons[kCameraNameButton]->setText("Orvisto");
+    ShowMuteState(ProgramMuteState().m_bMuted);
+}
+
+void CRovanaDlg::ShowMuteState(bool muted) {
+    CSkinButton* mute = m_buttons[kMuteButton];
+    if (!mute || m_nMuteShown == int(muted))
+        return;
+    m_nMuteShown = int(muted);
+    // Muted: the crossed speaker of the button's own images; otherwise the speaker with sound.
+    ButtonImages images = SoundOnMuteImages();
+    for (const ButtonImages& own : ButtonImageTable())
+        if (own.id == kMuteButton && muted)
+            images = own;
+    mute->SetBitmaps(images.normal, images.hover, images.disabled, images.pressed);
+    mute->update();
+}
+
+void CRovanaDlg::ShowPlayerState() {
+    if (!m_bInitialised || !m_labelPlayTime)
+        return;
+    ShowMuteState(ProgramMuteState().m_bMuted);
+    const bool open = m_parts.movieOpen && m_parts.movieOpen();
+    const char* path = open && m_parts.playList ? m_parts.playList->GetCurrentPath() : nullptr;
+    // Without a movie the caption stays empty: the desktop shows the program's name.
+    const QString title = path ? MovieWindowTitle(path) : QString();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    const QString time =
+        open ? PlayTimeText(m_sliderProgress->value(), m_sliderProgress->maximum()) : QString();
+    if (m_labelPlayTime->text() != time)
+        m_labelPlayTime->setText(time);
 }
 
 void CRovanaDlg::MoveControls() {

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QRect>
 
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -88,6 +89,7 @@ public:
         CSnapshotCommands* snapshotCommands = nullptr;
         CWebBrowser2* browser = nullptr; // placed as the template's browser control
         CTripPresenter* trip = nullptr;  // the drive on the Track Chart and the map
+        std::function<bool()> movieOpen; // a movie is open in the engine
     };
     void Attach(const Parts& parts) { m_parts = parts; }
     void Detach() { m_parts = {}; }
@@ -97,6 +99,8 @@ public:
     CTrackGraph& TrackGraph() { return m_graph; }
     CTripPresenter& Trip() { return *m_parts.trip; }
     QRect VideoRect() const { return m_rcVideo; }
+    // The play time beside the progress slider ("01:12 / 03:00"); empty without a movie.
+    QLabel* PlayTimeLabel() const { return m_labelPlayTime; }
 
 protected:
     virtual bool OnInitDialog();
@@ -165,6 +169,10 @@ private:
     void MoveControls();
     void SetUpReadouts();
     void PlayStartupMovies();
+    // The title, the play time and the mute button's image follow the player after every
+    // message: whatever command, tick or drop changed it.
+    void ShowPlayerState();
+    void ShowMuteState(bool muted);
 
     // Members in the order the window is made (and, reversed, destroyed).
     Parts m_parts;
@@ -186,6 +194,8 @@ private:
     CTipSlider* m_sliderVolume = nullptr; // kVolumeSlider
     CWebBrowser2* m_browser = nullptr;    // kBrowser
     QIcon m_hIcon;
+    QLabel* m_labelPlayTime = nullptr; // not in the template: the window's own
+    int m_nMuteShown = -1;             // the mute state the button's image shows; -1 none yet
 
     DialogControls m_controls;
     CWindowControls m_controlPorts{m_controls};

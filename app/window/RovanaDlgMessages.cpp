@@ -80,6 +80,8 @@ bool CRovanaDlg::Dispatch(WindowMessage message, Notification code, int id, Mess
     for (const MessageMapEntry& entry : MessageMap()) {
         if (entry.message == message && entry.code == code && (entry.id == 0 || entry.id == id)) {
             entry.invoke(*this, args);
+            if (message != WindowMessage::Paint)
+                ShowPlayerState();
             return true;
         }
     }
@@ -121,7 +123,8 @@ void CRovanaDlg::ConnectControls() {
     });
     // While the thumb is held the engine seeks to key frames; letting go seeks exactly. The
     // slider's own notification of the drag's last move (connected above) comes first.
-    connect(m_sliderProgress, &QAbstractSlider::sliderPressed, this, [this] { m_parts.playback->OnScrubbing(true); });
+    connect(m_sliderProgress, &QAbstractSlider::sliderPressed, this,
+            [this] { m_parts.playback->OnScrubbing(true); });
     connect(m_sliderProgress, &QAbstractSlider::sliderReleased, this,
             [this] { m_parts.playback->OnScrubbing(false); });
     connect(m_sliderZoom, &QAbstractSlider::sliderReleased, this, [this] {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/TipSlider.h"
 
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -32,4 +33,24 @@ void CTipSlider::ShowTipAtThumb() {
     initStyleOption(&option);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     QToolTip::showText(mapToGlobal(handle.topLeft() - QPoint(0, handle.height())), m_tipText, this);
+}
+
+void CTipSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        if (!handle.contains(event->position().toPoint())) {
+            // The thumb's centre goes under the pointer: the value whose thumb is centred there.
+            const QRect groove =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const int span = groove.width() - handle.width();
+            const int x = event->position().toPoint().x() - groove.x() - handle.width() / 2;
+            setSliderPosition(
+                QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, option.upsideDown));
+            // Now under the pointer, the thumb is taken as if pressed there: a drag goes on.
+        }
+    }
+    QSlider::mousePressEvent(event);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playlist/view/PlayListCtrl.h"
 
+#include "app/playlist/PlayList.h"
 #include "app/playlist/view/PlayListMirror.h"
 
 #include <QHeaderView>
@@ -22,7 +23,9 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
     setSortingEnabled(false); // rows stay in play order
 
     QHeaderView* columns = header();
-    columns->setStretchLastSection(false);
+    // The last column reaches the list's right edge, so that a row's colour and the
+    // selection span the whole row.
+    columns->setStretchLastSection(true);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int widths[CPlayListRows::ColumnCount] = {40, 180, 60};
     for (int column = 0; column < CPlayListRows::ColumnCount; ++column) {
@@ -32,6 +35,17 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
     // Idle rows show no image; the playing and the held row show play and pause.
     m_rows->setStateIcons(
         {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay), style()->standardIcon(QStyle::SP_MediaPause)});
+
+    // The list follows the movie that plays: a row that becomes current is brought into
+    // sight, however far down a long list it is.
+    connect(m_rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                if (!roles.contains(CPlayListRows::StateRole))
+                    return;
+                for (int row = first.row(); row <= last.row(); ++row)
+                    if (m_rows->rowState(row) == CPlayList::kCurrent)
+                        scrollTo(m_rows->index(row, CPlayListRows::NumberColumn));
+            });
 }
 
 std::shared_ptr<IPlayListView> CPlayListCtrl::Mirror() {

@@ -140,6 +140,9 @@ TEST_F(PlaybackTest, AfterTheLastItemTheTimerStopsAndTheMovieRestsAtItsEnd) {
     EXPECT_EQ(log, CallLog{"KillTimer(100)"});
     EXPECT_TRUE(engine.open);
     EXPECT_FALSE(timers.running.count(TIMER_PLAY));
+    // The slider reached the end, though the last tick saw the movie short of it.
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].position, 30);
+    EXPECT_EQ(widgets.sliders[PlaybackSlider::Progress].tip, "0:30");
 }
 
 TEST_F(PlaybackTest, ANextItemThatCannotOpenStopsTheTimerInsteadOfLooping) {
