@@ -468,6 +468,42 @@ GpsLogStatus ParseText(CGpsTrack& track, std::string_view text, LogText* releasa
 
 } // namespace
 
+bool LooksLikeLogText(std::string_view head) {
+    head = head.substr(0, kLogHeadBytes);
+    // A log cut short by a power loss may end in the zeros of a cluster never written.
+    const std::size_t nul = head.find('\0');
+    if (nul != std::string_view::npos) {
+        if (nul == 0 || head.find_first_not_of('\0', nul) != std::string_view::npos)
+            return false;
+        head = head.substr(0, nul);
+    }
+    std::size_t binary = 0;
+    for (std::size_t i = 0; i < head.size();) {
+        const auto u = static_cast<unsigned char>(head[i]);
+        if (u >= 0x80) {
+            // A UTF-8 sequence is text; any other high byte counts against the file.
+            const std::size_t length = u >= 0xc2 && u <= 0xdf   ? 2
+                                       : u >= 0xe0 && u <= 0xef ? 3
+                                       : u >= 0xf0 && u <= 0xf4 ? 4
+                                                                : 0;
+            std::size_t k = 1;
+            while (length && k < length && i + k < head.size() &&
+                   (static_cast<unsigned char>(head[i + k]) & 0xc0) == 0x80)
+                ++k;
+            if (length && k == length) {
+                i += length;
+                continue;
+            }
+            ++binary;
+        } else if ((u < 0x20 && !(u >= '\t' && u <= '\r') && u != 0x1a) || u == 0x7f) {
+            // White space, and the end-of-file mark some Windows tools leave, are text.
+            ++binary;
+        }
+        ++i;
+    }
+    return binary * 10 <= head.size();
+}
+
 GpsLogStatus ParseGpsLog(CGpsTrack& track, std::string_view text) {
     return ParseText(track, text, nullptr);
 }
@@ -502,6 +538,17 @@ GpsLogStatus LoadGpsLog(CGpsTrack& track, const std::string& logPath) {
         return status;
     }
     const std::size_t size = std::size_t(info.st_size);
+    // A movie named like a log (one whose name has no extension the camera uses names
+    // itself), or any other binary file, is told by its first bytes before it is read.
+    char head[kLogHeadBytes];
+    ssize_t headBytes;
+    do
+        headBytes = ::pread(fd, head, std::min(size, sizeof head), 0);
+    while (headBytes < 0 && errno == EINTR);
+    if (headBytes > 0 && !LooksLikeLogText(std::string_view(head, std::size_t(headBytes)))) {
+        status.outcome = GpsLogStatus::kNotALog;
+        return status;
+    }
     LogText text(size);
     if (!text.data()) {
         status.outcome = GpsLogStatus::kOutOfMemory;

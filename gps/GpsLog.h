@@ -31,6 +31,7 @@ struct GpsLogStatus {
         kTooManyLines, // more than kMaxLogLines lines that are not empty
         kOutOfMemory,  // for the text or the records
         kReadFailed,   // error says why
+        kNotALog,      // binary: a movie or any other file that is no text
     };
     Outcome outcome = kLoaded;
     int error = 0;           // the errno value for kCannotOpen and kReadFailed
@@ -38,8 +39,16 @@ struct GpsLogStatus {
 };
 
 // Empties the track, then reads the log at logPath into it. A missing or unreadable
-// log, anything but a regular file, or a log too large for memory leaves it empty.
+// log, anything but a regular file, a file that is no text, or a log too large for memory
+// leaves it empty.
 GpsLogStatus LoadGpsLog(CGpsTrack& track, const std::string& logPath);
+
+// A log is text: among its first kLogHeadBytes bytes, a NUL (but for the zeros that end a
+// log cut short), or more than one byte in ten that no text holds (control codes other than
+// white space, bytes outside UTF-8 sequences), says the file is something else, a movie
+// most likely, and it is not read.
+inline constexpr std::size_t kLogHeadBytes = 4096;
+bool LooksLikeLogText(std::string_view head);
 
 // The same parse over text already in memory (the whole log, line feeds as written).
 GpsLogStatus ParseGpsLog(CGpsTrack& track, std::string_view text);

@@ -171,6 +171,13 @@ fails "track of a movie without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool"
 fails "page of a movie without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" page "$cam/FILE0003.MOV" "$dir/out.html"
 fails "export of clips without GPS" "no GPS found in $cam/FILE0003.MOV" "$tool" export "$cam/FILE0003.MOV" "$dir/empty.txt"
 check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
+# A file that is no text is no log, whatever its name says: a stream of binary packets.
+for i in $(seq 40); do printf 'G\101\000\020'; head -c 184 /dev/zero | tr '\0' '\377'; done > "$dir/binary.txt"
+fails "track of a binary file named as a log" "no GPS found in $dir/binary.txt" "$tool" track "$dir/binary.txt"
+fails "export of a binary file named as a log" "no GPS found in $dir/binary.txt" "$tool" export "$dir/binary.txt"
+mkdir "$dir/avi" && cp "$cam/FILE0003.MOV" "$dir/avi/clip.avi"
+fails "locate of a movie without GPS whose log would be itself" \
+  "no GPS found in $dir/avi/clip.avi" "$tool" locate "$dir/avi/clip.avi"
 fails "export in an unknown format" "the format is one of" "$tool" export --format shp "$cam/FILE0001.MOV"
 fails "export over one of its inputs" "one of the inputs" "$tool" export -o "$cam/FILE0001.nmea" "$cam/FILE0001.MOV" "$cam/FILE0001.nmea"
 fails "export into a folder" "cannot write the export" "$tool" export --format gpx -o "$dir/folder.html" "$cam/FILE0001.MOV"

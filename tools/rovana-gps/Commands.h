@@ -7,6 +7,7 @@
 // locate MOVIE: the source of the movie's track. The camera's text log (or, when there is
 // no source at all, the place where that log would be) prints as its path alone, as it
 // always has; any other source as its path, a tab and its kind ("freeGPS", "GPX", ...).
+// A movie without GPS whose log would be the movie itself has none: "no GPS found", 1.
 int LocateCommand(const char* moviePath);
 
 // export [--format gpx|geojson|kml|csv] [-o OUT] MOVIE|LOG...: the tracks of the inputs,

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 int LocateCommand(const char* moviePath) {
@@ -24,8 +25,14 @@ int LocateCommand(const char* moviePath) {
     }
     CGpsTrack track;
     const GpsSource source = LoadMovieGps(track, movie.string());
+    const std::string log = LocateGpsLog(movie.string());
+    if (source.kind == GpsSourceKind::kNone && log == movie.string()) {
+        // A name without the camera's extensions keeps it as the log's: the movie is no log.
+        std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", movie.c_str());
+        return 1;
+    }
     if (source.kind == GpsSourceKind::kNone || source.kind == GpsSourceKind::kTextLog)
-        std::printf("%s\n", LocateGpsLog(movie.string()).c_str());
+        std::printf("%s\n", log.c_str());
     else
         std::printf("%s\t%s\n", source.path.c_str(), GpsSourceName(source.kind));
     return 0;

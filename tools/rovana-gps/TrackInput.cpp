@@ -22,6 +22,16 @@ bool IsMovie(const char* path) {
            type == "skip";
 }
 
+// A file that is no text (a movie of a kind not known here, or any other binary file) is
+// not the camera's log.
+bool IsBinary(const char* path) {
+    const CFileBytes file(path);
+    const std::string head =
+        file.IsOpen() ? file.ReadString(0, std::size_t(std::min<std::uint64_t>(file.Size(), kLogHeadBytes)))
+                      : std::string();
+    return !head.empty() && !LooksLikeLogText(head);
+}
+
 bool IsSidecar(const char* path) {
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
@@ -54,6 +64,8 @@ bool LoadLogOrExplain(CGpsTrack& track, const char* path) {
     case GpsLogStatus::kOutOfMemory:
         Complain(path, "out of memory");
         break;
+    case GpsLogStatus::kNotALog:
+        return true; // no track, and so no GPS found, as for a movie without any
     case GpsLogStatus::kReadFailed:
         Complain(path, std::string("reading: ") + std::strerror(status.error));
         break;
@@ -105,7 +117,7 @@ bool LoadTrackOrSayNone(CGpsTrack& track, const char* path) {
     GpsSource source;
     if (!LoadTrackInput(track, path, source))
         return false;
-    if (source.kind == GpsSourceKind::kNone && (IsSidecar(path) || IsMovie(path))) {
+    if (source.kind == GpsSourceKind::kNone && (IsSidecar(path) || IsMovie(path) || IsBinary(path))) {
         std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", path);
         return false;
     }
