@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rovana program itself: started, found on the X server as a desktop would find it,
-// and closed by the close request a window manager sends. Whatever the state of its skin
-// folder, the window opens and the program ends with status 0.
+// and closed by the close request a window manager sends, or by a quit signal. Whatever
+// the state of its skin folder, the window opens and the program ends with status 0.
 #include "tests/app/X11Client.h"
 #include "tests/app/window/DemoCard.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -14,11 +14,14 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +149,42 @@ TEST(InstalledAppProcessTest, WritesTheMapPageInTheUsersCacheFolder) {
     ASSERT_TRUE(rovana.waitForFinished(30000));
     EXPECT_EQ(rovana.exitCode(), 0);
     EXPECT_FALSE(fs::exists(cache / "Google-earth.html"));
+}
+
+// Ended by a signal (a desktop's logout, `kill`, Ctrl+C in the terminal), the player closes
+// as when its window is closed: status 0, and the map page of the playing movie is gone.
+TEST(SignalledAppProcessTest, QuitSignalsCloseThePlayerAsItsWindowCloses) {
+    TempDir dir;
+    const std::string card = MakeDemoCard(dir, 2);
+    ASSERT_FALSE(card.empty());
+    const fs::path program = dir.path() / "program";
+    fs::create_directories(program);
+    fs::copy_file(fs::path(ROVANA_BIN_DIR) / "rovana", program / "rovana");
+    CopySkin(program);
+    const fs::path page = program / "Google-earth.html";
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess rovana;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
+        environment.remove("XDG_CACHE_HOME");
+        rovana.setProcessEnvironment(environment);
+        rovana.setProcessChannelMode(QProcess::ForwardedChannels);
+        rovana.start(QString::fromStdString((program / "rovana").string()), {QString::fromStdString(card)});
+        ASSERT_TRUE(rovana.waitForStarted());
+
+        X11Client x;
+        ASSERT_TRUE(x.IsConnected());
+        ASSERT_NE(WaitUntil(rovana, [&] { return x.FindWindowByClass("rovana"); }), 0u) << "no window";
+        ASSERT_TRUE(WaitUntil(rovana, [&] { return fs::exists(page); })) << "no map page";
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(rovana.processId()), signal), 0);
+        ASSERT_TRUE(rovana.waitForFinished(30000));
+        EXPECT_EQ(rovana.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(rovana.exitCode(), 0);
+        EXPECT_FALSE(fs::exists(page));
+    }
 }
 
 // A start on a camera's card says nothing on the terminal but real problems: none of the
