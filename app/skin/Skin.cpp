@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/skin/Skin.h"
 
+#include "app/skin/SkinPalette.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -68,6 +71,11 @@ int SkinDressWindow(QWidget* window, const char* scheme) {
     if (!window || !scheme || state.styleSheet.empty())
         return 0;
     window->setStyleSheet(QString::fromStdString(state.styleSheet));
+    // The scheme's colours for the whole program, not the window alone: every dialog, the
+    // ones the window opens and the ones that stand alone, and every list's scroll bar
+    // look the same as the window.
+    if (qApp)
+        QApplication::setPalette(SkinPalette());
     return 1;
 }
 

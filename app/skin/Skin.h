@@ -13,7 +13,9 @@ int SkinStart(const char* applicationName, int reserved1, int reserved2);
 // Loads the skin file at path (relative to the current folder). A file that cannot be read,
 // is empty, too large, or is not text leaves no skin loaded.
 int SkinLoad(const char* path);
-// Dresses window with the loaded skin. The scheme names the kind of window ("Dialog").
+// Dresses window with the loaded skin, and gives the whole program the skin's palette
+// (SkinPalette), so that every dialog and list looks as the window does. The scheme names
+// the kind of window ("Dialog").
 int SkinDressWindow(QWidget* window, const char* scheme);
 // The meter control takes the skin's look of its own: the player's meter is never shown,
 // so this only remembers it.

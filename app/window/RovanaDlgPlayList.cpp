@@ -3,6 +3,7 @@
 // The playlist's events: its rows' colours and its menu; its commands go to the playlist's
 // command handlers.
 #include "app/playlist/view/PlayListCtrl.h"
+#include "app/skin/SkinColours.h"
 #include "app/window/RovanaDlg.h"
 #include "res/Menus.h"
 
@@ -23,8 +24,10 @@ void CRovanaDlg::OnCustomDrawList(MessageArgs& args) {
     if (draw->stage == DrawStage::PrePaint) {
         draw->answer = DrawAnswer::NotifyItemDraw;
     } else if (draw->stage == DrawStage::ItemPrePaint) {
-        draw->textColour = {83, 94, 114};
-        draw->backgroundColour = {32, 41, 58};
+        // Slate on navy, readable at a glance (SkinColours.h keeps it at AA contrast).
+        const auto row = [](SkinRgb c) { return RowColour{c.red, c.green, c.blue}; };
+        draw->textColour = row(SkinColour::kPlayListRowText);
+        draw->backgroundColour = row(SkinColour::kPlayListRowBackground);
         draw->coloursSet = true;
         draw->answer = DrawAnswer::Default;
     }

@@ -319,8 +319,20 @@ TEST_F(PlayListCommandsTest, RowsAreDrawnInThePlayersColoursAsTheWindowChoosesTh
     bool textColour = false;
     for (int x = row.left(); x < row.right() && !textColour; ++x)
         for (int y = row.top(); y <= row.bottom() && !textColour; ++y)
-            textColour = shot.pixelColor(x, y) == QColor(83, 94, 114);
+            textColour = shot.pixelColor(x, y) == QColor(160, 172, 196);
     EXPECT_TRUE(textColour) << "no pixel of the title is in the text colour";
+
+    // A row's colour, and the selection's, reach the list's right edge.
+    const int edge = list->viewport()->width() - 2;
+    EXPECT_EQ(shot.pixelColor(edge, row.center().y()), QColor(32, 41, 58));
+    list->selectionModel()->select(list->rows()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(WaitForPaint(list->viewport()));
+    const QRect second = list->visualRect(list->rows()->index(1, CPlayListRows::TitleColumn));
+    const QImage selected = Grab(list->viewport());
+    const QColor highlight = selected.pixelColor(second.left() + second.width() / 2, second.center().y());
+    EXPECT_NE(highlight, QColor(32, 41, 58));
+    EXPECT_EQ(selected.pixelColor(edge, second.center().y()), highlight);
 
     // The colours come from the window's handler: another handler, other colours.
     CPlayerAssembly otherProgram{std::make_unique<ColourChoosingDlg>()};
