@@ -184,6 +184,7 @@ TEST_F(NoGpsWindowTest, TheChartWearsTheWindowsDarkScheme) {
             lightness.push_back(box.pixelColor(x, y).lightness());
     std::nth_element(lightness.begin(), lightness.begin() + lightness.size() / 2, lightness.end());
     EXPECT_LT(lightness[lightness.size() / 2], 96);
+    Shoot("chart-before-any-movie.png");
 }
 
 } // namespace
