@@ -102,7 +102,7 @@ std::string ListedBlocksMovie(const std::vector<std::string>& boxes) {
 }
 
 std::string SeventyMaiBlock(const TruthFix& f, std::size_t blockSize, char status) {
-    std::string b = U32Be(0xfffffff0) + "GPS ";
+    std::string b = U32Be(0xfffffff0) + "free";
     b.resize(30, '\0');
     b += status;
     b += U32Le(std::uint32_t(std::int32_t(std::lround(f.latitude * 1e7))));

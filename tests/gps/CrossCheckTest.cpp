@@ -8,6 +8,7 @@
 #include "gps/TrackSpeed.h"
 #include "gps/export/TrackExport.h"
 #include "gps/sidecar/GpxFile.h"
+#include "tests/gps/CameraBlockFixture.h"
 #include "tests/gps/Mp4Fixture.h"
 #include "tests/gps/TrackFixture.h"
 #include "tests/support/TempDir.h"
@@ -190,5 +191,58 @@ TEST(CrossCheckTest, TheExportOfAGarbledLogAgreesWithGpsbabel) {
         ASSERT_NE(found, peer.end()) << "no fix at " << when << " in\n" << csv;
         EXPECT_NEAR(found->second.latitude, fix.latitude, 1e-7);
         EXPECT_NEAR(found->second.longitude, fix.longitude, 1e-7);
+    }
+}
+
+// BlackVue's gps box, by time; 70mai Pro's GPS box, which has no clock, record by record:
+// exiftool counts each record as a document of its own, void ones included.
+TEST(CrossCheckTest, CameraBoxesAgreeWithExiftool) {
+    const auto drive = SampleDrive(8);
+    const auto southWest = SampleDrive(5, -33.05, -70.99995);
+    for (const Case& c : std::vector<Case>{{"BlackVue", "a.MP4", BlackVueMovie(drive)},
+                                           {"BlackVue south and west", "a.MP4", BlackVueMovie(southWest)}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Write(c.file, c.bytes);
+        CGpsTrack track;
+        ASSERT_EQ(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kBlackVue);
+        const std::string peer = RunTool(
+            "exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
+        ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
+    }
+
+    for (const auto& fixes : {drive, southWest}) {
+        // exiftool reads the box in the camera's own small layout (ftyp, moov, GPS , no
+        // track's handler before it), and stops at a record of zeros, as the camera ends it.
+        std::string records;
+        const std::vector<int> voids = {2};
+        for (std::size_t i = 0; i < fixes.size(); ++i)
+            records += SeventyMaiProRecord(fixes[i], std::uint32_t(i + 1), i == 2 ? 0 : 1);
+        records += std::string(36, '\0');
+        const std::string movie = Box("ftyp", "isom" + U32Be(0x200) + "isomiso2mp41") +
+                                  Box("moov", FullBox("mvhd", 0, std::string(96, '\0'))) +
+                                  Box("GPS ", records);
+        TempDir dir;
+        const std::string path = dir.Write("a.MP4", movie);
+        CGpsTrack track;
+        ASSERT_EQ(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kSeventyMaiPro);
+        std::istringstream peer(
+            RunTool("exiftool -q -q -ee -n -p '$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null"));
+        std::vector<PeerFix> documents;
+        for (std::string line; std::getline(peer, line);) {
+            const std::size_t comma = line.find(',');
+            if (comma != std::string::npos)
+                documents.push_back({std::stod(line.substr(0, comma)), std::stod(line.substr(comma + 1))});
+        }
+        ASSERT_EQ(documents.size(), fixes.size());
+        ASSERT_EQ(std::size_t(track.count), fixes.size() - voids.size());
+        for (int i = 0; i < track.count; ++i) {
+            // A second a record: the record's time is its place among them.
+            const std::size_t document = std::size_t(track.records[i].timeSeconds);
+            ASSERT_LT(document, documents.size());
+            EXPECT_NE(document, 2u);
+            EXPECT_NEAR(track.records[i].latitude, documents[document].latitude, 1e-9);
+            EXPECT_NEAR(track.records[i].longitude, documents[document].longitude, 1e-9);
+        }
     }
 }
