@@ -213,7 +213,8 @@ void ParseGps5(const Stream& s, std::vector<GpsFix>& fixes) {
         fixes.push_back(fix);
 }
 
-// The seconds of a fix stay with the one fix kept for each second.
+// Entries come several a second: of one sample's, the first of each second is kept, as the
+// track holds one fix a second.
 void KeepOneASecond(const GpsFix& fix, std::vector<GpsFix>& fixes, std::size_t firstOfSample) {
     if (fixes.size() > firstOfSample && std::floor(fixes.back().seconds) >= std::floor(fix.seconds))
         return;
