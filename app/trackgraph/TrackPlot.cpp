@@ -321,6 +321,9 @@ void CTrackPlot::DrawClipBoundaries(QPainter& painter) const {
     QPen pen(kBoundary, 1, Qt::DashLine);
     painter.setPen(pen);
     for (std::size_t c = 1; c < m_trip->clips.size(); ++c) {
+        // A movie without GPS has no place on the clock to mark.
+        if (m_trip->clips[c].seconds.empty())
+            continue;
         const double x = std::floor(XOfTime(m_trip->clips[c].Start())) + 0.5;
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom() + 1));
     }
