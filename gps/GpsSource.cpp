@@ -16,6 +16,8 @@
 #include "gps/mp4/ThinkwareText.h"
 #include "gps/mp4/VueroidTrack.h"
 #include "gps/sidecar/GpxFile.h"
+#include "gps/ts/NovatekTsGps.h"
+#include "gps/ts/TransportStream.h"
 #include "gps/sidecar/NmeaLog.h"
 
 #include <algorithm>
@@ -74,6 +76,8 @@ const char* GpsSourceName(GpsSourceKind kind) {
         return "BlackVue NMEA";
     case GpsSourceKind::kFreeGpsScan:
         return "freeGPS, no index";
+    case GpsSourceKind::kNovatekTs:
+        return "Novatek TS";
     case GpsSourceKind::kVantrue:
         return "Vantrue freeGPS";
     case GpsSourceKind::kNmea:
@@ -90,6 +94,13 @@ const char* GpsSourceName(GpsSourceKind kind) {
 
 GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track) {
     track.Clear();
+    // A transport stream has no boxes: its GPS rides a stream of its own.
+    if (TsPacketSize(bytes) != 0) {
+        if (Fill(track, ReadNovatekTsGps(bytes)))
+            return GpsSourceKind::kNovatekTs;
+        track.Clear();
+        return GpsSourceKind::kNone;
+    }
     const std::optional<Mp4Box> moov = FindBox(bytes, 0, bytes.Size(), FourCc("moov"));
     if (moov && Fill(track, ReadFreeGps(bytes, *moov)))
         return GpsSourceKind::kFreeGps;

@@ -23,6 +23,7 @@ enum class GpsSourceKind {
     kBlackVue,      // BlackVue's `gps ` box of NMEA sentences
     kFreeGpsScan,   // Novatek freeGPS blocks that no `gps ` box lists, found in the movie's boxes
     kVantrue,       // Vantrue's freeGPS blocks, each an RMC sentence, that no `gps ` box lists
+    kNovatekTs,     // Novatek's GPS stream in an MPEG transport stream (.TS)
     kNmea,          // an .nmea file beside the movie
     kGpsNmea,       // a .gps file (NMEA with bracketed times) beside the movie
     kGpx,           // a .gpx file beside the movie

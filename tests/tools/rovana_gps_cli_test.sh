@@ -203,6 +203,42 @@ fails "track of a GPX file that is no XML" "rovana-gps: $dir/broken.gpx: line 3:
 fails "export of a GPX file that is no XML" "rovana-gps: $dir/broken.gpx: line 3: mismatched tag" \
   "$tool" export "$log" "$dir/broken.gpx"
 check "  prints no trip" test ! -s "$dir/out"
+# A Novatek .TS movie: ffmpeg's stream with the camera's GPS records put among its packets,
+# each spread over several packets on a PID of its own; and the same stream without them.
+mkdir -p "$dir/ts"
+ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=2 -c:v mpeg2video -f mpegts "$dir/ts/PLAIN001.TS"
+python3 - "$dir/ts/PLAIN001.TS" "$dir/ts/2026_0803_113453_001.TS" <<'EOF'
+import struct, sys
+movie = open(sys.argv[1], "rb").read()
+def packet(counter, start, payload):
+    head = bytes([0x47, (0x40 if start else 0) | 0x03, 0x00])
+    stuffing = 183 - len(payload)
+    return head + bytes([0x30 | counter & 15, stuffing]) + (b"\0" + b"\xff" * (stuffing - 1) if stuffing else b"") + payload
+gps, counter = [], 0
+for second in range(3):  # 11:34:53 on 3 Aug 2026, 48.1 N 2.1 W, 10 knots, course 90
+    data = struct.pack("<6I", 11, 34, 53 + second, 26, 8, 3) + b"ANW\0" + struct.pack("<4f", 4806.0, 206.0, 10.0, 90.0)
+    pes = b"\0\0\1\xbf" + struct.pack(">H", len(data) + 200) + data + bytes(200)
+    records = []
+    for at in range(0, len(pes), 100):
+        records.append(packet(counter, at == 0, pes[at:at + 100]))
+        counter += 1
+    gps.append(b"".join(records))
+packets = [movie[i:i + 188] for i in range(0, len(movie), 188)]
+step = len(packets) // 3
+out = b"".join(p + (gps[i // step] if i % step == 0 and i // step < 3 else b"") for i, p in enumerate(packets))
+open(sys.argv[2], "wb").write(out)
+EOF
+ts="$dir/ts/2026_0803_113453_001.TS"
+check "locate names a .TS movie's GPS stream" test "$("$tool" locate "$ts")" = "$(printf '%s\tNovatek TS' "$ts")"
+expected_csv=$(printf '%s\n' 'time,latitude,longitude,speed_kmh,altitude_m,heading_deg' \
+  '2026-08-03T11:34:53Z,48.1000000,-2.1000000,18.52,,90.00' \
+  '2026-08-03T11:34:54Z,48.1000000,-2.1000000,18.52,,90.00' \
+  '2026-08-03T11:34:55Z,48.1000000,-2.1000000,18.52,,90.00')
+check "export of a .TS movie writes its track" test "$("$tool" export --format csv "$ts")" = "$expected_csv"
+fails "export of a .TS movie without GPS is no track" "no GPS found in $dir/ts/PLAIN001.TS" \
+  "$tool" export -o "$dir/ts/plain.csv" "$dir/ts/PLAIN001.TS"
+check "  and writes nothing" test ! -e "$dir/ts/plain.csv"
+fails "track of a .TS movie without GPS" "no GPS found in $dir/ts/PLAIN001.TS" "$tool" track "$dir/ts/PLAIN001.TS"
 # A camera's log with garbage among its fixes, which log their speed and heading.
 printf '%s\r\n' '14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89' \
   '14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz' 'some random text' \

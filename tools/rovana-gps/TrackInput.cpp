@@ -4,6 +4,7 @@
 
 #include "gps/GpsLog.h"
 #include "gps/mp4/ByteSource.h"
+#include "gps/ts/TransportStream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,15 @@
 
 namespace {
 
-// An ISO base media file (MP4, MOV) begins with one of these boxes.
+// An ISO base media file (MP4, MOV) begins with one of these boxes; a transport stream
+// (.TS) with its packets' sync bytes.
 bool IsMovie(const char* path) {
     const CFileBytes file(path);
     char head[8];
     if (!file.IsOpen() || !file.ReadAt(0, head, sizeof head))
         return false;
+    if (TsPacketSize(file) != 0)
+        return true;
     const std::string_view type(head + 4, 4);
     return type == "ftyp" || type == "moov" || type == "mdat" || type == "wide" || type == "free" ||
            type == "skip";
