@@ -12,9 +12,10 @@
 // write these boxes between the movie's top-level boxes, others inside mdat among the
 // video, where only a scan finds them.
 
-// A scan of mdat gives up when this much of it holds no mark: a camera writes a record
-// every second from the start, and a movie without any is not read on to its end.
-inline constexpr std::uint64_t kFreeGpsProbeBytes = std::uint64_t(16) << 20;
+// A scan of mdat gives up when this much of it holds no record: a camera writes one every
+// second from the start (this is over two seconds of the fastest cameras' video), and a
+// movie without any is not read on to its end.
+inline constexpr std::uint64_t kFreeGpsProbeBytes = std::uint64_t(32) << 20;
 // The scan reads mdat in pieces of this size, never the whole of it at once.
 inline constexpr std::size_t kFreeGpsScanChunk = std::size_t(4) << 20;
 
