@@ -19,13 +19,29 @@ QImage PackedDibToImage(const std::uint8_t* dib, std::size_t size) {
     return QImage::fromData(file, "BMP");
 }
 
-bool PrintFrame(QPrinter& printer, const QImage& frame, QSize clip) {
+QRect FramePlacement(QSize frame, QSize printable) {
+    if (frame.isEmpty() || printable.isEmpty())
+        return QRect();
+    // 64-bit products: a 1200 dpi page is some 10,000 pixels across.
+    const qint64 heightAtFullWidth =
+        (qint64(printable.width()) * frame.height() + frame.width() / 2) / frame.width();
+    if (heightAtFullWidth <= printable.height())
+        return QRect(0, 0, printable.width(), int(qMax<qint64>(1, heightAtFullWidth)));
+    const qint64 width = (qint64(printable.height()) * frame.width() + frame.height() / 2) / frame.height();
+    const int w = int(qMax<qint64>(1, width));
+    return QRect((printable.width() - w) / 2, 0, w, printable.height());
+}
+
+bool PrintFrame(QPrinter& printer, const QImage& frame) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The painter's unit on a printer is one printer pixel, from the printable area's corner.
-    const QRect area = QRect(QPoint(0, 0), clip).intersected(frame.rect());
-    if (!area.isEmpty())
-        painter.drawImage(QPoint(0, 0), frame, area);
+    // The painter's unit on a printer is one printer pixel, from the printable area's corner;
+    // the device's size is the printable area's.
+    const QRect place = FramePlacement(frame.size(), QSize(printer.width(), printer.height()));
+    if (!place.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, frame);
+    }
     return painter.end();
 }

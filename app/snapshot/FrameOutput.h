@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <cstddef>
@@ -16,6 +17,11 @@ class QPrinter;
 // header that a snapshot file gets; null when the buffer is no bitmap.
 QImage PackedDibToImage(const std::uint8_t* dib, std::size_t size);
 
-// Prints the frame at one printer pixel per frame pixel from the page's top-left corner,
-// cut to clip (the window's client size). False when the document could not be started.
-bool PrintFrame(QPrinter& printer, const QImage& frame, QSize clip);
+// Where the whole frame goes in a printable area of that size, both in printer pixels: as
+// wide as the area with the frame's own proportions, at its top; a frame too tall for that
+// fills the area's height instead, centred across. Empty for an empty frame or area.
+QRect FramePlacement(QSize frame, QSize printable);
+
+// Prints the whole frame on one page, placed by FramePlacement in the printable area. False
+// when the document could not be started or finished.
+bool PrintFrame(QPrinter& printer, const QImage& frame);

@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// Print Image on the desktop's printers: the print dialog, then the frame at one printer
-// pixel per frame pixel, cut to the window's client size.
+// Print Image on the desktop's printers: the print dialog, then the whole frame across the
+// page's printable width. Without any printer set up, a message says so.
 class CFramePrinter final : public IFramePrinter {
 public:
     explicit CFramePrinter(QWidget* window) : m_window(window) {}
