@@ -7,6 +7,8 @@
 #include "app/snapshot/SnapshotTexts.h"
 #include "base/ChineseLocale.h"
 
+#include <unistd.h>
+
 void CSnapshotCommands::OnSnapshot() {
     std::int32_t size = 0;
     const std::unique_ptr<std::uint8_t[]> frame = m.engine.CaptureFrame(&size);
@@ -16,9 +18,9 @@ void CSnapshotCommands::OnSnapshot() {
     if (!path)
         return;
     // A file that cannot be made and one whose writing fails part way are the same failure
-    // to the user: no snapshot came of it.
-    if (WriteBitmapFile(*path, frame.get(), std::size_t(size)) != 0)
-        m.prompt.ReportError(kSnapshotFailedCaption, kOutputFileFailed.In(IsChineseLocale()));
+    // to the user: no snapshot came of it. Where and why tell them what to do about it.
+    if (const int error = WriteBitmapFile(*path, frame.get(), std::size_t(size)))
+        m.prompt.ReportError(kSnapshotFailedCaption, OutputFileFailedText(IsChineseLocale(), *path, error));
 }
 
 void CSnapshotCommands::OnPrintImage() {
@@ -39,6 +41,13 @@ void CSnapshotCommands::OnFileSave() {
     const std::optional<std::string> target = m.files.ChooseCopyTarget();
     if (!target)
         return;
-    // Never replaces a file; a copy that fails is as silent as one that works.
-    CopyMovieFile(source, MovieCopyTarget(*target));
+    // Never replaces a file. A copy that was not made is said: the user would otherwise take
+    // it for saved, and perhaps clear the card.
+    const std::string copy = MovieCopyTarget(*target);
+    if (const int error = CopyMovieFile(source, copy)) {
+        // The movie itself gone (a card pulled while it plays) is named rather than the copy.
+        const bool sourceGone = ::access(source.c_str(), R_OK) != 0;
+        m.prompt.ReportError(kSnapshotFailedCaption,
+                             CopyNotMadeText(IsChineseLocale(), sourceGone ? source : copy, error));
+    }
 }

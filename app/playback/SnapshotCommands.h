@@ -22,10 +22,12 @@ public:
 
     explicit CSnapshotCommands(Ports ports) : m(ports) {}
 
+    // A file that could not be written is reported with its path and the reason.
     void OnSnapshot();
     // Only an open movie's frame is printed.
     void OnPrintImage();
-    // Only the playing movie is copied.
+    // Only the playing movie is copied, never over an existing file; a copy that was not made
+    // is reported, a name already taken by its own message.
     void OnFileSave();
 
 private:

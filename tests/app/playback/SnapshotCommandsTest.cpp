@@ -8,8 +8,11 @@
 #include "tests/app/playback/CommandFakes.h"
 #include "tests/app/playback/FakePlaybackPorts.h"
 #include "tests/app/snapshot/DibFixture.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -62,11 +65,28 @@ TEST_F(SnapshotCommandsTest, SnapshotProposesNumberedNamesAndWritesTheFrameAsABi
     EXPECT_TRUE(user.errors.empty());
 }
 
-TEST_F(SnapshotCommandsTest, ASnapshotThatCannotBeWrittenIsReported) {
+// Each failure names the file and the system's reason, so that the user knows what to change.
+TEST_F(SnapshotCommandsTest, ASnapshotThatCannotBeWrittenIsReportedWithItsPathAndReason) {
     Open();
-    user.snapshotFile = (dir.path() / "no-such-folder" / "frame.bmp").string();
-    commands.OnSnapshot();
-    EXPECT_EQ(user.errors, (std::vector<std::string>{"Rovana: Failed to create output file"}));
+    ReadOnlyFolder readOnly(dir.path() / "readonly");
+    ASSERT_TRUE(readOnly.ready());
+    dir.Write("folder.bmp/inside", "kept");
+    const struct {
+        std::string path;
+        int error;
+    } rows[] = {
+        {(readOnly.folder() / "frame.bmp").string(), geteuid() == 0 ? EROFS : EACCES},
+        {(dir.path() / "no-such-folder" / "frame.bmp").string(), ENOENT},
+        {(dir.path() / "folder.bmp").string(), EISDIR},
+    };
+    for (const auto& row : rows) {
+        user.errors.clear();
+        user.snapshotFile = row.path;
+        commands.OnSnapshot();
+        EXPECT_EQ(user.errors, std::vector<std::string>{"Rovana: Failed to create output file\n" + row.path +
+                                                        ": " + std::strerror(row.error)});
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(readOnly.folder()));
 }
 
 TEST_F(SnapshotCommandsTest, PrintImagePrintsTheFrameOfAnOpenMovieOnly) {
@@ -87,10 +107,52 @@ TEST_F(SnapshotCommandsTest, FileSaveCopiesThePlayingMovieUnderTheChosenName) {
     commands.OnFileSave();
     EXPECT_EQ(user.copyDialogs, 1);
     EXPECT_EQ(ReadFile((dir.path() / "TRIP.MOV").string()), "movie bytes");
+    EXPECT_TRUE(user.errors.empty());
 
     user.copyTarget.reset(); // cancelled: nothing more is written
     commands.OnFileSave();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A copy that was not made is never silent; a name already taken gets its own words, and
+// whatever stands under that name stays as it was.
+TEST_F(SnapshotCommandsTest, FileSaveSaysWhyNoCopyWasMade) {
+    Open();
+    engine.Play();
+    const std::string older = dir.Write("out/TRIP.MOV", "an older copy");
+    dir.Write("out/BUS.MOV/inside", "kept");
+    ReadOnlyFolder readOnly(dir.path() / "readonly");
+    ASSERT_TRUE(readOnly.ready());
+    const std::string out = (dir.path() / "out").string();
+    const std::string locked = readOnly.folder().string();
+    const struct {
+        std::string chosen, message;
+    } rows[] = {
+        {out + "/trip", "The file already exists:\n" + older + "\nThe copy was not made."},
+        {out + "/Trip", "The file already exists:\n" + older + "\nThe copy was not made."},
+        {out + "/bus", "The file already exists:\n" + out + "/BUS.MOV\nThe copy was not made."},
+        {locked + "/trip", "The copy was not made.\n" + locked +
+                               "/TRIP.MOV: " + std::strerror(geteuid() == 0 ? EROFS : EACCES)},
+        {out + "/gone/trip", "The copy was not made.\n" + out + "/gone/TRIP.MOV: " + std::strerror(ENOENT)},
+    };
+    for (const auto& row : rows) {
+        user.errors.clear();
+        user.copyTarget = row.chosen;
+        commands.OnFileSave();
+        EXPECT_EQ(user.errors, std::vector<std::string>{"Rovana: " + row.message}) << row.chosen;
+    }
+    EXPECT_EQ(ReadFile(older), "an older copy");
+    EXPECT_EQ(ReadFile(out + "/BUS.MOV/inside"), "kept");
+    EXPECT_TRUE(std::filesystem::is_empty(readOnly.folder()));
+
+    // The movie deleted while it plays: the message names it, and no copy is left.
+    std::filesystem::remove(movie);
+    user.errors.clear();
+    user.copyTarget = out + "/later";
+    commands.OnFileSave();
+    EXPECT_EQ(user.errors, std::vector<std::string>{"Rovana: The copy was not made.\n" + movie + ": " +
+                                                    std::strerror(ENOENT)});
+    EXPECT_FALSE(std::filesystem::exists(out + "/LATER.MOV"));
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "app/filedialog/FileDialogFilter.h"
 #include "base/ChineseLocale.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +36,26 @@ TEST(SnapshotTextsTest, ClassicFiltersBecomeQtNameFilters) {
     EXPECT_EQ(ToQtNameFilters(kMovieCopyFilter), (Filters{"Movie File(*.mov) (*.mov)", "All File(*.*) (*)"}));
     EXPECT_EQ(ToQtNameFilters("Movies|*.mov;*.mp4|Text||ignored|*.x"), (Filters{"Movies (*.mov *.mp4)"}));
     EXPECT_EQ(ToQtNameFilters(""), Filters{});
+}
+
+TEST(SnapshotTextsTest, FailuresNameTheFileAndTheReasonInEitherLanguage) {
+    const struct {
+        std::string text, expected;
+    } rows[] = {
+        {OutputFileFailedText(false, "/card/x.bmp", EACCES),
+         "Failed to create output file\n/card/x.bmp: " + std::string(std::strerror(EACCES))},
+        {OutputFileFailedText(true, "/card/x.bmp", ENOSPC),
+         "无法创建输出文件\n/card/x.bmp: " + std::string(std::strerror(ENOSPC))},
+        {CopyNotMadeText(false, "/v/TRIP.MOV", EEXIST),
+         "The file already exists:\n/v/TRIP.MOV\nThe copy was not made."},
+        {CopyNotMadeText(true, "/v/TRIP.MOV", EEXIST), "文件已存在：\n/v/TRIP.MOV\n未保存副本。"},
+        {CopyNotMadeText(false, "/v/TRIP.MOV", EROFS),
+         "The copy was not made.\n/v/TRIP.MOV: " + std::string(std::strerror(EROFS))},
+        {CopyNotMadeText(true, "/v/TRIP.MOV", ENOENT),
+         "未保存副本。\n/v/TRIP.MOV: " + std::string(std::strerror(ENOENT))},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.text, row.expected);
 }
 
 class LocaleTest : public ::testing::Test {

@@ -13,12 +13,16 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -34,7 +38,7 @@ namespace {
     "-c:v libx264 -preset ultrafast -pix_fmt yuv420p "
 
 const TestClip kQuadrants{"quadrants.MOV", QUADRANTS("160", "120", "5"), 320, 240};
-// Larger than the window's client area, so that the print is cut to 1024 x 700.
+// Larger than the window's client area: the page shows it whole all the same.
 const TestClip kLargeQuadrants{"large_quadrants.mp4", QUADRANTS("640", "400", "2"), 1280, 800};
 const TestClip kAudioOnly{"audio_only.m4a",
                           "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=30 -c:a aac", 0, 0};
@@ -183,7 +187,9 @@ TEST_F(SnapshotWindowTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
         SeenBox box;
         Snapshot(readOnly.folder() / "x.bmp", {AnswerBox(box)});
         EXPECT_EQ(box.count, 1);
-        EXPECT_EQ(box.text, "Failed to create output file");
+        EXPECT_EQ(box.text.toStdString(), "Failed to create output file\n" +
+                                              (readOnly.folder() / "x.bmp").string() + ": " +
+                                              std::strerror(geteuid() == 0 ? EROFS : EACCES));
         EXPECT_EQ(box.caption, "Rovana");
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_TRUE(Names(readOnly.folder()).empty());
@@ -194,7 +200,9 @@ TEST_F(SnapshotWindowTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
         SeenBox box;
         Snapshot(disk.folder() / "x.bmp", {AnswerBox(box)});
         EXPECT_EQ(box.count, 1);
-        EXPECT_EQ(box.text, "Failed to create output file");
+        EXPECT_EQ(box.text.toStdString(), "Failed to create output file\n" +
+                                              (disk.folder() / "x.bmp").string() + ": " +
+                                              std::strerror(disk.expectedError()));
         std::vector<std::string> left = Names(disk.folder());
         std::erase(left, "filler");
         EXPECT_TRUE(left.empty()) << left.front();
@@ -221,7 +229,9 @@ TEST_F(SnapshotWindowTest, SpeaksChineseInAChineseLocale) {
     else
         unsetenv("LC_ALL");
     EXPECT_EQ(shownFilter, QString::fromUtf8("位图文件(*.bmp)"));
-    EXPECT_EQ(box.text, QString::fromUtf8("无法创建输出文件"));
+    EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("无法创建输出文件\n") +
+                                    QString::fromStdString((readOnly.folder() / "x.bmp").string())))
+        << box.text.toStdString();
     EXPECT_EQ(box.caption, "Rovana");
 }
 
@@ -292,29 +302,37 @@ TEST_F(SnapshotWindowTest, FileSaveCopiesThePlayingMovieUnderTheUpperCasedName) 
     EXPECT_EQ(ReadFileBytes((dir.path() / "TRIP.MOV.MOV").string()), bytes);
 }
 
-TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndIsSilentWhenItCannotCopy) {
+TEST_F(SnapshotWindowTest, FileSaveNeverReplacesAndSaysWhyItMadeNoCopy) {
     const std::string movie = dir.Write("movies/AMBA0001.MOV", ReadFileBytes(Clip(kQuadrants)));
     ASSERT_TRUE(Play(movie));
     const fs::path out = dir.path() / "out";
     fs::create_directories(out / "BUS.MOV");
     const std::string older = dir.Write("out/TRIP.MOV", "an older copy");
+    SeenBox trip, bus;
     {
-        ModalScript script({TypeName(out / "trip"), TypeName(out / "bus")});
+        ModalScript script({TypeName(out / "trip"), AnswerBox(trip), TypeName(out / "bus"), AnswerBox(bus)});
         Click(ControlId::kFileSaveButton);
         Click(ControlId::kFileSaveButton);
-        EXPECT_EQ(script.seen(), 2) << "no message";
+        EXPECT_TRUE(script.done());
     }
+    EXPECT_EQ(trip.text.toStdString(), "The file already exists:\n" + older + "\nThe copy was not made.");
+    EXPECT_EQ(trip.caption, "Rovana");
+    EXPECT_EQ(trip.icon, QMessageBox::Critical);
+    EXPECT_EQ(bus.text.toStdString(),
+              "The file already exists:\n" + (out / "BUS.MOV").string() + "\nThe copy was not made.");
     EXPECT_EQ(ReadFileBytes(older), "an older copy");
     EXPECT_TRUE(fs::is_directory(out / "BUS.MOV"));
     EXPECT_TRUE(fs::is_empty(out / "BUS.MOV"));
 
-    // Deleted while it plays: nothing to copy, nothing made.
+    // Deleted while it plays: nothing to copy, nothing made, and the movie named.
     fs::remove(movie);
+    SeenBox gone;
     {
-        ModalScript gone({TypeName(out / "gone")});
+        ModalScript script({TypeName(out / "gone"), AnswerBox(gone)});
         Click(ControlId::kFileSaveButton);
-        EXPECT_EQ(gone.seen(), 1) << "no message";
+        EXPECT_TRUE(script.done());
     }
+    EXPECT_EQ(gone.text.toStdString(), "The copy was not made.\n" + movie + ": " + std::strerror(ENOENT));
     EXPECT_EQ(Names(out), (std::vector<std::string>{"BUS.MOV", "TRIP.MOV"}));
 
     // Paused: no dialog at all.
@@ -429,17 +447,19 @@ TEST_F(SnapshotWindowTest, PrintsTheFrameOnAPdfPrinter) {
     ASSERT_FALSE(page.isNull());
     const QRect box = InkBox(page);
     ASSERT_FALSE(box.isEmpty());
-    // Cut to the 1024 x 700 client area: the frame's top-left 1024 x 700 of 1280 x 800.
-    EXPECT_NEAR(double(box.width()) / box.height(), 1024.0 / 700.0, 0.05)
+    // The whole frame, 1280 x 800, across the page's printable width from its top-left corner.
+    EXPECT_NEAR(double(box.width()) / box.height(), 1280.0 / 800.0, 0.03)
         << box.width() << "x" << box.height();
-    // From the printable area's corner, within the page's margins.
-    EXPECT_LT(box.left(), page.width() / 8);
-    EXPECT_LT(box.top(), page.height() / 8);
-    const Quadrant cut[] = {
-        {320.0 / 1024, 200.0 / 700, Qt::red},           {832.0 / 1024, 200.0 / 700, Qt::blue},
-        {320.0 / 1024, 550.0 / 700, QColor(0, 255, 0)}, {832.0 / 1024, 550.0 / 700, Qt::yellow},
-        {600.0 / 1024, 380.0 / 700, Qt::red},           {680.0 / 1024, 420.0 / 700, Qt::yellow}};
-    for (const Quadrant& q : cut) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue.printer);
+    const QRect printable = printer.pageLayout().paintRectPixels(300);
+    EXPECT_NEAR(box.width(), printable.width(), 8) << "printable width " << printable.width();
+    EXPECT_NEAR(box.left(), printable.left(), 8);
+    EXPECT_NEAR(box.top(), printable.top(), 8);
+    const Quadrant whole[] = {{0.25, 0.25, Qt::red},           {0.75, 0.25, Qt::blue},
+                              {0.25, 0.75, QColor(0, 255, 0)}, {0.75, 0.75, Qt::yellow},
+                              {0.97, 0.03, Qt::blue},          {0.97, 0.97, Qt::yellow}};
+    for (const Quadrant& q : whole) {
         const QPoint at(box.left() + int(q.x * box.width()), box.top() + int(q.y * box.height()));
         EXPECT_EQ(NearestInk(page.pixelColor(at)).name(), q.colour.name())
             << q.x << "," << q.y << ": " << page.pixelColor(at).name().toStdString();
