@@ -3,15 +3,21 @@
 #include "app/repair/RepairOffer.h"
 
 #include "app/playlist/PlayList.h"
+#include "app/repair/CopyPlace.h"
 #include "app/repair/RepairTexts.h"
 #include "base/ChineseLocale.h"
 #include "repair/MovieRepair.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -50,6 +56,11 @@ void CRepairOffer::Offer(const std::string& path) {
         m_busy = false;
         return;
     }
+    const std::optional<std::string> place = PlaceForCopy(RepairedMovieName(path));
+    if (!place) {
+        m_busy = false;
+        return;
+    }
     m_cancel = false;
     auto* progress = new QProgressDialog(Text(kRepairProgress), Text(kRepairCancel), 0, 1000, m_window);
     progress->setWindowTitle(caption);
@@ -62,7 +73,7 @@ void CRepairOffer::Offer(const std::string& path) {
     m_progress = progress;
     progress->show();
 
-    const std::string copy = RepairedMovieName(path);
+    const std::string copy = *place;
     m_worker = QThread::create([this, path, copy] {
         std::string reason;
         const std::string reference = ChooseReference(path, &reason);
@@ -89,6 +100,40 @@ void CRepairOffer::Offer(const std::string& path) {
             Qt::QueuedConnection);
     });
     m_worker->start();
+}
+
+std::optional<std::string> CRepairOffer::PlaceForCopy(const std::string& beside) {
+    std::string target = beside;
+    int error = NewFileProblem(target);
+    // Beside the movie only a folder that takes no file sends the user elsewhere; a copy
+    // made there before, for one, is the repair's to report.
+    if (!IsUnwritableFolder(error))
+        return target;
+    const QString caption = QCoreApplication::applicationName();
+    for (;;) {
+        const QString question = Text(kRepairPlaceQuestion)
+                                     .arg(QFile::decodeName(QByteArray::fromStdString(target)),
+                                          QString::fromLocal8Bit(std::strerror(error)));
+        if (QMessageBox::warning(m_window, caption, question, QMessageBox::Save | QMessageBox::Cancel,
+                                 QMessageBox::Save) != QMessageBox::Save)
+            return std::nullopt;
+        QFileDialog dialog(m_window, Text(kRepairSaveTitle));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The copy never replaces a file: a name that is taken is said below, not offered.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QFileInfo name(QFile::decodeName(QByteArray::fromStdString(beside)));
+        dialog.setDefaultSuffix(name.suffix());
+        dialog.setDirectory(QDir::homePath());
+        dialog.selectFile(name.fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        target = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+        error = NewFileProblem(target);
+        if (error == 0)
+            return target;
+    }
 }
 
 void CRepairOffer::Finished(const std::string& cut, const std::string& copy, bool ok, bool cancelled,

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CPlayList;
@@ -18,7 +19,9 @@ class QWidget;
 // Offers to repair a movie of the playlist that failed to open because the camera cut it
 // short. Yes repairs a copy beside it off the window's thread, behind a progress dialog
 // that can cancel it, puts the copy in the playlist right after the cut movie and plays it;
-// No, or a failure, leaves the playlist and the files as they were.
+// No, or a failure, leaves the playlist and the files as they were. Where the movie's folder
+// takes no new file (a card locked read-only), the user is told why and chooses another
+// place in a save dialog.
 class CRepairOffer final : public QObject {
 public:
     // play: opens and plays the playlist's item at an index.
@@ -31,6 +34,9 @@ public:
 
 private:
     void Offer(const std::string& path);
+    // Where the copy goes: beside the cut movie, or where the user chooses when that folder
+    // cannot be written; nothing when the user gives up.
+    std::optional<std::string> PlaceForCopy(const std::string& beside);
     void Finished(const std::string& cut, const std::string& copy, bool ok, bool cancelled,
                   const std::string& reason);
     void PutAfter(const std::string& cut, const std::string& copy);

@@ -11,3 +11,8 @@ inline constexpr LocalizedText kRepairQuestion{
 inline constexpr LocalizedText kRepairProgress{"Repairing a copy of the movie...", "正在修复影片的副本……"};
 inline constexpr LocalizedText kRepairCancel{"Cancel", "取消"};
 inline constexpr LocalizedText kRepairFailed{"The movie could not be repaired: ", "无法修复此影片："};
+// %1 the path the copy cannot take, %2 the system's reason.
+inline constexpr LocalizedText kRepairPlaceQuestion{
+    "The repaired copy cannot be saved as\n%1:\n%2.\n\nSave it somewhere else?",
+    "无法将修复的副本保存为\n%1：\n%2。\n\n是否保存到其他位置？"};
+inline constexpr LocalizedText kRepairSaveTitle{"Save the Repaired Copy", "保存修复的副本"};

@@ -6,11 +6,17 @@
 #include "app/repair/RepairTexts.h"
 #include "app/window/RovanaDlg.h"
 #include "repair/MovieRepair.h"
+#include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/repair/RepairClips.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <QProgressDialog>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -81,6 +87,70 @@ TEST_F(RepairOfferTest, NoLeavesThePlaylistAndTheFilesAsTheyWere) {
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_FALSE(program.Player().IsOpen());
     EXPECT_FALSE(fs::exists(RepairedMovieName(cut)));
+}
+
+// A card locked read-only: the user hears why the copy cannot go beside the movie and
+// chooses another place; a place that cannot take it either is said again.
+TEST_F(RepairOfferTest, AReadOnlyFolderOffersAnotherPlaceForTheCopy) {
+    SetLanguage("en_GB.UTF-8");
+    ReadOnlyFolder locked(folder, true);
+    ASSERT_TRUE(locked.ready());
+    TempDir elsewhere;
+    const std::string reason = std::strerror(geteuid() == 0 ? EROFS : EACCES);
+    QString question, firstPlace, secondPlace, proposed;
+    auto Save = [](QString& text) {
+        return [&text](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_TRUE(box);
+            text = box->text();
+            PressButton(box, QMessageBox::Save);
+        };
+    };
+    ModalScript script(
+        {[&](QWidget* d) {
+             auto* box = qobject_cast<QMessageBox*>(d);
+             ASSERT_TRUE(box);
+             question = box->text();
+             PressButton(box, QMessageBox::Yes);
+         },
+         Save(firstPlace),
+         [&](QWidget* d) {
+             proposed = FileNameEdit(d)->text();
+             TypeFileName(d, QString::fromStdString(folder + "/there"));
+         },
+         Save(secondPlace),
+         [&](QWidget* d) { TypeFileName(d, QString::fromStdString((elsewhere.path() / "saved").string())); },
+         [](QWidget*) {}}); // the repair's progress, left to run
+    const std::vector<std::string> before = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    ASSERT_TRUE(ShowWindow(dialog));
+    CPlayList& list = dialog.PlayList();
+    ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 3; }, 60000)) << script.seen() << " dialogs";
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(question.toStdString(), "This movie was cut short, probably by a power loss. Repair a copy?");
+    EXPECT_EQ(firstPlace.toStdString(), "The repaired copy cannot be saved as\n" + folder +
+                                            "/CLIP0002-repaired.mp4:\n" + reason +
+                                            ".\n\nSave it somewhere else?");
+    EXPECT_EQ(proposed, "CLIP0002-repaired.mp4");
+    EXPECT_TRUE(secondPlace.startsWith(
+        QString::fromStdString("The repaired copy cannot be saved as\n" + folder + "/there.mp4:\n" + reason)))
+        << secondPlace.toStdString();
+    // The copy, with the movie's extension, after the cut movie; it plays.
+    const std::string copy = (elsewhere.path() / "saved.mp4").string();
+    EXPECT_EQ(list.GetItemPath(1), copy);
+    EXPECT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
+    EXPECT_EQ(list.GetCurrentIndex(), 1);
+    EXPECT_GT(fs::file_size(copy), 0u);
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder))
+        after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing written on the card";
 }
 
 } // namespace
