@@ -4,16 +4,21 @@
 
 #include "app/filedialog/FECFileDialog.h"
 #include "app/filedialog/FileDialog.h"
+#include "app/filedialog/FileDialogFilter.h"
+#include "app/filedialog/OpenDialogMemory.h"
 #include "app/snapshot/SnapshotTexts.h"
 #include "base/ChineseLocale.h"
 
 std::vector<std::string> CFileChooser::ChooseMoviesToOpen() {
     CFECFileDialog dialog(true, nullptr, nullptr,
-                          CFileDialog::OFN_ALLOWMULTISELECT | CFileDialog::OFN_HIDEREADONLY,
-                          "Movie File(*.mp4)|*.mp4|Movie File(*.mov)|*.mov|All File(*.*)|*.*||", nullptr);
+                          CFileDialog::OFN_ALLOWMULTISELECT | CFileDialog::OFN_HIDEREADONLY, kOpenMovieFilter,
+                          nullptr);
+    // A card is opened clip after clip: the dialog comes back where the user left it.
+    RestoreOpenDialog(dialog);
     std::vector<std::string> paths;
     if (dialog.DoModal() != CFileDialog::IDOK)
         return paths;
+    RememberOpenDialog(dialog);
     for (POSITION position = dialog.GetStartPosition(); position;)
         paths.push_back(dialog.GetNextPathName(position));
     return paths;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/filedialog/FileDialogFilter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsLetter(char c) {
@@ -25,6 +27,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string QtPatterns(std::string_view patterns, bool eitherCase) {
+    std::vector<std::string> seen;
     std::string out;
     while (!patterns.empty()) {
         const std::size_t end = patterns.find(';');
@@ -32,9 +35,14 @@ std::string QtPatterns(std::string_view patterns, bool eitherCase) {
         patterns = end == std::string_view::npos ? std::string_view() : patterns.substr(end + 1);
         if (pattern.empty())
             continue;
+        std::string qtPattern = ToQtNamePattern(pattern, eitherCase);
+        // "*.mov" and "*.MOV" match the same names once either case matches.
+        if (std::find(seen.begin(), seen.end(), qtPattern) != seen.end())
+            continue;
         if (!out.empty())
             out += ' ';
-        out += ToQtNamePattern(pattern, eitherCase);
+        out += qtPattern;
+        seen.push_back(std::move(qtPattern));
     }
     return out;
 }

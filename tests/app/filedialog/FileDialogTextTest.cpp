@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The open dialog's text: its filter turned into Qt's name filters, and the name box's
-// text of a selection split into the full paths of the chosen files.
+// The open dialog's text: its filter turned into Qt's name filters, the name box's text of
+// a selection split into the full paths of the chosen files, and the folder it starts in.
 #include "app/filedialog/FileDialogFilter.h"
 #include "app/filedialog/QuotedNames.h"
+#include "app/filedialog/StartFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -28,6 +30,38 @@ TEST(FileDialogFilter, EitherCasePatternsMatchAMovieWhateverTheCaseOfItsName) {
     EXPECT_EQ(ToQtNamePattern("CLIP?.[mM]*", true), "[cC][lL][iI][pP]?.[mM]*");
     EXPECT_EQ(ToQtNamePattern("*.*", true), "*");
     EXPECT_EQ(ToQtNamePattern("*.MOV", false), "*.MOV");
+}
+
+TEST(FileDialogFilter, TheOpenDialogListsEveryMovieFirstThenTheClassicChoices) {
+    EXPECT_EQ(
+        ToQtNameFilters(kOpenMovieFilter, true),
+        (std::vector<std::string>{"Movies (*.mov *.mp4 *.avi *.mkv *.ts *.MOV *.MP4 *.AVI *.MKV *.TS) "
+                                  "(*.[mM][oO][vV] *.[mM][pP]4 *.[aA][vV][iI] *.[mM][kK][vV] *.[tT][sS])",
+                                  "Movie File(*.mp4) (*.[mM][pP]4)", "Movie File(*.mov) (*.[mM][oO][vV])",
+                                  "All File(*.*) (*)"}));
+    // Without either case, the capitals stay patterns of their own.
+    EXPECT_EQ(ToQtNameFilters("Clips|*.ts;*.TS;*.ts||"), std::vector<std::string>{"Clips (*.ts *.TS)"});
+}
+
+TEST(StartFolder, TheRememberedFolderOrTheNearestOneAboveThatIsThere) {
+    TempDir dir;
+    dir.Write("card/DCIM/100MEDIA/AMBA0001.MOV", "x");
+    const std::string root = dir.path().string();
+    const struct {
+        std::string remembered, start;
+    } rows[] = {
+        {root + "/card/DCIM/100MEDIA", root + "/card/DCIM/100MEDIA"},
+        {root + "/card/DCIM/100MEDIA/", root + "/card/DCIM/100MEDIA/"},
+        {root + "/card/DCIM/./100MEDIA/../100MEDIA", root + "/card/DCIM/100MEDIA"},
+        {root + "/card/DCIM/101MEDIA", root + "/card/DCIM"}, // a folder the camera has not made again
+        {root + "/gone/DCIM/100MEDIA/", root},               // the card taken out
+        {root + "/card/DCIM/100MEDIA/AMBA0001.MOV", root + "/card/DCIM/100MEDIA"}, // a file, not a folder
+        {"/", "/"},
+        {"", ""},
+        {"relative/folder", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(StartFolder(row.remembered), row.start) << row.remembered;
 }
 
 TEST(QuotedNames, TheNameBoxTextBecomesFolderSlashNameForEachName) {

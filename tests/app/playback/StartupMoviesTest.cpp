@@ -50,4 +50,18 @@ TEST(StartupMovies, FilesFoldersAndCardsInOrderMissingPathsReported) {
     std::free(text);
 }
 
+// What a folder named on the command line gives: movies of every kind a camera or a
+// recorder writes, in either case; nothing else.
+TEST(StartupMovies, MovieExtensionsInEitherCase) {
+    const struct {
+        const char* name;
+        bool movie;
+    } rows[] = {{"AMBA0001.MOV", true},  {"clip.mp4", true},     {"tv.ts", true},
+                {"TV.TS", true},         {"Tv.Ts", true},        {"a.mkv", true},
+                {"A.AVI", true},         {"GPS0001.TXT", false}, {"ts", false},
+                {"movie.ts.txt", false}, {"no-extension", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(HasMovieExtension(row.name), row.movie) << row.name;
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QSettings>
 
 #include <algorithm>
 #include <functional>
@@ -98,13 +99,19 @@ void PressOpen(QFileDialog& dialog) {
 
 class FileDialogTest : public ::testing::Test {
 protected:
+    // The dialog keeps its folder and filter in the player's settings: this test's own file,
+    // and each case starts afresh.
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(config.path().string()));
+    }
     std::vector<std::string> ListedPaths(CRovanaDlg& window) {
         std::vector<std::string> paths;
         for (int i = 0; i < window.PlayList().GetCount(); ++i)
             paths.push_back(window.PlayList().GetItemPath(i));
         return paths;
     }
-    TempDir dir;
+    TempDir dir, config;
 };
 
 TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes) {
@@ -122,14 +129,19 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
         auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
-        ASSERT_EQ(types->count(), 3);
-        EXPECT_EQ(types->itemText(0), "Movie File(*.mp4)");
-        EXPECT_EQ(types->itemText(1), "Movie File(*.mov)");
-        EXPECT_EQ(types->itemText(2), "All File(*.*)");
+        ASSERT_EQ(types->count(), 4);
+        EXPECT_EQ(types->itemText(0), "Movies (*.mov *.mp4 *.avi *.mkv *.ts *.MOV *.MP4 *.AVI *.MKV *.TS)");
+        EXPECT_EQ(types->itemText(1), "Movie File(*.mp4)");
+        EXPECT_EQ(types->itemText(2), "Movie File(*.mov)");
+        EXPECT_EQ(types->itemText(3), "All File(*.*)");
 
-        ASSERT_TRUE(EnterFolder(dialog, folder, 2));
-        EXPECT_EQ(ListedNames(dialog), (std::vector<std::string>{"B.MP4", "a.mp4"}));
+        ASSERT_TRUE(EnterFolder(dialog, folder, 4));
+        EXPECT_EQ(ListedNames(dialog), (std::vector<std::string>{"B.MP4", "D.MOV", "a.mp4", "c.mov"}));
         types->setFocus(); // the user steps through the filters with the keyboard
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_TRUE(WaitFor([&] {
+            return ListedNames(dialog) == std::vector<std::string>{"B.MP4", "a.mp4"};
+        }));
         QTest::keyClick(types, Qt::Key_Down);
         EXPECT_TRUE(WaitFor([&] {
             return ListedNames(dialog) == std::vector<std::string>{"D.MOV", "c.mov"};
@@ -161,6 +173,7 @@ TEST_F(FileDialogTest, TheOpenButtonShowsMoviesOfEitherCaseAndAddsTheChosenOnes)
 class LongSelectionTest : public FileDialogTest {
 protected:
     void SetUp() override {
+        FileDialogTest::SetUp();
         folder = (dir.path() / "DCIM" / std::string(120, 'f')).string();
         for (int i = 0; i < 400; ++i)
             names.push_back("AMBA" + std::to_string(1000 + i) + std::string(i % 60, '_') + ".MOV");
@@ -177,7 +190,7 @@ protected:
     // Once the dialog is up: every file of the folder selected, then Open.
     void OpenEveryFileWhenTheDialogOpens() {
         WhenTheDialogOpens([this](QFileDialog& shown) {
-            shown.selectNameFilter(shown.nameFilters().at(2));
+            shown.selectNameFilter(shown.nameFilters().constLast()); // every file
             if (!EnterFolder(shown, folder, names.size()))
                 return;
             SelectEveryFile(shown);
