@@ -95,8 +95,13 @@ TEST_F(PlayListCtrlTest, IsAReportOfThreeColumnsWithWholeRowsSelected) {
     ASSERT_EQ(view->rows()->columnCount(), 3);
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(view->rows()->headerData(column, Qt::Horizontal).toString(), captions[column]);
-        EXPECT_EQ(view->columnWidth(column), widths[column]);
+        // "Remarks" takes the rest of a wider list, so that rows span it to its edge.
+        if (column < 2)
+            EXPECT_EQ(view->columnWidth(column), widths[column]);
+        else
+            EXPECT_GE(view->columnWidth(column), widths[column]);
     }
+    EXPECT_EQ(view->columnViewportPosition(2) + view->columnWidth(2), view->viewport()->width());
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(view->rootIsDecorated());
