@@ -200,9 +200,15 @@ void CRovanaDlg::ShowPlayerState() {
         return;
     ShowMuteState(ProgramMuteState().m_bMuted);
     const bool open = m_parts.movieOpen && m_parts.movieOpen();
-    const char* path = open && m_parts.playList ? m_parts.playList->GetCurrentPath() : nullptr;
+    // The playing item names the movie; after the list's last movie ended no item is
+    // current, but that movie stays open at its end and keeps its name.
+    const char* current = open && m_parts.playList ? m_parts.playList->GetCurrentPath() : nullptr;
+    if (!open)
+        m_openMovie.clear();
+    else if (current)
+        m_openMovie = current;
     // Without a movie the caption stays empty: the desktop shows the program's name.
-    const QString title = path ? MovieWindowTitle(path) : QString();
+    const QString title = m_openMovie.empty() ? QString() : MovieWindowTitle(m_openMovie);
     if (windowTitle() != title)
         setWindowTitle(title);
     const QString time =
@@ -241,6 +247,7 @@ void CRovanaDlg::SetUpReadouts() {
 void CRovanaDlg::PlayStartupMovies() {
     m_parts.playListCommands->OpenStartupMovies(m_startupMovies);
     m_startupMovies.clear();
+    ShowPlayerState();
 }
 
 // ---- the ports ----

@@ -196,6 +196,7 @@ private:
     QIcon m_hIcon;
     QLabel* m_labelPlayTime = nullptr; // not in the template: the window's own
     int m_nMuteShown = -1;             // the mute state the button's image shows; -1 none yet
+    std::string m_openMovie;           // the path of the movie the title names
 
     DialogControls m_controls;
     CWindowControls m_controlPorts{m_controls};

@@ -79,6 +79,10 @@ bool VideoWidget::ForwardToDrain(QEvent* event) {
         const QPointF local = drain->mapFromGlobal(global);
         QMouseEvent copy(mouse->type(), local, local, global, mouse->button(), mouse->buttons(),
                          mouse->modifiers(), mouse->pointingDevice());
+        // The copy shares the pointer's press record, which keeps the time of the last press:
+        // without the original's time it would be reset to 0, and the next press could never
+        // make a double-click.
+        copy.setTimestamp(mouse->timestamp());
         QCoreApplication::sendEvent(drain, &copy);
     } else if (auto* wheel = dynamic_cast<QWheelEvent*>(event)) {
         const QPointF global = wheel->globalPosition();

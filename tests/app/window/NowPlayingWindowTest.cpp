@@ -196,6 +196,12 @@ TEST_F(NowPlayingTest, ADoubleClickOnTheVideoGoesFullScreenAndAnotherComesBack) 
     ASSERT_NE(video, nullptr);
     ASSERT_TRUE(video->windowHandle()); // the video's own native window takes the clicks
 
+    // Clicks go through the window system's queue, with their times, as the X server's do.
+    // A single click first: it leaves the window as it is, and the double-click that
+    // follows comes well after any press the pointer made before.
+    QTest::mouseClick(video->windowHandle(), Qt::LeftButton, {}, video->rect().center());
+    ASSERT_TRUE(SettleEvents());
+    EXPECT_FALSE(player.IsFullScreen());
     QTest::mouseDClick(video->windowHandle(), Qt::LeftButton, {}, video->rect().center());
     ASSERT_TRUE(WaitFor([&] { return player.IsFullScreen(); }));
     // The picture now covers the screen in a window of its own; a double-click there returns.
