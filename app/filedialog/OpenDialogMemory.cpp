@@ -4,6 +4,7 @@
 
 #include "app/filedialog/StartFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSettings>
@@ -35,8 +36,10 @@ void RestoreOpenDialog(QFileDialog& dialog) {
     }
     const std::string folder =
         StartFolder(QFile::encodeName(settings.value(kFolderKey).toString()).toStdString());
-    if (!folder.empty())
-        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    // The first time, the user's home rather than the current folder: once a movie has
+    // played, that is the program's own folder.
+    dialog.setDirectory(folder.empty() ? QDir::homePath()
+                                       : QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 void RememberOpenDialog(const QFileDialog& dialog) {

@@ -81,7 +81,13 @@ protected:
               "Y.MKV", "tv.ts", "TV2.TS", "notes.txt", "GPS0001.TXT", "README"})
             dir.Write(std::string("card/DCIM/") + name, "x");
         card = (dir.path() / "card" / "DCIM").string();
+        // A home of the test's own, with a movie in it.
+        home = dir.Write("home/holiday.mp4", "x");
+        home.resize(home.rfind('/'));
+        savedHome = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(home));
     }
+    void TearDown() override { qputenv("HOME", savedHome); }
 
     // Opens the dialog; once it shows the files of its folder, notes what it shows and
     // hands it to act, which ends it.
@@ -106,7 +112,8 @@ protected:
     }
 
     TempDir dir;
-    std::string card;
+    std::string card, home;
+    QByteArray savedHome;
     CFileChooser chooser{nullptr};
 };
 
@@ -127,6 +134,8 @@ TEST_F(OpenDialogTest, ListsEveryMovieFirstAndComesBackToTheLastFolderAndFilter)
     EXPECT_EQ(first.filters[0], "Movies (*.mov *.mp4 *.avi *.mkv *.ts *.MOV *.MP4 *.AVI *.MKV *.TS)");
     EXPECT_EQ(first.filters.mid(1), (QStringList{"Movie File(*.mp4)", "Movie File(*.mov)", "All File(*.*)"}));
     EXPECT_EQ(first.filter, first.filters[0]);
+    EXPECT_EQ(first.folder.toStdString(), home) << "the home folder, not the one the program runs in";
+    EXPECT_EQ(first.names, std::vector<std::string>{"holiday.mp4"});
     EXPECT_EQ(opened, std::vector<std::string>{card + "/GPS0001.TXT"});
 
     // Kept on disk for the next run, and shown again: the same folder and filter, with every
