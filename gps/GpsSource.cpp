@@ -9,6 +9,7 @@
 #include "gps/mp4/FreeGpsScan.h"
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/Gps0Track.h"
+#include "gps/mp4/LigoGpsTrailer.h"
 #include "gps/mp4/NovatekRecord.h"
 #include "gps/mp4/SeventyMaiList.h"
 #include "gps/mp4/SeventyMaiProBox.h"
@@ -16,9 +17,9 @@
 #include "gps/mp4/ThinkwareText.h"
 #include "gps/mp4/VueroidTrack.h"
 #include "gps/sidecar/GpxFile.h"
+#include "gps/sidecar/NmeaLog.h"
 #include "gps/ts/NovatekTsGps.h"
 #include "gps/ts/TransportStream.h"
-#include "gps/sidecar/NmeaLog.h"
 
 #include <algorithm>
 #include <array>
@@ -78,6 +79,8 @@ const char* GpsSourceName(GpsSourceKind kind) {
         return "freeGPS, no index";
     case GpsSourceKind::kNovatekTs:
         return "Novatek TS";
+    case GpsSourceKind::kLigoGps:
+        return "LigoGPS";
     case GpsSourceKind::kVantrue:
         return "Vantrue freeGPS";
     case GpsSourceKind::kNmea:
@@ -123,6 +126,8 @@ GpsSourceKind ReadEmbeddedGps(const CByteSource& bytes, CGpsTrack& track) {
         return GpsSourceKind::kBlackVue;
     if (Fill(track, ReadSeventyMaiPro(bytes)))
         return GpsSourceKind::kSeventyMaiPro;
+    if (Fill(track, ReadLigoGps(bytes).fixes))
+        return GpsSourceKind::kLigoGps;
     // Last, as it may have to read through the movie's video to find the blocks.
     std::uint32_t recordLength = 0;
     if (Fill(track, ReadUnindexedFreeGps(bytes, &recordLength)))
@@ -137,8 +142,12 @@ GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath) {
     if (!bytes.IsOpen())
         return {};
     const GpsSourceKind kind = ReadEmbeddedGps(bytes, track);
-    if (kind == GpsSourceKind::kNone)
+    if (kind == GpsSourceKind::kNone) {
+        // The track is there but cannot be read: better said than "no GPS".
+        if (const LigoGps ligo = ReadLigoGps(bytes); ligo.trailer && !ligo.plain)
+            return {GpsSourceKind::kNone, moviePath, "encrypted GPS"};
         return {};
+    }
     return {kind, moviePath};
 }
 
@@ -181,7 +190,8 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
         LoadGpsLog(track, log);
     if (!track.IsEmpty())
         return {GpsSourceKind::kTextLog, log};
-    if (GpsSource embedded = LoadEmbeddedGps(track, moviePath); embedded.kind != GpsSourceKind::kNone)
+    GpsSource embedded = LoadEmbeddedGps(track, moviePath);
+    if (embedded.kind != GpsSourceKind::kNone)
         return embedded;
     // The sidecar has the movie's name with another extension.
     const std::size_t slash = moviePath.rfind('/');
@@ -189,7 +199,8 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
     const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
                                  ? moviePath.substr(0, dot)
                                  : moviePath;
-    GpsSource broken; // a sidecar that could not be read, to say why there is no track
+    // Why there is no track, where the movie or a sidecar can tell.
+    GpsSource broken = std::move(embedded);
     for (const char* extension : {".nmea", ".NMEA", ".gps", ".GPS", ".gpx", ".GPX"}) {
         GpsSource sidecar = LoadSidecarGps(track, base + extension);
         if (sidecar.kind != GpsSourceKind::kNone)

@@ -24,6 +24,7 @@ enum class GpsSourceKind {
     kFreeGpsScan,   // Novatek freeGPS blocks that no `gps ` box lists, found in the movie's boxes
     kVantrue,       // Vantrue's freeGPS blocks, each an RMC sentence, that no `gps ` box lists
     kNovatekTs,     // Novatek's GPS stream in an MPEG transport stream (.TS)
+    kLigoGps,       // LigoGPS's plain-text trailer after moov
     kNmea,          // an .nmea file beside the movie
     kGpsNmea,       // a .gps file (NMEA with bracketed times) beside the movie
     kGpx,           // a .gpx file beside the movie
@@ -50,7 +51,8 @@ const char* GpsSourceName(GpsSourceKind kind);
 GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath);
 
 // The GPS embedded in a movie file alone, read with positioned reads of the few boxes it
-// lies in, into the track (emptied first).
+// lies in, into the track (emptied first). kNone with the problem "encrypted GPS" for a
+// movie whose only GPS is a LigoGPS camera's encrypted one.
 GpsSource LoadEmbeddedGps(CGpsTrack& track, const std::string& moviePath);
 
 class CByteSource;

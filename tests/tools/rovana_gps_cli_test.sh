@@ -239,6 +239,27 @@ fails "export of a .TS movie without GPS is no track" "no GPS found in $dir/ts/P
   "$tool" export -o "$dir/ts/plain.csv" "$dir/ts/PLAIN001.TS"
 check "  and writes nothing" test ! -e "$dir/ts/plain.csv"
 fails "track of a .TS movie without GPS" "no GPS found in $dir/ts/PLAIN001.TS" "$tool" track "$dir/ts/PLAIN001.TS"
+# LigoGPS movies: a trailer after moov with the track in plain text, and one with only an
+# encrypted directory.
+mkdir -p "$dir/ligo"
+python3 - "$cam/FILE0003.MOV" "$dir/ligo" <<'EOF'
+import struct, sys
+movie = open(sys.argv[1], "rb").read()
+def trailer(directory):
+    body = b"****" + struct.pack(">II", 1, 0) + directory
+    return body + b"####" + struct.pack(">I", len(body) + 8)
+text = b"2026/08/03 11:34:53 N:48.100000 W:002.100000 19.0 km/h x: y: z: A:212.0 H: M:"
+plain = b"SKIPLIGOGPSINFO     " + struct.pack(">I", 1) + struct.pack(">I", 0) + text.ljust(128, b"\0")
+open(sys.argv[2] + "/PLAIN.MP4", "wb").write(movie + trailer(bytes(range(200)) + plain))
+open(sys.argv[2] + "/SECRET.MP4", "wb").write(movie + trailer(bytes(range(200))))
+EOF
+check "locate names a LigoGPS trailer" test "$("$tool" locate "$dir/ligo/PLAIN.MP4")" = "$(printf '%s\tLigoGPS' "$dir/ligo/PLAIN.MP4")"
+check "export reads its plain records" \
+  test "$("$tool" export --format csv "$dir/ligo/PLAIN.MP4" | tail -n 1)" = \
+  '2026-08-03T11:34:53Z,48.1000000,-2.1000000,19.00,,'
+fails "locate says when the GPS is encrypted" "rovana-gps: $dir/ligo/SECRET.MP4: encrypted GPS" "$tool" locate "$dir/ligo/SECRET.MP4"
+fails "export says when the GPS is encrypted" "rovana-gps: $dir/ligo/SECRET.MP4: encrypted GPS" \
+  "$tool" export --format csv "$dir/ligo/SECRET.MP4"
 # A camera's log with garbage among its fixes, which log their speed and heading.
 printf '%s\r\n' '14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89' \
   '14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz' 'some random text' \

@@ -26,6 +26,11 @@ int LocateCommand(const char* moviePath) {
     CGpsTrack track;
     const GpsSource source = LoadMovieGps(track, movie.string());
     const std::string log = LocateGpsLog(movie.string());
+    if (source.kind == GpsSourceKind::kNone && !source.problem.empty()) {
+        // The track is there but cannot be read ("encrypted GPS", a GPX file's broken line).
+        Complain(source.path.c_str(), source.problem);
+        return 1;
+    }
     if (source.kind == GpsSourceKind::kNone && log == movie.string()) {
         // A name without the camera's extensions keeps it as the log's: the movie is no log.
         std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", movie.c_str());
