@@ -41,7 +41,8 @@ void WalkTsPackets(const CByteSource& bytes, std::size_t packetSize,
         return;
     const std::size_t prefix = packetSize - kTsPacketBytes;
     const std::uint64_t size = bytes.Size();
-    std::vector<unsigned char> buffer(kChunkBytes + 2 * packetSize);
+    std::vector<unsigned char> buffer(std::size_t(std::min<std::uint64_t>(kChunkBytes, size)) +
+                                      2 * packetSize);
     std::uint64_t bufferOffset = 0; // where buffer[0] lies in the file
     std::size_t have = 0, at = 0;
     bool lost = false;
