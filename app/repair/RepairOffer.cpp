@@ -56,11 +56,6 @@ void CRepairOffer::Offer(const std::string& path) {
         m_busy = false;
         return;
     }
-    const std::optional<std::string> place = PlaceForCopy(RepairedMovieName(path));
-    if (!place) {
-        m_busy = false;
-        return;
-    }
     m_cancel = false;
     auto* progress = new QProgressDialog(Text(kRepairProgress), Text(kRepairCancel), 0, 1000, m_window);
     progress->setWindowTitle(caption);
@@ -73,33 +68,62 @@ void CRepairOffer::Offer(const std::string& path) {
     m_progress = progress;
     progress->show();
 
-    const std::string copy = *place;
-    m_worker = QThread::create([this, path, copy] {
+    // The reference first: without one, asking where the copy should go would be in vain.
+    m_worker = QThread::create([this, path] {
         std::string reason;
         const std::string reference = ChooseReference(path, &reason);
-        RepairReport report;
-        if (reference.empty()) {
-            report.reason = reason;
-        } else {
-            RepairOptions options;
-            options.cancel = &m_cancel;
-            options.progress = [this](double done) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, done] {
-                        if (m_progress)
-                            m_progress->setValue(static_cast<int>(done * 1000));
-                    },
-                    Qt::QueuedConnection);
-            };
-            report = RepairMovie(path, reference, copy, options);
-        }
+        QMetaObject::invokeMethod(
+            this, [this, path, reference, reason] { ReferenceChosen(path, reference, reason); },
+            Qt::QueuedConnection);
+    });
+    m_worker->start();
+}
+
+void CRepairOffer::ReferenceChosen(const std::string& path, const std::string& reference,
+                                   const std::string& reason) {
+    JoinWorker();
+    if (reference.empty() || m_cancel) {
+        Finished(path, {}, false, m_cancel, reason);
+        return;
+    }
+    // The progress steps aside while the user is asked where the copy goes.
+    if (m_progress)
+        m_progress->hide();
+    const std::optional<std::string> place = PlaceForCopy(RepairedMovieName(path));
+    if (!place) {
+        Finished(path, {}, false, true, {});
+        return;
+    }
+    if (m_progress)
+        m_progress->show();
+    const std::string copy = *place;
+    m_worker = QThread::create([this, path, reference, copy] {
+        RepairOptions options;
+        options.cancel = &m_cancel;
+        options.progress = [this](double done) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, done] {
+                    if (m_progress)
+                        m_progress->setValue(static_cast<int>(done * 1000));
+                },
+                Qt::QueuedConnection);
+        };
+        const RepairReport report = RepairMovie(path, reference, copy, options);
         QMetaObject::invokeMethod(
             this,
             [this, path, copy, report] { Finished(path, copy, report.ok, report.cancelled, report.reason); },
             Qt::QueuedConnection);
     });
     m_worker->start();
+}
+
+void CRepairOffer::JoinWorker() {
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
 }
 
 std::optional<std::string> CRepairOffer::PlaceForCopy(const std::string& beside) {
@@ -138,11 +162,7 @@ std::optional<std::string> CRepairOffer::PlaceForCopy(const std::string& beside)
 
 void CRepairOffer::Finished(const std::string& cut, const std::string& copy, bool ok, bool cancelled,
                             const std::string& reason) {
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
-    }
+    JoinWorker();
     if (m_progress)
         m_progress->close();
     m_busy = false;

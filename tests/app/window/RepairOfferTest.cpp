@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -97,30 +98,25 @@ TEST_F(RepairOfferTest, AReadOnlyFolderOffersAnotherPlaceForTheCopy) {
     ASSERT_TRUE(locked.ready());
     TempDir elsewhere;
     const std::string reason = std::strerror(geteuid() == 0 ? EROFS : EACCES);
-    QString question, firstPlace, secondPlace, proposed;
-    auto Save = [](QString& text) {
-        return [&text](QWidget* d) {
-            auto* box = qobject_cast<QMessageBox*>(d);
-            ASSERT_TRUE(box);
-            text = box->text();
-            PressButton(box, QMessageBox::Save);
-        };
+    // Each dialog answered by what it is: the message boxes Yes or Save, the save dialogs with
+    // the paths in turn; the progress, shown as long as the repair's work goes on, is left alone.
+    QStringList boxes, proposed;
+    std::deque<std::string> places{folder + "/there", (elsewhere.path() / "saved").string()};
+    const ModalScript::Step answer = [&](QWidget* d) {
+        if (qobject_cast<QProgressDialog*>(d))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            boxes << box->text();
+            PressButton(box, box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Save);
+        } else if (FileNameEdit(d) && !places.empty()) {
+            proposed << FileNameEdit(d)->text();
+            TypeFileName(d, QString::fromStdString(places.front()));
+            places.pop_front();
+        } else {
+            CancelDialog(d);
+        }
     };
-    ModalScript script(
-        {[&](QWidget* d) {
-             auto* box = qobject_cast<QMessageBox*>(d);
-             ASSERT_TRUE(box);
-             question = box->text();
-             PressButton(box, QMessageBox::Yes);
-         },
-         Save(firstPlace),
-         [&](QWidget* d) {
-             proposed = FileNameEdit(d)->text();
-             TypeFileName(d, QString::fromStdString(folder + "/there"));
-         },
-         Save(secondPlace),
-         [&](QWidget* d) { TypeFileName(d, QString::fromStdString((elsewhere.path() / "saved").string())); },
-         [](QWidget*) {}}); // the repair's progress, left to run
+    ModalScript script(std::deque<ModalScript::Step>(12, answer));
     const std::vector<std::string> before = [&] {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -131,15 +127,12 @@ TEST_F(RepairOfferTest, AReadOnlyFolderOffersAnotherPlaceForTheCopy) {
     ASSERT_TRUE(ShowWindow(dialog));
     CPlayList& list = dialog.PlayList();
     ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 3; }, 60000)) << script.seen() << " dialogs";
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(question.toStdString(), "This movie was cut short, probably by a power loss. Repair a copy?");
-    EXPECT_EQ(firstPlace.toStdString(), "The repaired copy cannot be saved as\n" + folder +
-                                            "/CLIP0002-repaired.mp4:\n" + reason +
-                                            ".\n\nSave it somewhere else?");
-    EXPECT_EQ(proposed, "CLIP0002-repaired.mp4");
-    EXPECT_TRUE(secondPlace.startsWith(
-        QString::fromStdString("The repaired copy cannot be saved as\n" + folder + "/there.mp4:\n" + reason)))
-        << secondPlace.toStdString();
+    const QString place = "The repaired copy cannot be saved as\n%1:\n" + QString::fromStdString(reason) +
+                          ".\n\nSave it somewhere else?";
+    EXPECT_EQ(boxes, (QStringList{"This movie was cut short, probably by a power loss. Repair a copy?",
+                                  place.arg(QString::fromStdString(folder + "/CLIP0002-repaired.mp4")),
+                                  place.arg(QString::fromStdString(folder + "/there.mp4"))}));
+    EXPECT_EQ(proposed, (QStringList{"CLIP0002-repaired.mp4", "CLIP0002-repaired.mp4"}));
     // The copy, with the movie's extension, after the cut movie; it plays.
     const std::string copy = (elsewhere.path() / "saved.mp4").string();
     EXPECT_EQ(list.GetItemPath(1), copy);
