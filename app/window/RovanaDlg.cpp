@@ -147,7 +147,8 @@ bool CRovanaDlg::OnInitDialog() {
 
 void CRovanaDlg::SetUpList() {
     // A style sheet of its own: the skin's sheet on the window would win over a palette.
-    m_listFiles->setStyleSheet("QTreeView { background-color: rgb(48, 48, 48); }");
+    m_listFiles->setStyleSheet(m_listFiles->styleSheet() +
+                               QStringLiteral(" QTreeView { background-color: rgb(48, 48, 48); }"));
     m_listFiles->setContextMenuPolicy(Qt::CustomContextMenu);
     m_parts.playList->Attach(m_listFiles->Mirror());
 }

@@ -32,6 +32,13 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
         setColumnWidth(column, widths[column]);
     }
 
+    // Every row as high as one that shows a state image, so that the rows keep one height
+    // whichever row plays (the first row's height is every row's). The image is small
+    // enough to leave the number beside it room in its column.
+    setIconSize(QSize(12, 12));
+    const int rowHeight = std::max(fontMetrics().height(), iconSize().height()) + 2;
+    setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(rowHeight));
+
     // Idle rows show no image; the playing and the held row show play and pause.
     m_rows->setStateIcons(
         {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay), style()->standardIcon(QStyle::SP_MediaPause)});

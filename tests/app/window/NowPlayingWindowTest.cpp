@@ -22,7 +22,6 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
 
 namespace {
@@ -181,12 +180,15 @@ TEST_F(NowPlayingTest, TheListScrollsToThePlayingRowAndKeepsItsRowsEven) {
     ASSERT_EQ(dialog.PlayList().GetCurrentIndex(), 46);
     EXPECT_TRUE(inSight(46));
 
-    // The playing row, with its image, is as high as the rows around it.
-    std::set<int> heights;
-    for (int row = 40; row < 52; ++row)
-        if (inSight(row))
-            heights.insert(list->visualRect(list->rows()->index(row, CPlayListRows::TitleColumn)).height());
-    EXPECT_EQ(heights.size(), 1u);
+    // The rows keep one height whether the first row plays or not, and it is enough for
+    // the playing row's image.
+    const auto height = [&](int row) { return list->visualRect(list->rows()->index(row, 0)).height(); };
+    const int whileFarDown = height(46);
+    EXPECT_LE(list->sizeHintForRow(46), whileFarDown);
+    ASSERT_TRUE(program.Playback().OpenAndPlay(dialog.PlayList().SelectItem(0)));
+    EXPECT_TRUE(inSight(0));
+    EXPECT_EQ(height(0), whileFarDown);
+    EXPECT_EQ(height(1), whileFarDown);
 }
 
 TEST_F(NowPlayingTest, ADoubleClickOnTheVideoGoesFullScreenAndAnotherComesBack) {
