@@ -53,6 +53,9 @@ std::vector<GpsFix> ScanFreeGps(const CByteSource& bytes, std::uint64_t begin, s
         chunk.resize(n);
         if (!bytes.ReadAt(at, chunk.data(), n))
             break;
+        // The disk fetches the pieces ahead while this one is searched.
+        if (at + n < end)
+            bytes.Prefetch(at + n, kFreeGpsScanAhead);
         const std::string_view view(chunk);
         for (std::size_t hit = view.find(kMark); hit != std::string_view::npos;
              hit = view.find(kMark, hit + 1)) {

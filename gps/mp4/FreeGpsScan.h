@@ -18,6 +18,8 @@
 inline constexpr std::uint64_t kFreeGpsProbeBytes = std::uint64_t(32) << 20;
 // The scan reads mdat in pieces of this size, never the whole of it at once.
 inline constexpr std::size_t kFreeGpsScanChunk = std::size_t(4) << 20;
+// ... and asks the system to fetch this much beyond the piece it searches.
+inline constexpr std::size_t kFreeGpsScanAhead = std::size_t(16) << 20;
 
 // The records of the top-level `free` boxes, in file order; when those give none, the
 // records found by scanning each mdat. Void records give fixes without a place. When
