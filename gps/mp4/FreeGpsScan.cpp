@@ -53,9 +53,15 @@ std::vector<GpsFix> ScanFreeGps(const CByteSource& bytes, std::uint64_t begin, s
         chunk.resize(n);
         if (!bytes.ReadAt(at, chunk.data(), n))
             break;
-        // The disk fetches the pieces ahead while this one is searched.
-        if (at + n < end)
-            bytes.Prefetch(at + n, kFreeGpsScanAhead);
+        // The disk fetches the pieces ahead while this one is searched; before the first
+        // record, none past where the scan would give up.
+        const std::uint64_t next = at + n;
+        const std::uint64_t giveUp = begin + kFreeGpsProbeBytes;
+        std::uint64_t ahead = kFreeGpsScanAhead;
+        if (fixes.empty())
+            ahead = next < giveUp ? std::min(ahead, giveUp - next) : 0;
+        if (next < end && ahead > 0)
+            bytes.Prefetch(next, std::size_t(ahead));
         const std::string_view view(chunk);
         for (std::size_t hit = view.find(kMark); hit != std::string_view::npos;
              hit = view.find(kMark, hit + 1)) {
