@@ -175,6 +175,11 @@ check "says so for each" grep -qF "no GPS found in $dir/empty.txt" "$dir/err"
 for i in $(seq 40); do printf 'G\101\000\020'; head -c 184 /dev/zero | tr '\0' '\377'; done > "$dir/binary.txt"
 fails "track of a binary file named as a log" "no GPS found in $dir/binary.txt" "$tool" track "$dir/binary.txt"
 fails "export of a binary file named as a log" "no GPS found in $dir/binary.txt" "$tool" export "$dir/binary.txt"
+# A log whose every line lacks a fix: the camera never saw the sky.
+printf '01.02.15 10:20:30 V 0.000000,N,0.000000,E\r\n01.02.15 10:20:31 V 0.000000,N,0.000000,E\r\n' > "$dir/nosky.txt"
+fails "track of a log without a fix" "no GPS found in $dir/nosky.txt" "$tool" track "$dir/nosky.txt"
+fails "page of a log without a fix" "no GPS found in $dir/nosky.txt" "$tool" page "$dir/nosky.txt" "$dir/out.html"
+fails "export of a log without a fix" "no GPS found in $dir/nosky.txt" "$tool" export "$dir/nosky.txt"
 mkdir "$dir/avi" && cp "$cam/FILE0003.MOV" "$dir/avi/clip.avi"
 fails "locate of a movie without GPS whose log would be itself" \
   "no GPS found in $dir/avi/clip.avi" "$tool" locate "$dir/avi/clip.avi"

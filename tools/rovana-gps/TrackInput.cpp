@@ -5,6 +5,7 @@
 #include "gps/GpsLog.h"
 #include "gps/mp4/ByteSource.h"
 #include "gps/ts/TransportStream.h"
+#include "map/NoTrackPage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -121,7 +122,11 @@ bool LoadTrackOrSayNone(CGpsTrack& track, const char* path) {
     GpsSource source;
     if (!LoadTrackInput(track, path, source))
         return false;
-    if (source.kind == GpsSourceKind::kNone && (IsSidecar(path) || IsMovie(path) || IsBinary(path))) {
+    // A log whose lines give not a single fix (the camera never saw the sky) has no GPS
+    // either; only an empty one stays an empty track.
+    const bool noFix = source.kind == GpsSourceKind::kTextLog && !TrackHasPosition(track);
+    if (noFix ||
+        (source.kind == GpsSourceKind::kNone && (IsSidecar(path) || IsMovie(path) || IsBinary(path)))) {
         std::fprintf(stderr, "rovana-gps: no GPS found in %s\n", path);
         return false;
     }

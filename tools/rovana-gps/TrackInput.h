@@ -12,8 +12,9 @@
 // holds no fix.
 bool LoadTrackInput(CGpsTrack& track, const char* path, GpsSource& source);
 
-// The same for the commands that need a track: a movie or a sidecar without a fix fails
-// with "no GPS found in PATH" on stderr (an empty text log stays an empty track).
+// The same for the commands that need a track: a movie, a sidecar or a log without a fix,
+// or a file that is no text, fails with "no GPS found in PATH" on stderr (an empty text log
+// stays an empty track).
 bool LoadTrackOrSayNone(CGpsTrack& track, const char* path);
 
 // Prints "rovana-gps: PATH: REASON" on stderr.
