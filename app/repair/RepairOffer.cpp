@@ -8,11 +8,11 @@
 #include "base/ChineseLocale.h"
 #include "repair/MovieRepair.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
@@ -50,7 +50,7 @@ void CRepairOffer::MovieCutShort(const std::string& path) {
 }
 
 void CRepairOffer::Offer(const std::string& path) {
-    const QString caption = QCoreApplication::applicationName();
+    const QString caption = QGuiApplication::applicationDisplayName();
     if (QMessageBox::question(m_window, caption, Text(kRepairQuestion), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes) != QMessageBox::Yes) {
         m_busy = false;
@@ -133,7 +133,7 @@ std::optional<std::string> CRepairOffer::PlaceForCopy(const std::string& beside)
     // made there before, for one, is the repair's to report.
     if (!IsUnwritableFolder(error))
         return target;
-    const QString caption = QCoreApplication::applicationName();
+    const QString caption = QGuiApplication::applicationDisplayName();
     for (;;) {
         const QString question = Text(kRepairPlaceQuestion)
                                      .arg(QFile::decodeName(QByteArray::fromStdString(target)),
@@ -171,7 +171,7 @@ void CRepairOffer::Finished(const std::string& cut, const std::string& copy, boo
         return;
     }
     if (!cancelled)
-        QMessageBox::warning(m_window, QCoreApplication::applicationName(),
+        QMessageBox::warning(m_window, QGuiApplication::applicationDisplayName(),
                              Text(kRepairFailed) + QString::fromStdString(reason));
 }
 
