@@ -43,6 +43,14 @@ std::string Extension(const std::string& path) {
     return Lower(path.substr(dot));
 }
 
+// A record of the track is a fix of its own, somewhere on the earth.
+bool HasFix(const CGpsTrack& track) {
+    for (int i = 0; i < track.count; ++i)
+        if (track.HasOwnFix(i) && (track.records[i].latitude != 0 || track.records[i].longitude != 0))
+            return true;
+    return false;
+}
+
 bool Fill(CGpsTrack& track, const std::vector<GpsFix>& fixes) {
     return FillTrackFromFixes(track, fixes);
 }
@@ -188,8 +196,18 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
     // log: reading the movie as text would only make a track of noise.
     if (log != moviePath)
         LoadGpsLog(track, log);
-    if (!track.IsEmpty())
+    if (HasFix(track))
         return {GpsSourceKind::kTextLog, log};
+    // A log whose lines give not a single fix (the camera never saw the sky) gives way to
+    // the movie's other sources; its records stand only where none has a fix.
+    CGpsTrack fixless = std::move(track);
+    track.Clear();
+    auto orTheLog = [&](GpsSource none) {
+        if (fixless.IsEmpty())
+            return none;
+        track = std::move(fixless);
+        return GpsSource{GpsSourceKind::kTextLog, log};
+    };
     GpsSource embedded = LoadEmbeddedGps(track, moviePath);
     if (embedded.kind != GpsSourceKind::kNone)
         return embedded;
@@ -209,5 +227,5 @@ GpsSource LoadMovieGps(CGpsTrack& track, const std::string& moviePath) {
             broken = std::move(sidecar);
     }
     track.Clear();
-    return broken;
+    return orTheLog(std::move(broken));
 }

@@ -44,7 +44,8 @@ struct GpsSource {
 const char* GpsSourceName(GpsSourceKind kind);
 
 // Empties the track, then fills it from the first of the movie's sources that gives a
-// fix: the camera's text log exactly as LoadGpsLog reads it; else the GPS embedded in
+// fix: the camera's text log exactly as LoadGpsLog reads it (one whose lines give not a
+// single fix stands only where no other source has one); else the GPS embedded in
 // the movie (freeGPS, gps0, GPMF, ssmd, Thinkware, Vueroid); else a file beside the movie
 // with its base name and the extension .nmea, .gps or .gpx, in either case. Never fails:
 // without a source the track stays empty and the kind is kNone.

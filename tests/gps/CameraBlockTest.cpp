@@ -230,3 +230,29 @@ TEST(CameraBlockTest, RecordsOfOtherLayoutsOrBrokenSentencesGiveNoFix) {
         EXPECT_FALSE(ParseNovatekRecord(c.record));
     }
 }
+
+TEST(CameraBlockTest, ALogWithoutASingleFixGivesWayToTheMoviesOwnGps) {
+    TempDir dir;
+    const auto drive = SampleDrive(4);
+    const std::string movie = dir.Write("DCIM/100MEDIA/AMBA0012.MOV", SeventyMaiProMovie(drive));
+    // The camera never saw the sky while it logged; what the movie holds came later.
+    dir.Write("GPS/GPS0012.txt", "01.02.15 10:20:30 V 0.000000,N,0.000000,E\n"
+                                 "01.02.15 10:20:31 V 0.000000,N,0.000000,E\n");
+    CGpsTrack track;
+    GpsSource source = LoadMovieGps(track, movie);
+    EXPECT_EQ(source.kind, GpsSourceKind::kSeventyMaiPro);
+    ASSERT_EQ(track.count, 4);
+    EXPECT_NEAR(track.records[0].latitude, drive[0].latitude, 1e-5);
+
+    // Without any other source the log's records stand, as they always have.
+    const std::string plain = dir.Write("DCIM/100MEDIA/AMBA0013.MOV", BaseMovie());
+    dir.Write("GPS/GPS0013.txt", "01.02.15 10:20:30 V 0.000000,N,0.000000,E\n");
+    source = LoadMovieGps(track, plain);
+    EXPECT_EQ(source.kind, GpsSourceKind::kTextLog);
+    EXPECT_EQ(source.path, (dir.path() / "GPS/GPS0013.txt").string());
+    EXPECT_EQ(track.count, 1);
+
+    // A log with a fix comes first, whatever the movie holds.
+    dir.Write("GPS/GPS0012.txt", "01.02.15 10:20:30 A 22.533333,N,114.050000,E\n");
+    EXPECT_EQ(LoadMovieGps(track, movie).kind, GpsSourceKind::kTextLog);
+}
