@@ -62,10 +62,16 @@ std::string_view GpxName(const XML_Char* name) {
     return full.substr(separator + 1);
 }
 
+// GPX nests a few elements deep, and a program's extensions a few more. The parser keeps
+// every open element, so a file of nothing but start tags would take many times its size
+// in memory: reading stops at this depth.
+constexpr long kMaxDepth = 256;
 // Text longer than this is no number or time: what comes beyond is not kept.
 constexpr std::size_t kMaxFieldText = 256;
-// The text is handed to the parser this much at a time (its lengths are ints).
-constexpr std::size_t kParseChunk = std::size_t(1) << 20;
+// The text is handed to the parser this much at a time (its lengths are ints). In one
+// piece where it can be: a token cut at a piece's end is parsed again from its start with
+// each piece after, which made a 240 MB attribute take twenty seconds in 1 MiB pieces.
+constexpr std::size_t kParseChunk = std::size_t(1) << 30;
 
 struct ParserFree {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
@@ -121,13 +127,21 @@ private:
     }
     static void OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                     const XML_Char*, const XML_Char*, const XML_Char*) {
-        auto* reader = static_cast<CGpxReader*>(self);
-        reader->m_refusal = "the file declares an entity, which GPX never needs";
-        XML_StopParser(reader->m_parser, XML_FALSE);
+        static_cast<CGpxReader*>(self)->Refuse("the file declares an entity, which GPX never needs");
+    }
+
+    // Stops reading, with the reason as the file's error.
+    void Refuse(std::string reason) {
+        if (m_refusal.empty())
+            m_refusal = std::move(reason);
+        XML_StopParser(m_parser, XML_FALSE);
     }
 
     void Start(std::string_view name, const XML_Char** attributes) {
-        ++m_depth;
+        if (++m_depth > kMaxDepth) {
+            Refuse("elements nested more than " + std::to_string(kMaxDepth) + " deep");
+            return;
+        }
         if (name == "trk" || name == "trkseg") {
             ClosePoint();
             m_segmentOpen = false;

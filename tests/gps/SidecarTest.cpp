@@ -140,6 +140,7 @@ struct GpxCase {
     std::string text;
     std::vector<std::vector<Point>> segments;
     std::uint64_t errorLine; // 0: well-formed
+    std::string errorSays = {};
 };
 
 const double kNo = NAN;
@@ -217,7 +218,19 @@ TEST(SidecarTest, GpxIsReadAsXml) {
          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n"
          "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>&b;</ele></trkpt></trkseg></trk></gpx>",
          {},
-         3},
+         3,
+         "declares an entity"},
+        {"elements nested deeper than any GPX: reading stops there",
+         "<gpx><trk><trkseg><trkpt lat=\"1.5\" lon=\"2.5\"/>\n" +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 100000; ++i)
+                     deep += "<a>";
+                 return deep;
+             }(),
+         {{{1.5, 2.5, kNo, 0}}},
+         2,
+         "nested more than 256 deep"},
         {"an empty file", "", {}, 1},
         {"no GPX at all", "$GPRMC,102030.00,A", {}, 1},
     };
@@ -226,6 +239,7 @@ TEST(SidecarTest, GpxIsReadAsXml) {
         const GpxTrack gpx = ReadGpx(c.text);
         EXPECT_EQ(gpx.errorLine, c.errorLine) << gpx.error;
         EXPECT_EQ(gpx.error.empty(), c.errorLine == 0) << gpx.error;
+        EXPECT_NE(gpx.error.find(c.errorSays), std::string::npos) << gpx.error;
         ASSERT_EQ(gpx.segments.size(), c.segments.size());
         for (std::size_t s = 0; s < c.segments.size(); ++s) {
             ASSERT_EQ(gpx.segments[s].size(), c.segments[s].size()) << "segment " << s;
