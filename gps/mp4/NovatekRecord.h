@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-// One Novatek GPS record, read from its 8-byte mark "freeGPS " on. Four bytes after the
+// One Novatek GPS record, read from its 8-byte mark "freeGPS " on. Right after the
 // mark, a u32 record length L says which layout follows:
 // - 0x4C (long): from mark+44 six u32 (hour, minute, second, year since 2000, month,
 //   day), at mark+68 the status 'A' or 'V' and the hemispheres 'N'/'S' and 'E'/'W', then
