@@ -52,18 +52,18 @@ void CPlaybackControl::ShowPlayTime() {
 void CPlaybackControl::OnTimer(int id) {
     if (id == TIMER_PLAY) {
         if (m.engine.CheckMovieEnd()) {
-            // The last tick saw the movie up to half a second short of its end: the slider
-            // and its tip reach the end now.
-            if (m.engine.IsOpen()) {
-                const int seconds = static_cast<std::int32_t>(m.engine.GetDuration()) / 1000;
-                m.widgets.SetSliderPos(PlaybackSlider::Progress, seconds);
-                m.widgets.SetSliderTipText(PlaybackSlider::Progress, FormatPlayTime(seconds));
-            }
             // The movie that ended stays open at its end when nothing follows it.
             const char* next = m.playList.NextItem();
             if (next && OpenAndPlay(next))
                 return;
             m.timers.KillTimer(TIMER_PLAY);
+            // The last tick saw it up to half a second short of its end: the slider and its
+            // tip reach the end now.
+            if (m.engine.IsOpen()) {
+                const int seconds = static_cast<std::int32_t>(m.engine.GetDuration()) / 1000;
+                m.widgets.SetSliderPos(PlaybackSlider::Progress, seconds);
+                m.widgets.SetSliderTipText(PlaybackSlider::Progress, FormatPlayTime(seconds));
+            }
         } else if (m.engine.IsPlaying()) {
             ShowPlayTime();
             m.trackPosition.ShowTrackPosition(1);
