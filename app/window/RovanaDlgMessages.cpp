@@ -80,7 +80,8 @@ bool CRovanaDlg::Dispatch(WindowMessage message, Notification code, int id, Mess
     for (const MessageMapEntry& entry : MessageMap()) {
         if (entry.message == message && entry.code == code && (entry.id == 0 || entry.id == id)) {
             entry.invoke(*this, args);
-            if (message != WindowMessage::Paint)
+            // Painting changes nothing the window shows of the player.
+            if (message != WindowMessage::Paint && code != Notification::CustomDraw)
                 ShowPlayerState();
             return true;
         }
