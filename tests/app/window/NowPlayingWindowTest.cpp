@@ -8,6 +8,7 @@
 #include "app/playback/PlaybackControl.h"
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/playlist/view/PlayListRows.h"
+#include "app/window/NowPlaying.h"
 #include "app/window/RovanaDlg.h"
 #include "app/window/TipSlider.h"
 #include "res/BitmapResources.h"
@@ -25,6 +26,23 @@
 #include <string>
 
 namespace {
+
+TEST(NowPlayingText, PlayTimeAndTitle) {
+    const struct {
+        int elapsed, total;
+        const char* text;
+    } times[] = {
+        {0, 8, "00:00 / 00:08"},
+        {72, 180, "01:12 / 03:00"},
+        {3599, 3725, "0:59:59 / 1:02:05"}, // an hour or longer: hours on both halves
+        {-1, 0, "00:00 / 00:00"},
+    };
+    for (const auto& t : times)
+        EXPECT_EQ(PlayTimeText(t.elapsed, t.total), t.text) << t.elapsed << " " << t.total;
+
+    EXPECT_EQ(MovieWindowTitle("/media/card/DCIM/100MEDIA/AMBA0003.MOV"), "AMBA0003.MOV - Rovana");
+    EXPECT_EQ(MovieWindowTitle("/media/card/"), "Rovana");
+}
 
 class NowPlayingTest : public ::testing::Test {
 protected:
