@@ -3,6 +3,7 @@
 #include "gps/mp4/FreeGps.h"
 
 #include "gps/mp4/Bytes.h"
+#include "gps/mp4/GpsBoxIndex.h"
 #include "gps/mp4/NovatekRecord.h"
 
 #include <algorithm>
@@ -99,34 +100,26 @@ std::optional<GpsFix> ParseFreeGpsBlock(std::string_view b) {
 std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov) {
     std::vector<GpsFix> fixes;
     const std::optional<Mp4Box> list = FindChild(bytes, moov, FourCc("gps "));
-    if (!list || list->PayloadSize() < 8)
-        return fixes;
-    char head[8];
-    if (!bytes.ReadAt(list->PayloadOffset(), head, sizeof head))
+    if (!list)
         return fixes;
     // Whatever the count claims, only the pairs that lie inside the box are read.
-    const std::uint64_t room = (list->PayloadSize() - 8) / 8;
-    const std::uint64_t count = std::min<std::uint64_t>({U32Be(head + 4), room, kMaxFreeGpsBlocks});
-    const std::string pairs = bytes.ReadString(list->PayloadOffset() + 8, std::size_t(count * 8));
-    if (pairs.size() != count * 8)
-        return fixes;
-    fixes.reserve(std::size_t(count));
+    const std::vector<GpsBlockRef> refs = ReadGpsBlockList(bytes, *list);
+    fixes.reserve(refs.size());
     // The blocks lie scattered through the movie: asking for all of them first lets a disk
     // fetch them together, several times faster than one read waiting for the next.
-    for (std::uint64_t i = 0; i < count; ++i)
-        bytes.Prefetch(U32Be(pairs.data() + i * 8), kFreeGpsMinBlock);
+    for (const GpsBlockRef& ref : refs)
+        bytes.Prefetch(ref.offset, kFreeGpsMinBlock);
     std::string block;
     std::uint64_t previousOffset = 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t offset = U32Be(pairs.data() + i * 8);
-        const std::uint64_t size = U32Be(pairs.data() + i * 8 + 4);
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const std::uint64_t offset = refs[i].offset;
         // The camera writes its blocks one after the other as it records: a pair pointing
         // back to or before an earlier block is a loop or a lie.
         if (offset <= previousOffset && i > 0)
             continue;
         // Enough of the block for any of Novatek's layouts, never past its end or the file's.
         const std::uint64_t want = std::min<std::uint64_t>(
-            {size, kListedBlockBytes, offset < bytes.Size() ? bytes.Size() - offset : 0});
+            {refs[i].size, kListedBlockBytes, offset < bytes.Size() ? bytes.Size() - offset : 0});
         if (want < kSmallestListedBlock)
             continue;
         block = bytes.ReadString(offset, std::size_t(want));

@@ -14,7 +14,8 @@
 
 // The classic block is at least this long: its fix ends at byte 92.
 inline constexpr std::size_t kFreeGpsMinBlock = 92;
-// A `gps ` box lists at most this many blocks (a day of one a second, and more).
+// The fixes read from blocks at most (a day of one a second, and more), as many as a
+// `gps ` box may list.
 inline constexpr std::uint32_t kMaxFreeGpsBlocks = 1u << 20;
 
 // What one block holds, when its layout is the classic one beyond doubt: nullopt for any
