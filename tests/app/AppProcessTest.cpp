@@ -189,7 +189,8 @@ TEST(SignalledAppProcessTest, QuitSignalsCloseThePlayerAsItsWindowCloses) {
 
 // A start on a camera's card says nothing on the terminal but real problems: none of the
 // browser engine's start-up report, none of Rovana's informational lines; --verbose adds
-// those of Rovana.
+// those of Rovana. On a machine without a sound device (no sound server reachable here),
+// looking for one prints nothing: the plain start prints no line at all.
 TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
     TempDir dir;
     const std::string card = MakeDemoCard(dir, 2);
@@ -201,6 +202,7 @@ TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
         environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
         environment.remove("XDG_CACHE_HOME");
         environment.remove("QT_LOGGING_RULES");
+        environment.remove("PULSE_SERVER");
         rovana.setProcessEnvironment(environment);
         QStringList arguments{QString::fromStdString(card)};
         if (verbose)
@@ -229,6 +231,9 @@ TEST(QuietAppProcessTest, AStartOnACardPrintsNoEngineReport) {
             EXPECT_FALSE(said.contains(QLatin1String(report))) << report << " in:\n" << said.toStdString();
         EXPECT_EQ(said.contains(QLatin1String("rovana.map.online: map tiles are kept in")), verbose)
             << said.toStdString();
+        if (!verbose) {
+            EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();
+        }
     }
 }
 
