@@ -12,6 +12,7 @@
 #include "map/MapPage.h"
 #include "map/MapZoomControls.h"
 #include "map/WebBrowser2.h"
+#include "media/SoundAbsence.h"
 #include "res/BitmapResources.h"
 #include "res/ControlIds.h"
 #include "res/Menus.h"
@@ -196,10 +197,24 @@ void CRovanaDlg::ShowMuteState(bool muted) {
     mute->update();
 }
 
+void CRovanaDlg::ShowSoundAbsence() {
+    CSkinButton* mute = m_buttons[kMuteButton];
+    std::string reason = NoSoundReason();
+    if (!mute || reason == m_noSoundShown)
+        return;
+    // A movie that plays without sound is not taken for a muted one: the button says why.
+    QString tip = QStringLiteral("Mute");
+    if (!reason.empty())
+        tip += QStringLiteral(" (no sound: %1)").arg(QString::fromStdString(reason));
+    mute->SetTooltipText(tip, true);
+    m_noSoundShown = std::move(reason);
+}
+
 void CRovanaDlg::ShowPlayerState() {
     if (!m_bInitialised || !m_labelPlayTime)
         return;
     ShowMuteState(ProgramMuteState().m_bMuted);
+    ShowSoundAbsence();
     const bool open = m_parts.movieOpen && m_parts.movieOpen();
     // The playing item names the movie; after the list's last movie ended no item is
     // current, but that movie stays open at its end and keeps its name.

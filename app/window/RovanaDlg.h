@@ -173,6 +173,8 @@ private:
     // message: whatever command, tick or drop changed it.
     void ShowPlayerState();
     void ShowMuteState(bool muted);
+    // The mute button's tooltip says why there is no sound, once the engine knows.
+    void ShowSoundAbsence();
 
     // Members in the order the window is made (and, reversed, destroyed).
     Parts m_parts;
@@ -197,6 +199,7 @@ private:
     QLabel* m_labelPlayTime = nullptr; // not in the template: the window's own
     int m_nMuteShown = -1;             // the mute state the button's image shows; -1 none yet
     std::string m_openMovie;           // the path of the movie the title names
+    std::string m_noSoundShown;        // why there is no sound, as the mute tooltip says
 
     DialogControls m_controls;
     CWindowControls m_controlPorts{m_controls};
