@@ -77,6 +77,18 @@ std::vector<LayoutCase> Cases() {
         {"Vantrue sentences inside mdat, south and west", GpsSourceKind::kVantrue, southWest,
          AllBut(int(southWest.size()), {}), [](auto& f) { return BlocksInMdatMovie(VantrueBoxes(f), 5000); },
          true, true, true, false, 1e-6, 2e-3},
+        {"classic blocks in the mdat of a movie cut short before its moov", GpsSourceKind::kFreeGpsScan,
+         drive, AllBut(n, {}),
+         [](auto& f) {
+             // The camera lost power: mdat's size was never written, and there is no moov
+             // whose list would name the blocks.
+             std::string data;
+             for (const TruthFix& fix : f)
+                 data += std::string(40000, '\x5a') + FreeGpsBlock(fix, 0x400);
+             return Box("ftyp", "isom" + fixture::U32Be(0x200) + "isomiso2mp41") + fixture::U32Be(0) +
+                    "mdat" + data;
+         },
+         true, true, true, false, 2e-5, 1e-3},
         {"Novatek short records listed in moov", GpsSourceKind::kFreeGps, drive, AllBut(n, {6}),
          [](auto& f) { return ListedBlocksMovie(NovatekBoxes(f, 0x2C, {6})); }, true, true, true, false, 2e-5,
          1e-3},
