@@ -28,6 +28,10 @@ TripClip MakeClip(int index, const std::string& path, std::shared_ptr<const CGps
         for (int i = 0; i < track->count; ++i)
             clip.altitudeM[std::size_t(i)] = track->records[i].channel2 / 100.0;
     }
+    if ((track->knows & kKnowsAcceleration) && track->acceleration.size() == std::size_t(track->count)) {
+        clip.gSeconds = clip.seconds;
+        clip.gReadings = track->acceleration;
+    }
     clip.track = std::move(track);
     return clip;
 }
@@ -36,6 +40,10 @@ TripClip MakeClip(int index, const std::string& path, std::shared_ptr<const CGps
 
 bool Trip::HasAltitude() const {
     return std::any_of(clips.begin(), clips.end(), [](const TripClip& c) { return !c.altitudeM.empty(); });
+}
+
+bool Trip::HasAcceleration() const {
+    return std::any_of(clips.begin(), clips.end(), [](const TripClip& c) { return !c.gReadings.empty(); });
 }
 
 int Trip::ClipOfPlayListIndex(int playListIndex) const {
@@ -73,6 +81,7 @@ Trip BuildTrip(const std::vector<std::string>& paths, int current, CTrackCache& 
         trip.clips.push_back(std::move(clip));
     }
     trip.currentClip = current - first;
+    trip.sensor = FindSensorFrame(trip);
     return trip;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gps/GpsTrack.h"
+#include "trip/SensorFrame.h"
 #include "trip/TrackCache.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ struct TripClip {
     std::vector<double> seconds;   // trip time of each fix, from the trip's first fix
     std::vector<double> speedKmh;  // per fix; NaN where it cannot be told
     std::vector<double> altitudeM; // per fix; empty when the source has no altitude
+    // The G-sensor's readings in g along the camera's axes, and the trip time of each: one
+    // with each fix where the source logs them so. Empty when the source has none.
+    std::vector<double> gSeconds;
+    std::vector<GpsAcceleration> gReadings;
 
     int FixCount() const { return int(seconds.size()); }
     double Start() const { return seconds.empty() ? 0 : seconds.front(); }
@@ -31,10 +36,12 @@ struct Trip {
     std::vector<TripClip> clips;
     int currentClip = -1;                  // the playing movie's place in clips
     std::optional<std::int64_t> startUnix; // UTC of the first fix, where the sources say
+    SensorFrame sensor;                    // how the G-sensor sits, where clips have readings
 
     bool Empty() const { return clips.empty(); }
     double Duration() const { return clips.empty() ? 0 : clips.back().End(); }
     bool HasAltitude() const;
+    bool HasAcceleration() const;
     // The clip that holds playlist index, or -1.
     int ClipOfPlayListIndex(int playListIndex) const;
 };
