@@ -2,24 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playback/PlayListCommands.h"
 
+#include "app/playlist/CameraChannels.h"
+#include "app/playlist/MovieCreationTime.h"
+
 void CPlayListCommands::AddFile(const std::string& path) {
     if (m.playList.FindItem(path) == -1)
         m.playList.AddItem(path);
 }
 
+void CPlayListCommands::AddFiles(const std::vector<std::string>& paths) {
+    for (const Recording& recording : GroupCameraChannels(paths, ReadMovieCreationTime)) {
+        if (m.playList.FindItem(recording.channels.front().path) == -1)
+            m.playList.AddRecording(recording);
+    }
+}
+
 void CPlayListCommands::OnOpenFile() {
-    for (const std::string& path : m.files.ChooseMoviesToOpen())
-        AddFile(path);
+    AddFiles(m.files.ChooseMoviesToOpen());
 }
 
 void CPlayListCommands::OnDropFiles(const std::vector<std::string>& files) {
-    for (const std::string& path : files)
-        AddFile(path);
+    AddFiles(files);
 }
 
 void CPlayListCommands::OpenStartupMovies(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths)
-        AddFile(path);
+    AddFiles(paths);
     m.playback.OpenAndPlay(m.playList.SelectItem(-1));
 }
 

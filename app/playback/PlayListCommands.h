@@ -25,6 +25,8 @@ public:
 
     // Adds a movie unless it is listed already.
     void AddFile(const std::string& path);
+    // Adds movies chosen together: a camera's channels of one moment become one item.
+    void AddFiles(const std::vector<std::string>& paths);
     // Nothing plays until the user asks.
     void OnOpenFile();
     // Whatever their extension: the engine says so if one is not a movie.

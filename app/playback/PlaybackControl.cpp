@@ -21,6 +21,13 @@ std::string FormatPlayTime(int seconds) {
     return text;
 }
 
+std::vector<ChannelFile> CPlaybackControl::CurrentChannels(const char* path) const {
+    std::vector<ChannelFile> channels = m.playList.GetItemChannels(m.playList.GetCurrentIndex());
+    if (channels.empty() || channels.front().path != path)
+        return {};
+    return channels;
+}
+
 bool CPlaybackControl::OpenAndPlay(const char* path) {
     if (!path || !*path) {
         m.timers.KillTimer(TIMER_PLAY);
@@ -36,7 +43,13 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
     m.widgets.SetSliderTicFreq(PlaybackSlider::Progress, seconds / 100);
     m.engine.SetVolume(m.widgets.GetSliderPos(PlaybackSlider::Volume));
 
-    LoadMovieGps(m.track, path);
+    // Of a camera's channels often only one carries the track: it serves them all.
+    if (LoadMovieGps(m.track, path).kind == GpsSourceKind::kNone) {
+        for (const ChannelFile& channel : CurrentChannels(path)) {
+            if (channel.path != path && LoadMovieGps(m.track, channel.path).kind != GpsSourceKind::kNone)
+                break;
+        }
+    }
     m.engine.Play();
     m.trackPosition.ShowTrackPosition(0);
     m.timers.SetTimer(TIMER_PLAY, TIMER_PLAY_MS);

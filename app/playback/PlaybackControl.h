@@ -9,6 +9,7 @@
 #include "map/TrackPosition.h"
 
 #include <string>
+#include <vector>
 
 // Timer ids and periods of the play loop.
 inline constexpr int TIMER_PLAY = 100;
@@ -74,6 +75,9 @@ public:
     void EndOfPlayback();
 
 private:
+    // The channels of the playlist's current item when path is its main one; else none.
+    std::vector<ChannelFile> CurrentChannels(const char* path) const;
+
     void StepBackward(double rate);
 
     Ports m;

@@ -39,6 +39,26 @@ void CPlayList::Attach(std::shared_ptr<IPlayListView> view) {
 }
 
 bool CPlayList::AddItem(std::string_view path) {
+    return AddItem(path, {});
+}
+
+bool CPlayList::AddRecording(const Recording& recording) {
+    if (recording.channels.empty()) {
+        return false;
+    }
+    if (recording.channels.size() == 1) {
+        return AddItem(recording.channels.front().path, {});
+    }
+    return AddItem(recording.channels.front().path, recording.channels);
+}
+
+std::vector<ChannelFile> CPlayList::GetItemChannels(int index) const {
+    Lock lock(m_lock);
+    const PlayListItem* item = index >= 0 ? ItemAt(index) : nullptr;
+    return item ? item->channels : std::vector<ChannelFile>{};
+}
+
+bool CPlayList::AddItem(std::string_view path, std::vector<ChannelFile> channels) {
     // No file name holds a NUL; such a path could never be opened.
     if (path.empty() || path.find('\0') != std::string_view::npos) {
         return false;
@@ -50,6 +70,8 @@ bool CPlayList::AddItem(std::string_view path) {
             return false;
         }
         item = new PlayListItem{std::string(path), std::move(*title), IdentifyFile(path)};
+        item->remarks = ChannelRemarks(channels);
+        item->channels = std::move(channels);
     } catch (const std::bad_alloc&) {
         return false; // the file simply does not appear
     }

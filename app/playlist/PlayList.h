@@ -33,6 +33,12 @@ public:
 
     // Appends a movie and its row; false (nothing added) when the path yields no title.
     bool AddItem(std::string_view path);
+    // Appends a recording of several channels as one item: its row is the main channel's
+    // (the first), its Remarks say which channels it has. One channel is AddItem's.
+    bool AddRecording(const Recording& recording);
+    // The channels of the item at index (main first); empty for a movie of one lens or
+    // when there is no such item.
+    std::vector<ChannelFile> GetItemChannels(int index) const;
     // Index of the first item that is the same movie as path, or -1: its path is byte for
     // byte the same, or names the same file (device and inode) as path does now.
     int FindItem(std::string_view path) const;
@@ -61,6 +67,7 @@ public:
     void RemoveAll();
 
 private:
+    bool AddItem(std::string_view path, std::vector<ChannelFile> channels);
     PlayListItem* ItemAt(int index) const;
     void LinkAtTail(PlayListItem* item); // the count is the caller's
     std::vector<PlayListItem*> Chain() const;

@@ -20,7 +20,7 @@ public:
 
     virtual int GetRowCount() const = 0;
     // Inserts a row before row (at the end for the row count): column "NO." shows number,
-    // "File Name" shows title, "Remarks" stays empty, the state image is 0 (idle).
+    // "File Name" shows title, "Remarks" the item's remarks, the state image is 0 (idle).
     virtual void InsertRow(int row, int number, const std::string& title, const PlayListItem* item) = 0;
     // The item a row shows; null for a row out of range or one the playlist never added.
     virtual const PlayListItem* GetRowItem(int row) const = 0;

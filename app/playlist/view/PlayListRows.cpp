@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playlist/view/PlayListRows.h"
 
+#include "app/playlist/PlayListItem.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,6 +34,9 @@ QVariant CPlayListRows::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (index.column() == NumberColumn) {
             return row.number;
+        }
+        if (index.column() == RemarksColumn) {
+            return row.remarks;
         }
         return index.column() == TitleColumn ? row.title : QString();
     case Qt::ToolTipRole: // the title may be cut off in its narrow column
@@ -112,7 +117,8 @@ void CPlayListRows::sort(int column, Qt::SortOrder order) {
 void CPlayListRows::insertPlayListRow(int row, int number, const QString& title, const PlayListItem* item) {
     row = std::clamp(row, 0, rowCount());
     beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, Row{QString::number(number), title, item, 0});
+    const QString remarks = item ? QString::fromStdString(item->remarks) : QString();
+    m_rows.insert(m_rows.begin() + row, Row{QString::number(number), title, item, 0, remarks});
     endInsertRows();
 }
 

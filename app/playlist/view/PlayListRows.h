@@ -51,6 +51,7 @@ private:
         QString title;
         const PlayListItem* item;
         int state;
+        QString remarks; // the item's, copied when the row is made
     };
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
