@@ -4,7 +4,9 @@
 
 #include "map/FixedNumber.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -28,7 +30,8 @@ void AppendCoordinates(std::string& out, const CGpsTrack& track, bool latitude) 
 
 } // namespace
 
-std::string TripMapJson(const Trip& trip) {
+std::string TripMapJson(const Trip& trip, const std::vector<HarshEvent>& events,
+                        std::optional<TripRange> range) {
     std::string out = "{\"current\":" + std::to_string(trip.currentClip) + ",\"parts\":[";
     for (std::size_t c = 0; c < trip.clips.size(); ++c) {
         if (c > 0)
@@ -41,6 +44,44 @@ std::string TripMapJson(const Trip& trip) {
         AppendCoordinates(out, track, false);
         out += '}';
     }
-    out += "]}";
+    out += ']';
+    if (!events.empty()) {
+        out += ",\"events\":[";
+        bool first = true;
+        for (const HarshEvent& e : events) {
+            const TripFix fix = FixAtTripTime(trip, e.seconds);
+            if (!fix.Valid())
+                continue;
+            static const char* const kKinds[] = {"braking", "acceleration", "impact"};
+            char title[96];
+            if (e.fromSpeed)
+                std::snprintf(title, sizeof title, "%s (%.0f km/h in a second)", HarshKindName(e.kind),
+                              e.g * kKmhPerSecondPerG);
+            else
+                std::snprintf(title, sizeof title, "%s %.2f g", HarshKindName(e.kind), e.g);
+            out += first ? "" : ",";
+            out += "{\"part\":" + std::to_string(fix.clip) + ",\"fix\":" + std::to_string(fix.fix) +
+                   ",\"kind\":\"" + kKinds[int(e.kind)] + "\",\"title\":\"" + title + "\"}";
+            first = false;
+        }
+        out += ']';
+    }
+    if (range) {
+        out += ",\"range\":[";
+        bool first = true;
+        for (std::size_t c = 0; c < trip.clips.size(); ++c) {
+            const std::vector<double>& t = trip.clips[c].seconds;
+            const auto from = std::lower_bound(t.begin(), t.end(), range->inSeconds);
+            const auto to = std::upper_bound(t.begin(), t.end(), range->outSeconds);
+            if (from >= to)
+                continue;
+            out += first ? "" : ",";
+            out += "{\"part\":" + std::to_string(c) + ",\"from\":" + std::to_string(from - t.begin()) +
+                   ",\"to\":" + std::to_string(to - t.begin() - 1) + "}";
+            first = false;
+        }
+        out += ']';
+    }
+    out += '}';
     return out;
 }

@@ -29,8 +29,9 @@ CTripMapOverlay::CTripMapOverlay(CWebBrowser2& browser, QObject* parent)
     });
 }
 
-void CTripMapOverlay::Show(const Trip& trip) {
-    m_json = TripMapJson(trip);
+void CTripMapOverlay::Show(const Trip& trip, const std::vector<HarshEvent>& events,
+                           std::optional<TripRange> range) {
+    m_json = TripMapJson(trip, events, range);
     m_fixCounts.clear();
     for (const TripClip& clip : trip.clips)
         m_fixCounts.push_back(clip.track ? clip.track->count : 0);

@@ -45,6 +45,9 @@ ChartColumns DecimateTrip(const Trip& trip, double t0, double t1, int width) {
     columns.hasAltitude = trip.HasAltitude();
     if (columns.hasAltitude)
         columns.altitude.resize(std::size_t(width));
+    columns.hasAcceleration = trip.HasAcceleration() && trip.sensor.known;
+    if (columns.hasAcceleration)
+        columns.gForce.resize(std::size_t(width));
     if (width == 0)
         return columns;
     const double scale = width / (columns.t1 - columns.t0);
@@ -70,6 +73,17 @@ ChartColumns DecimateTrip(const Trip& trip, double t0, double t1, int width) {
                 columns.altitudeMax = altitudeSeen ? std::max(columns.altitudeMax, altitude) : altitude;
                 altitudeSeen = true;
             }
+        }
+        if (!columns.hasAcceleration)
+            continue;
+        for (std::size_t i = 0; i < clip.gReadings.size() && i < clip.gSeconds.size(); ++i) {
+            const double t = clip.gSeconds[i];
+            const double x = (t - columns.t0) * scale;
+            const float g = trip.sensor.GForce(clip.gReadings[i]);
+            if (!(x >= 0) || x >= width || !std::isfinite(g))
+                continue;
+            Add(columns.gForce[std::size_t(x)], g, t, c);
+            columns.gForceMax = std::max(columns.gForceMax, g);
         }
     }
     return columns;

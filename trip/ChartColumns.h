@@ -21,9 +21,12 @@ struct ChartColumns {
     double t0 = 0, t1 = 0; // trip seconds at the left edge of column 0 and the right edge of the last
     std::vector<SeriesColumn> speed;
     std::vector<SeriesColumn> altitude;
-    float speedMax = 0; // over the whole trip
+    std::vector<SeriesColumn> gForce; // g of driving and jolts (SensorFrame::GForce)
+    float speedMax = 0;               // over the whole trip
     float altitudeMin = 0, altitudeMax = 0;
+    float gForceMax = 0;
     bool hasAltitude = false;
+    bool hasAcceleration = false;
 
     int Width() const { return int(speed.size()); }
     // The column that trip time t falls in, clamped to the chart.
@@ -35,7 +38,7 @@ struct ChartColumns {
 // camera was off between two clips.
 inline constexpr double kChartGapSeconds = 5.0;
 
-// The trip's speed and altitude over [t0, t1) in `width` columns: one pass over the fixes,
+// The trip's speed, altitude and G-force over [t0, t1) in `width` columns: one pass over the fixes,
 // so a day of fixes costs what a minute does once drawn. Unknown values (NaN) are left out.
 ChartColumns DecimateTrip(const Trip& trip, double t0, double t1, int width);
 

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,22 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
+
+namespace {
+
+// Each threshold's label, its key in the settings and its default.
+struct ThresholdSetting {
+    const char* label;
+    const char* key;
+    double defaultG;
+};
+const ThresholdSetting kThresholdBoxes[] = {
+    {"Harsh braking:", "TrackChart/brakingG", HarshThresholds{}.brakingG},
+    {"Harsh acceleration:", "TrackChart/accelerationG", HarshThresholds{}.accelerationG},
+    {"Impact:", "TrackChart/impactG", HarshThresholds{}.impactG},
+};
+
+} // namespace
 
 CTrackGraph::CTrackGraph(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -34,12 +51,33 @@ CTrackGraph::CTrackGraph(QWidget* parent)
     m_label->setBuddy(m_limit);
     bar->addWidget(m_label);
     bar->addWidget(m_limit);
+    QSettings settings = ChartSettings();
+    // The thresholds of harsh events beside it, in g; 0 looks for none of that kind.
+    for (int k = 0; k < 3; ++k) {
+        const ThresholdSetting& kind = kThresholdBoxes[k];
+        auto* box = new QDoubleSpinBox(this);
+        box->setRange(0, 8);
+        box->setDecimals(2);
+        box->setSingleStep(0.05);
+        box->setSuffix(QStringLiteral(" g"));
+        box->setSpecialValueText(QStringLiteral("off"));
+        box->setValue(settings.value(QLatin1String(kind.key), kind.defaultG).toDouble());
+        auto* label = new QLabel(QString::fromUtf8(kind.label), this);
+        label->setBuddy(box);
+        bar->addSpacing(12);
+        bar->addWidget(label);
+        bar->addWidget(box);
+        m_thresholds[k] = box;
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, key = kind.key](double g) {
+            ChartSettings().setValue(QLatin1String(key), g);
+            emit thresholdsChanged();
+        });
+    }
     bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(m_plot, 1);
     resize(1000, 260);
 
-    QSettings settings = ChartSettings();
     m_limit->setValue(settings.value(QStringLiteral("TrackChart/speedLimit"), 0).toInt());
     m_plot->SetSpeedLimit(m_limit->value());
     const QByteArray geometry = settings.value(QStringLiteral("TrackChart/geometry")).toByteArray();
@@ -60,6 +98,14 @@ CTrackGraph::~CTrackGraph() {
 
 double CTrackGraph::SpeedLimit() const {
     return m_limit->value();
+}
+
+HarshThresholds CTrackGraph::Thresholds() const {
+    return {m_thresholds[0]->value(), m_thresholds[1]->value(), m_thresholds[2]->value()};
+}
+
+QDoubleSpinBox& CTrackGraph::ThresholdBox(HarshKind kind) {
+    return *m_thresholds[int(kind)];
 }
 
 void CTrackGraph::Toggle(QWidget* owner) {
@@ -128,6 +174,8 @@ void CTrackGraph::SaveSettings(bool open) const {
     settings.setValue(QStringLiteral("TrackChart/open"), open);
     settings.setValue(QStringLiteral("TrackChart/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("TrackChart/speedLimit"), m_limit->value());
+    for (int k = 0; k < 3; ++k)
+        settings.setValue(QLatin1String(kThresholdBoxes[k].key), m_thresholds[k]->value());
 }
 
 void CTrackGraph::hideEvent(QHideEvent* event) {
@@ -148,6 +196,11 @@ void CTrackGraph::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
     exportTrack->setEnabled(m_plot->GetTrip() && TripHasFixes(*m_plot->GetTrip()));
-    if (menu.exec(event->globalPos()) == exportTrack)
+    QAction* clearRange = menu.addAction(QStringLiteral("Clear In and Out"));
+    clearRange->setEnabled(m_plot->Range().has_value());
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == exportTrack)
         emit exportRequested();
+    if (chosen && chosen == clearRange)
+        emit clearRangeRequested();
 }

@@ -3,15 +3,18 @@
 #pragma once
 
 #include "app/trackgraph/TrackPlot.h"
+#include "trip/HarshEvents.h"
 
 #include <QWidget>
 
+class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
 
 // The Track Chart: a tool window of its own beside the player's window (never inside it),
-// with the trip's plot and the speed limit above which the plot is shaded. Where it stood,
-// how large it was and the limit are kept in the user's settings. It wears the look of the
+// with the trip's plot, the speed limit above which the plot is shaded and the thresholds
+// of harsh events. Where it stood, how large it was, the limit and the thresholds are kept
+// in the user's settings. It wears the look of the
 // window it stands beside: the player's dark scheme.
 class CTrackGraph final : public QWidget {
     Q_OBJECT
@@ -33,12 +36,19 @@ public:
     CTrackPlot& Plot() { return *m_plot; }
     QSpinBox& LimitBox() { return *m_limit; }
     double SpeedLimit() const;
+    // The thresholds of harsh braking, speeding up and impacts set in the bar.
+    HarshThresholds Thresholds() const;
+    QDoubleSpinBox& ThresholdBox(HarshKind kind);
 
 signals:
     // A click or a drag in the plot: go to this trip time.
     void seekRequested(double tripSeconds);
     // "Export Track..." was chosen in the window's menu.
     void exportRequested();
+    // A threshold of harsh events changed.
+    void thresholdsChanged();
+    // "Clear In and Out" was chosen in the window's menu.
+    void clearRangeRequested();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -52,5 +62,6 @@ private:
     CTrackPlot* m_plot;
     QLabel* m_label;
     QSpinBox* m_limit;
-    bool m_placed = false; // shown once, or placed from the settings
+    QDoubleSpinBox* m_thresholds[3]; // braking, speeding up, impact: HarshKind's order
+    bool m_placed = false;           // shown once, or placed from the settings
 };

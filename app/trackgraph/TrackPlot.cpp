@@ -28,6 +28,12 @@ const QColor kAltitude(150, 205, 100);
 const QColor kBoundary(140, 140, 150);
 const QColor kCursor(255, 214, 0);
 
+// The G-force lane: a share of the chart's height under the speed, never too thin to read.
+constexpr double kLaneShare = 0.3;
+constexpr int kLaneLeast = 36, kLaneGap = 8;
+// How near the mouse must be to an event's mark for the hover to name it.
+constexpr double kEventPickPixels = 4;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A round step for axis labels at least `least` apart.
@@ -109,9 +115,65 @@ int CTrackPlot::TopMargin() const {
     return 2 + line + 2 + (line + 1) / 2;
 }
 
-QRect CTrackPlot::PlotRect() const {
+QRect CTrackPlot::ChartArea() const {
     const int top = TopMargin();
     return QRect(kLeft, top, std::max(1, width() - kLeft - kRight), std::max(1, height() - top - kBottom));
+}
+
+bool CTrackPlot::HasGForceLane() const {
+    return m_trip && m_trip->sensor.known && m_trip->HasAcceleration();
+}
+
+QRect CTrackPlot::GForceRect() const {
+    if (!HasGForceLane())
+        return {};
+    const QRect area = ChartArea();
+    const int lane = std::min(std::max(kLaneLeast, int(area.height() * kLaneShare)), area.height() / 2);
+    return QRect(area.left(), area.bottom() + 1 - lane, area.width(), lane);
+}
+
+QRect CTrackPlot::PlotRect() const {
+    QRect plot = ChartArea();
+    const QRect lane = GForceRect();
+    if (!lane.isEmpty())
+        plot.setBottom(std::max(plot.top(), lane.top() - kLaneGap - 1));
+    return plot;
+}
+
+double CTrackPlot::YOfGForce(double g) const {
+    const QRect lane = GForceRect();
+    return lane.bottom() + 1 - g / m_gForceTop * lane.height();
+}
+
+QColor CTrackPlot::EventColour(HarshKind kind) {
+    switch (kind) {
+    case HarshKind::kBraking:
+        return QColor(255, 90, 40);
+    case HarshKind::kAcceleration:
+        return QColor(90, 220, 110);
+    case HarshKind::kImpact:
+        return QColor(255, 60, 220);
+    }
+    return {};
+}
+
+void CTrackPlot::SetEvents(std::vector<HarshEvent> events, double impactG) {
+    const bool lineMoved = impactG != m_impactG;
+    m_events = std::move(events);
+    m_impactG = impactG;
+    if (lineMoved)
+        Invalidate();
+    else
+        update();
+}
+
+void CTrackPlot::SetRange(std::optional<TripRange> range) {
+    const bool same =
+        range.has_value() == m_range.has_value() &&
+        (!range || (range->inSeconds == m_range->inSeconds && range->outSeconds == m_range->outSeconds));
+    m_range = range;
+    if (!same)
+        update();
 }
 
 QColor CTrackPlot::Ground() const {
@@ -170,8 +232,8 @@ double CTrackPlot::YOfAltitude(double metres) const {
 }
 
 QRect CTrackPlot::CursorStrip(double seconds) const {
-    const QRect plot = PlotRect();
-    return QRect(int(std::floor(XOfTime(seconds))) - 2, plot.top(), 5, plot.height());
+    const QRect area = ChartArea();
+    return QRect(int(std::floor(XOfTime(seconds))) - 2, area.top(), 5, area.height());
 }
 
 QString CTrackPlot::HoverText(double x) const {
@@ -191,7 +253,29 @@ QString CTrackPlot::HoverText(double x) const {
     text += std::isfinite(speed) ? QString::asprintf("   %.0f km/h", speed) : QStringLiteral("   -- km/h");
     if (!clip.altitudeM.empty() && std::isfinite(clip.altitudeM[std::size_t(fix.fix)]))
         text += QString::asprintf("   %.0f m", clip.altitudeM[std::size_t(fix.fix)]);
+    text += GForceText(clip, t);
+    // The event marked under the mouse, on a line of its own.
+    const double pick = kEventPickPixels * (m_columns.t1 - m_columns.t0) / std::max(1, PlotRect().width());
+    for (const HarshEvent& e : m_events)
+        if (std::fabs(e.seconds - t) <= pick)
+            text += QStringLiteral("\n") + QString::fromUtf8(HarshKindName(e.kind)) +
+                    (e.fromSpeed ? QString::asprintf(" (%.0f km/h in a second)", e.g * kKmhPerSecondPerG)
+                                 : QString::asprintf(" %.2f g", e.g));
     return text;
+}
+
+QString CTrackPlot::GForceText(const TripClip& clip, double t) const {
+    const std::vector<double>& at = clip.gSeconds;
+    if (at.empty() || at.size() != clip.gReadings.size() || !m_trip->sensor.known)
+        return {};
+    // The reading nearest the time: its G-force, and what the sensor read on each axis.
+    auto it = std::lower_bound(at.begin(), at.end(), t);
+    if (it == at.end() || (it != at.begin() && t - *(it - 1) < *it - t))
+        --it;
+    if (std::fabs(*it - t) > kChartGapSeconds)
+        return {};
+    const GpsAcceleration& a = clip.gReadings[std::size_t(it - at.begin())];
+    return QString::asprintf("   %.2f g (x %.2f, y %.2f, z %.2f)", m_trip->sensor.GForce(a), a.x, a.y, a.z);
 }
 
 void CTrackPlot::resizeEvent(QResizeEvent* event) {
@@ -209,6 +293,8 @@ void CTrackPlot::paintEvent(QPaintEvent* event) {
             m_columns.t1 = 1;
         const double top = std::max<double>({m_columns.speedMax, m_limit, 10.0}) * 1.1;
         m_speedTop = std::ceil(top / NiceStep(top / 5)) * NiceStep(top / 5);
+        const double gTop = std::max(0.5, m_columns.gForceMax * 1.1);
+        m_gForceTop = std::ceil(gTop / NiceStep(gTop / 2)) * NiceStep(gTop / 2);
         m_plot = QPixmap(size() * ratio);
         m_plot.setDevicePixelRatio(ratio);
         QPainter painter(&m_plot);
@@ -218,12 +304,44 @@ void CTrackPlot::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect dirty = event->rect();
     painter.drawPixmap(dirty, m_plot, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    if (m_trip && GpsOfTrip(*m_trip) != TripGps::kNone)
+        DrawRangeAndEvents(painter);
     if (std::isfinite(m_cursorTime) && dirty.intersects(CursorStrip(m_cursorTime))) {
-        const QRect plot = PlotRect();
+        const QRect area = ChartArea();
         const double x = std::floor(XOfTime(m_cursorTime)) + 0.5;
         painter.setPen(QPen(kCursor, 2));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom() + 1));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom() + 1));
     }
+}
+
+void CTrackPlot::DrawRangeAndEvents(QPainter& painter) const {
+    // Over the drawn plot, not in it: a range dragged out or an event found repaints only
+    // this, and the clip of the paint event keeps the cursor's strips cheap.
+    const QRect area = ChartArea(), plot = PlotRect();
+    painter.save();
+    painter.setClipRect(area.adjusted(0, -1, 0, 1), Qt::IntersectClip);
+    if (m_range) {
+        const double in = XOfTime(m_range->inSeconds), out = XOfTime(m_range->outSeconds);
+        const QColor edge(RangeShade().red(), RangeShade().green(), RangeShade().blue());
+        painter.fillRect(QRectF(in, area.top(), std::max(1.0, out - in), area.height()), RangeShade());
+        painter.setPen(QPen(edge, 1.5));
+        for (double x : {in, out})
+            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom() + 1));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const HarshEvent& e : m_events) {
+        const double x = std::floor(XOfTime(e.seconds)) + 0.5;
+        QColor colour = EventColour(e.kind);
+        // A mark at the top of the speed, pointing down at the moment, and a faint line on.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        const QPointF tip(x, plot.top() + 8);
+        painter.drawPolygon(QPolygonF({QPointF(x - 5, plot.top()), QPointF(x + 5, plot.top()), tip}));
+        colour.setAlpha(150);
+        painter.setPen(QPen(colour, 1));
+        painter.drawLine(tip, QPointF(x, area.bottom() + 1));
+    }
+    painter.restore();
 }
 
 void CTrackPlot::DrawPlot(QPainter& painter) const {
@@ -242,6 +360,12 @@ void CTrackPlot::DrawPlot(QPainter& painter) const {
         DrawAltitude(painter);
     DrawSpeed(painter);
     painter.restore();
+    if (HasGForceLane() && m_columns.hasAcceleration) {
+        painter.save();
+        painter.setClipRect(GForceRect().adjusted(0, -1, 0, 1));
+        DrawGForce(painter);
+        painter.restore();
+    }
     // The drive around it has a track, the movie itself none.
     if (gps == TripGps::kNotThisMovie)
         DrawMessage(painter, true);
@@ -295,9 +419,22 @@ void CTrackPlot::DrawAxes(QPainter& painter) const {
             painter.drawText(QRect(plot.right() + 6, int(y) - line / 2, kRight - 6, line),
                              Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.0f m", value));
     }
+    // G-force, left of its lane: its floor and top, and the unit with the top.
+    const QRect lane = GForceRect();
+    if (!lane.isEmpty()) {
+        painter.setPen(grid);
+        painter.drawLine(lane.left(), lane.top(), lane.right(), lane.top());
+        painter.drawLine(lane.left(), lane.bottom() + 1, lane.right(), lane.bottom() + 1);
+        painter.setPen(GForceColour());
+        for (const auto& [value, y] : {std::pair{0.0, lane.bottom() + 1}, std::pair{m_gForceTop, lane.top()}})
+            painter.drawText(QRect(0, y - line / 2, kLeft - 6, line), Qt::AlignRight | Qt::AlignVCenter,
+                             value == 0 ? QStringLiteral("0 g")
+                                        : QString::number(value, 'g', 3) + QStringLiteral(" g"));
+    }
     // Time, below.
     if (!m_trip || m_trip->Empty())
         return;
+    const QRect area = ChartArea();
     const double span = m_columns.t1 - m_columns.t0;
     const double perPixel = span / plot.width();
     const double step = TimeStep(perPixel * (metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 16));
@@ -307,17 +444,18 @@ void CTrackPlot::DrawAxes(QPainter& painter) const {
     for (double t = std::ceil((m_columns.t0 + offset) / step) * step - offset; t <= m_columns.t1; t += step) {
         const int x = int(std::lround(XOfTime(t)));
         painter.setPen(grid);
-        painter.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 4);
+        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
         painter.setPen(text);
         const QString label =
             clock ? ClockText(*m_trip->startUnix + std::int64_t(t), step < 60) : TripClockText(t);
-        painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, kBottom - 4), Qt::AlignHCenter | Qt::AlignTop,
+        painter.drawText(QRect(x - 40, area.bottom() + 4, 80, kBottom - 4), Qt::AlignHCenter | Qt::AlignTop,
                          label);
     }
 }
 
 void CTrackPlot::DrawClipBoundaries(QPainter& painter) const {
     const QRect plot = PlotRect();
+    const QRect lane = GForceRect();
     QPen pen(kBoundary, 1, Qt::DashLine);
     painter.setPen(pen);
     for (std::size_t c = 1; c < m_trip->clips.size(); ++c) {
@@ -326,7 +464,35 @@ void CTrackPlot::DrawClipBoundaries(QPainter& painter) const {
             continue;
         const double x = std::floor(XOfTime(m_trip->clips[c].Start())) + 0.5;
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom() + 1));
+        if (!lane.isEmpty())
+            painter.drawLine(QPointF(x, lane.top()), QPointF(x, lane.bottom() + 1));
     }
+}
+
+void CTrackPlot::DrawGForce(QPainter& painter) const {
+    const QRect lane = GForceRect();
+    const std::vector<SeriesColumn>& columns = m_columns.gForce;
+    QVector<QLineF> lines;
+    int previous = -1;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const SeriesColumn& column = columns[std::size_t(c)];
+        if (column.count == 0)
+            continue;
+        const double x = lane.left() + c + 0.5;
+        lines.append(QLineF(x, YOfGForce(column.min), x, YOfGForce(column.max) - (column.min == column.max)));
+        if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column))
+            lines.append(QLineF(lane.left() + previous + 0.5, YOfGForce(columns[std::size_t(previous)].last),
+                                x, YOfGForce(column.first)));
+        previous = c;
+    }
+    // The impact threshold, where the lane reaches it.
+    if (m_impactG > 0 && m_impactG <= m_gForceTop) {
+        painter.setPen(QPen(EventColour(HarshKind::kImpact), 1, Qt::DashLine));
+        const double y = YOfGForce(m_impactG);
+        painter.drawLine(QPointF(lane.left(), y), QPointF(lane.right() + 1, y));
+    }
+    painter.setPen(QPen(GForceColour(), 1));
+    painter.drawLines(lines);
 }
 
 void CTrackPlot::DrawSpeed(QPainter& painter) const {
@@ -398,20 +564,34 @@ void CTrackPlot::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_trip || !TripHasFixes(*m_trip))
         return QWidget::mousePressEvent(event);
     const QPointF at = event->position();
-    if (!PlotRect().adjusted(-2, 0, 2, 0).contains(at.toPoint()))
+    if (!ChartArea().adjusted(-2, 0, 2, 0).contains(at.toPoint()))
         return;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // Shift: the drag marks a range instead of going there.
+        m_selecting = true;
+        m_anchor = TimeOfX(std::clamp<double>(at.x(), PlotRect().left(), PlotRect().right() + 1));
+        return;
+    }
     m_dragging = true;
     emit seekRequested(TimeOfX(at.x()));
 }
 
 void CTrackPlot::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        const QRect plot = PlotRect();
+        const double t = TimeOfX(std::clamp<double>(at.x(), plot.left(), plot.right() + 1));
+        // Less than a pixel is a click, not a range.
+        if (std::fabs(XOfTime(t) - XOfTime(m_anchor)) >= 1)
+            emit rangeDragged({std::max(0.0, std::min(t, m_anchor)), std::max(t, m_anchor)});
+        return;
+    }
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
         const QRect plot = PlotRect();
         emit seekRequested(TimeOfX(std::clamp<double>(at.x(), plot.left(), plot.right())));
         return;
     }
-    const QString text = PlotRect().contains(at.toPoint()) ? HoverText(at.x()) : QString();
+    const QString text = ChartArea().contains(at.toPoint()) ? HoverText(at.x()) : QString();
     if (text.isEmpty())
         QToolTip::hideText();
     else
@@ -420,5 +600,6 @@ void CTrackPlot::mouseMoveEvent(QMouseEvent* event) {
 
 void CTrackPlot::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
+    m_selecting = false;
     QWidget::mouseReleaseEvent(event);
 }

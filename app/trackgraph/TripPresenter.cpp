@@ -16,6 +16,12 @@ CTripPresenter::CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& br
       m_cache(std::move(loader)), m_trip(std::make_shared<Trip>()) {
     connect(&graph, &CTrackGraph::seekRequested, this, &CTripPresenter::GoToTime);
     connect(&graph, &CTrackGraph::exportRequested, this, [this] { ExportTripTrack(&m_graph, *m_trip); });
+    connect(&graph, &CTrackGraph::thresholdsChanged, this, [this] {
+        FindEvents();
+        m_overlay->Show(*m_trip, m_events, Range());
+    });
+    connect(&graph, &CTrackGraph::clearRangeRequested, this, [this] { SetRange(std::nullopt); });
+    connect(&graph.Plot(), &CTrackPlot::rangeDragged, this, [this](TripRange range) { SetRange(range); });
     connect(m_overlay.get(), &CTripMapOverlay::fixChosen, this, [this](int clip, int fix) {
         GoTo({clip, fix});
     });
@@ -23,7 +29,7 @@ CTripPresenter::CTripPresenter(Ports ports, CTrackGraph& graph, CWebBrowser2& br
     // since the last tick.
     connect(m_overlay.get(), &CTripMapOverlay::pageReady, this, [this] {
         Refresh();
-        m_overlay->Show(*m_trip);
+        m_overlay->Show(*m_trip, m_events, Range());
     });
 }
 
@@ -68,9 +74,90 @@ void CTripPresenter::Refresh() {
         keep.push_back(paths[std::size_t(row)]);
     m_cache.Keep(keep);
     m_basis = BasisNow(trip->clips.front().playListIndex, trip->clips.back().playListIndex);
+    // The range belongs to its drive: kept while the same drive plays on (its clock starts
+    // with the same clip), let go when another one plays.
+    if (m_trip->Empty() || m_trip->clips.front().path != trip->clips.front().path ||
+        m_trip->startUnix != trip->startUnix)
+        m_in = m_out = std::nullopt;
     m_trip = std::move(trip);
     m_graph.Plot().SetTrip(m_trip);
-    m_overlay->Show(*m_trip);
+    FindEvents();
+    m_graph.Plot().SetRange(Range());
+    m_overlay->Show(*m_trip, m_events, Range());
+}
+
+void CTripPresenter::FindEvents() {
+    const HarshThresholds thresholds = m_graph.Thresholds();
+    m_events = FindHarshEvents(*m_trip, thresholds);
+    m_graph.Plot().SetEvents(m_events, thresholds.impactG);
+}
+
+double CTripPresenter::PlayTripTime() const {
+    const int clip = m_trip->ClipOfPlayListIndex(m.playList.GetCurrentIndex());
+    if (clip < 0 || !m.isOpen() || !m_trip->clips[std::size_t(clip)].track ||
+        !TrackHasPosition(*m_trip->clips[std::size_t(clip)].track))
+        return std::numeric_limits<double>::quiet_NaN();
+    return TripTimeOfPlay(*m_trip, clip, m.position(), m.duration());
+}
+
+bool CTripPresenter::GoToNextEvent() {
+    const double now = PlayTripTime();
+    const int next = NextEvent(m_events, std::isfinite(now) ? now : -kEventLeadSeconds);
+    if (next < 0)
+        return false;
+    GoToTime(EventLeadIn(m_events[std::size_t(next)]));
+    return true;
+}
+
+bool CTripPresenter::GoToPreviousEvent() {
+    const double now = PlayTripTime();
+    if (!std::isfinite(now))
+        return false;
+    const int previous = PreviousEvent(m_events, now);
+    if (previous < 0)
+        return false;
+    GoToTime(EventLeadIn(m_events[std::size_t(previous)]));
+    return true;
+}
+
+void CTripPresenter::MarkIn() {
+    const double now = PlayTripTime();
+    if (!std::isfinite(now))
+        return;
+    m_in = now;
+    if (m_out && *m_out <= now)
+        m_out.reset();
+    ShowRange();
+}
+
+void CTripPresenter::MarkOut() {
+    const double now = PlayTripTime();
+    if (!std::isfinite(now))
+        return;
+    m_out = now;
+    if (m_in && *m_in >= now)
+        m_in.reset();
+    ShowRange();
+}
+
+void CTripPresenter::SetRange(std::optional<TripRange> range) {
+    m_in = m_out = std::nullopt;
+    if (range && range->outSeconds > range->inSeconds) {
+        m_in = range->inSeconds;
+        m_out = range->outSeconds;
+    }
+    ShowRange();
+}
+
+std::optional<TripRange> CTripPresenter::Range() const {
+    if (!m_in && !m_out)
+        return std::nullopt;
+    return TripRange{m_in.value_or(0.0), m_out.value_or(m_trip->Duration())};
+}
+
+void CTripPresenter::ShowRange() {
+    m_graph.Plot().SetRange(Range());
+    m_overlay->Show(*m_trip, m_events, Range());
 }
 
 void CTripPresenter::OnTick() {
@@ -79,15 +166,8 @@ void CTripPresenter::OnTick() {
 }
 
 void CTripPresenter::MoveCursor() {
-    const int current = m.playList.GetCurrentIndex();
-    const int clip = m_trip->ClipOfPlayListIndex(current);
-    // A movie without GPS has no place on the drive's clock.
-    if (clip < 0 || !m.isOpen() || !m_trip->clips[std::size_t(clip)].track ||
-        !TrackHasPosition(*m_trip->clips[std::size_t(clip)].track)) {
-        m_graph.Plot().SetCursorTime(std::numeric_limits<double>::quiet_NaN());
-        return;
-    }
-    m_graph.Plot().SetCursorTime(TripTimeOfPlay(*m_trip, clip, m.position(), m.duration()));
+    // A movie without GPS has no place on the drive's clock: NaN hides the cursor.
+    m_graph.Plot().SetCursorTime(PlayTripTime());
 }
 
 void CTripPresenter::GoToTime(double tripSeconds) {

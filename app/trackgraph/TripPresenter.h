@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "trip/HarshEvents.h"
 #include "trip/Trip.h"
+#include "trip/TripRange.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,8 @@ class CWebBrowser2;
 // Keeps the trip of the playing movie in step with the playlist, and shows it: on the
 // Track Chart with a cursor at the play position, and on the movie's map page under its
 // track. A click in the chart or on the map's lines goes to that fix, opening its movie
-// first when another one plays.
+// first when another one plays. It finds the trip's harsh events (N and Shift+N go to
+// them) and keeps the range marked In to Out on it, shown on both.
 class CTripPresenter final : public QObject {
     Q_OBJECT
 
@@ -48,6 +52,26 @@ public:
 
     std::shared_ptr<const Trip> CurrentTrip() const { return m_trip; }
 
+    // The trip's harsh events at the chart's thresholds, in time order.
+    const std::vector<HarshEvent>& Events() const { return m_events; }
+    // Goes to the next or previous event, kEventLeadSeconds before it; false when there is
+    // none that way.
+    bool GoToNextEvent();
+    bool GoToPreviousEvent();
+
+    // The play position on the trip's clock; NaN when the playing movie has no place on it.
+    double PlayTripTime() const;
+    // In and Out at the play position. An In after the Out (or an Out before the In) lets
+    // go of the other end.
+    void MarkIn();
+    void MarkOut();
+    // Sets the range outright (a drag in the chart), or clears it.
+    void SetRange(std::optional<TripRange> range);
+    // The range marked on the trip's clock: In to Out; with only In set, In to the trip's
+    // end; with only Out, the trip's start to Out. None when neither is set. It may span
+    // clips; it is let go when another drive plays.
+    std::optional<TripRange> Range() const;
+
 private:
     // What the trip was worked out from: the playing row and the rows around the trip.
     struct Basis {
@@ -58,6 +82,8 @@ private:
     };
     Basis BasisNow(int first, int last) const;
     void MoveCursor();
+    void FindEvents();
+    void ShowRange();
 
     Ports m;
     CTrackGraph& m_graph;
@@ -65,4 +91,6 @@ private:
     CTrackCache m_cache;
     std::shared_ptr<const Trip> m_trip;
     Basis m_basis;
+    std::vector<HarshEvent> m_events;
+    std::optional<double> m_in, m_out;
 };

@@ -95,9 +95,21 @@
         report.src = 'rovana://app/trip-fix?part=' + best.part + '&fix=' + best.fix + '&n=' + (++reports);
     }
 
+    // The colours of the range marked In to Out, and of the kinds of harsh event: the same
+    // as the player's Track Chart gives them.
+    var RANGE_COLOUR = '#aa6eff';
+    var EVENT_COLOURS = { braking: '#ff5a28', acceleration: '#5adc6e', impact: '#ff3cdc' };
+
+    // The fixes from..to of a part, as runs of known positions.
+    function stretchOf(part, from, to) {
+        return runsOf({ lat: part.lat.slice(from, to + 1), lng: part.lng.slice(from, to + 1) });
+    }
+
     // Draws the trip: trip is JSON text {current, parts: [{lat: [...], lng: [...]}]} with
     // null for a fix without a position. The movie's own part is the page's red track; the
-    // other parts go under it in grey, with a small mark where each clip begins.
+    // other parts go under it in grey, with a small mark where each clip begins. Where the
+    // trip has them, range: [{part, from, to}] is drawn over both in its own colour, and
+    // events: [{part, fix, kind, title}] as round marks that name themselves on hover.
     window.rovanaShowTrip = function (text) {
         var map = lastMap && lastMap._leaflet;
         if (!map)
@@ -118,6 +130,25 @@
                 layers.push(L.circleMarker(start, {
                     radius: 3, color: '#404040', weight: 1, fillColor: '#ffffff', fillOpacity: 1, interactive: false
                 }).addTo(map));
+        });
+        (trip.range || []).forEach(function (stretch) {
+            var part = trip.parts[stretch.part];
+            if (!part)
+                return;
+            stretchOf(part, stretch.from, stretch.to).forEach(function (run) {
+                layers.push(L.polyline(run, { color: RANGE_COLOUR, weight: 6, opacity: 0.85, interactive: false }).addTo(map));
+            });
+        });
+        (trip.events || []).forEach(function (event) {
+            var part = trip.parts[event.part];
+            if (!part || part.lat[event.fix] === null || part.lat[event.fix] === undefined)
+                return;
+            var mark = L.circleMarker([part.lat[event.fix], part.lng[event.fix]], {
+                radius: 6, color: '#202020', weight: 1, fillColor: EVENT_COLOURS[event.kind] || '#ffffff',
+                fillOpacity: 1, interactive: true, bubblingMouseEvents: true
+            });
+            mark.bindTooltip(event.title);
+            layers.push(mark.addTo(map));
         });
         shown = { map: map, parts: trip.parts, layers: layers };
         map.on('click', onClick);

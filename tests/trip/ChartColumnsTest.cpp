@@ -3,6 +3,7 @@
 // The chart's columns: the lowest and highest speed per pixel column, and the gaps.
 #include "trip/ChartColumns.h"
 
+#include "tests/trip/SensorTrips.h"
 #include "tests/trip/TripLogs.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,24 @@ TEST(ChartColumns, ManyColumnsPerFixStillJoinTheLine) {
     EXPECT_EQ(columns.speed[1].count, 0);
     EXPECT_TRUE(ColumnsJoin(columns.speed[0], columns.speed[10]));
     EXPECT_TRUE(DecimateTrip(trip, 0, 140, 0).speed.empty());
+}
+
+TEST(ChartColumns, TheGForceLaneLeavesGravityOut) {
+    // At rest the sensor reads gravity alone; a jolt of 0.3 g across at 12 s, 1.2 g ahead at 25 s.
+    const auto reading = [](double t) {
+        return GpsAcceleration{t == 25 ? 1.2f : 0.0f, t == 12 ? 0.3f : 0.0f, 0.98f};
+    };
+    const Trip trip = SensorTrip({SensorFixes(
+        0, 30, [](double) { return 40.0; }, reading)});
+    const ChartColumns columns = DecimateTrip(trip, 0, 30, 3); // 10 s a column
+    ASSERT_TRUE(columns.hasAcceleration);
+    ASSERT_EQ(columns.gForce.size(), 3u);
+    EXPECT_EQ(columns.gForce[0].count, 10);
+    EXPECT_NEAR(columns.gForce[0].max, 0.05, 0.02); // the mean reading counts the jolts in
+    EXPECT_NEAR(columns.gForce[1].max, 0.3, 0.06);
+    EXPECT_NEAR(columns.gForce[2].max, 1.2, 0.06);
+    EXPECT_FLOAT_EQ(columns.gForceMax, columns.gForce[2].max);
+    EXPECT_FALSE(DecimateTrip(TwoClipTrip(), 0, 140, 14).hasAcceleration);
 }
 
 } // namespace
