@@ -24,6 +24,8 @@ const char* const kRovanaHelp =
     "  Shift+Left/Right seek 60 s                . ,     one frame forward, back\n"
     "  Up, Down         volume up, down by 5     G       Track Chart on, off\n"
     "  Page Up, Down    this movie's start, the next movie\n"
+    "  N, Shift+N       next, previous harsh event (5 s before it)\n"
+    "  I, O             In, Out of the range at the play position (Shift+drag in the chart)\n"
     "  Delete           remove the selected movies from the playlist (never from the disk)\n"
     "  Escape           leave full screen, else stop and close the movie\n"
     "  Ctrl+O open, Ctrl+S save a copy, Ctrl+P print the frame, Ctrl+Shift+S snapshot\n"

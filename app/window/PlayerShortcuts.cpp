@@ -3,6 +3,7 @@
 #include "app/window/PlayerShortcuts.h"
 
 #include "app/playback/PlaybackControl.h"
+#include "app/trackgraph/TripPresenter.h"
 #include "app/window/RovanaDlg.h"
 #include "res/ControlIds.h"
 
@@ -40,6 +41,20 @@ void ToggleFullScreen(CRovanaDlg& window) {
     window.Dispatch(WindowMessage::LButtonDblClk, Notification::None, 0, args);
 }
 
+// The drive's harsh events and the range marked on it, as the Track Chart shows them.
+void NextEvent(CRovanaDlg& window) {
+    window.Trip().GoToNextEvent();
+}
+void PreviousEvent(CRovanaDlg& window) {
+    window.Trip().GoToPreviousEvent();
+}
+void MarkIn(CRovanaDlg& window) {
+    window.Trip().MarkIn();
+}
+void MarkOut(CRovanaDlg& window) {
+    window.Trip().MarkOut();
+}
+
 constexpr auto kProgress = PlaybackSlider::Progress;
 constexpr auto kVolume = PlaybackSlider::Volume;
 constexpr auto kNone = Qt::NoModifier;
@@ -69,6 +84,11 @@ const PlayerShortcut kShortcuts[] = {
      "Previous Item (back to the movie's start), Next Item", false, Click<kPreviousItemButton>},
     {QKeyCombination(kNone, Qt::Key_PageDown), "Page Down",
      "Previous Item (back to the movie's start), Next Item", false, Click<kNextItemButton>},
+    {QKeyCombination(kNone, Qt::Key_N), "N", "Next, previous harsh event (5 s before it)", false, NextEvent},
+    {QKeyCombination(Qt::ShiftModifier, Qt::Key_N), "Shift+N", "Next, previous harsh event (5 s before it)",
+     false, PreviousEvent},
+    {QKeyCombination(kNone, Qt::Key_I), "I", "In, Out of the range at the play position", false, MarkIn},
+    {QKeyCombination(kNone, Qt::Key_O), "O", "In, Out of the range at the play position", false, MarkOut},
 };
 
 // The keys the window answers in its own key filter, listed with the rest.

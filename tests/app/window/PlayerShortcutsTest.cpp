@@ -111,7 +111,7 @@ TEST(PlayerShortcuts, EachKeyReachesTheHandlerOfItsControl) {
     dialog.noted.clear();
     using Chord = std::pair<Qt::Key, Qt::KeyboardModifiers>;
     for (auto [key, modifiers] : {Chord{Qt::Key_M, Qt::ControlModifier}, Chord{Qt::Key_F, Qt::AltModifier},
-                                  Chord{Qt::Key_O, Qt::NoModifier}, Chord{Qt::Key_S, Qt::NoModifier}})
+                                  Chord{Qt::Key_O, Qt::AltModifier}, Chord{Qt::Key_S, Qt::NoModifier}})
         Press(dialog, key, modifiers);
     EXPECT_TRUE(dialog.noted.empty()) << ::testing::PrintToString(dialog.noted);
 }
@@ -235,7 +235,7 @@ TEST(PlayerShortcuts, TheManualPageListsEveryKey) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(page.readAll());
     const QStringList rows = PlayerKeyList();
-    EXPECT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows.size(), 18);
     for (const QString& row : rows)
         for (const QString& key : row.section(QLatin1Char('\t'), 0, 0).split(QStringLiteral(", ")))
             EXPECT_TRUE(text.contains(key)) << key.toStdString();
