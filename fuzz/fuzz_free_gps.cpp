@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one freeGPS block, and as a movie whose moov lists such blocks.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

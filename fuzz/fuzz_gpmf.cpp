@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one GPMF sample, and as a movie with a gpmd track.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/Gpmf.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

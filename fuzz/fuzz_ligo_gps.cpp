@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a movie's end with a LigoGPS trailer, and as one record's text.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/ByteSource.h"
 #include "gps/mp4/LigoGpsTrailer.h"
+#include "mp4/ByteSource.h"
 
 #include <cstdint>
 #include <string_view>

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  MakeReference(3), MakeReference(4), MakeReference(5),
                                                  MakeReference(6), MakeReference(7)};
     const ReferenceMovie& reference = references[data[0] & 7];
-    const CMemorySource source(data + 1, size - 1);
+    const CMemoryBytes source(data + 1, size - 1);
     const std::uint64_t end = size - 1;
     CMdatWalker walker(reference);
     FoundSamples found;

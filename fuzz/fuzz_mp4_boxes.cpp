@@ -4,8 +4,8 @@
 // within the bytes, finish, and give only sound tracks.
 #include "fuzz/FuzzTrackCheck.h"
 #include "gps/GpsSource.h"
-#include "gps/mp4/BoxWalker.h"
-#include "gps/mp4/ByteSource.h"
+#include "mp4/BoxWalker.h"
+#include "mp4/ByteSource.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,9 +3,9 @@
 // Arbitrary bytes as one 70mai block, as a 70mai Pro GPS payload, and as a movie with a
 // 70mai list in moov and a GPS box after it.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/SeventyMaiList.h"
 #include "gps/mp4/SeventyMaiProBox.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

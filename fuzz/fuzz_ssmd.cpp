@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one SigmaStar ssmd sample, and as a movie with an ssmd track.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/SsmdTrack.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one Thinkware subtitle sample, and as a movie with its tx3g track.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/ThinkwareText.h"
 #include "gps/sidecar/NmeaLog.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

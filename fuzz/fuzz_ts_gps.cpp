@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a transport stream carrying Novatek's GPS, and as one of its PES packets.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/ByteSource.h"
 #include "gps/ts/NovatekTsGps.h"
 #include "gps/ts/TransportStream.h"
+#include "mp4/ByteSource.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as one Vueroid tvxt sample, and as a movie with a tvxt track.
 #include "fuzz/FuzzTrackCheck.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/VueroidTrack.h"
+#include "mp4/Bytes.h"
 
 #include <cstdint>
 #include <string_view>

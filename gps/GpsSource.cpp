@@ -4,7 +4,6 @@
 
 #include "gps/GpsLog.h"
 #include "gps/mp4/BlackVueGps.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
 #include "gps/mp4/FreeGpsScan.h"
 #include "gps/mp4/Gpmf.h"
@@ -20,6 +19,7 @@
 #include "gps/sidecar/NmeaLog.h"
 #include "gps/ts/NovatekTsGps.h"
 #include "gps/ts/TransportStream.h"
+#include "mp4/Bytes.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/CutMoviePictures.h"
 
+#include "mp4/Bytes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -35,12 +37,12 @@ bool IsPictureSetHeader(VideoCodec codec, const std::uint8_t* nal) {
 
 // A length-prefixed sequence set at bytes[at] followed by a picture set of the same codec.
 std::optional<CutMoviePictures> SetsAt(const std::uint8_t* bytes, std::size_t size, std::size_t at) {
-    const std::uint32_t length = Be32(bytes + at);
+    const std::uint32_t length = U32Be(bytes + at);
     if (length < 4 || length > kMaxSetLength || size - at - kLengthSize < length + kLengthSize + 2)
         return std::nullopt;
     const std::uint8_t* nal = bytes + at + kLengthSize;
     const std::uint8_t* next = nal + length;
-    const std::uint32_t nextLength = Be32(next);
+    const std::uint32_t nextLength = U32Be(next);
     if (nextLength < 2 || nextLength > kMaxSetLength ||
         std::size_t(next + kLengthSize - bytes) + nextLength > size)
         return std::nullopt;
@@ -64,7 +66,7 @@ std::string DescribePictures(VideoCodec codec, const SequenceFields& frame) {
            (codec == VideoCodec::kH264 ? " H.264" : " H.265");
 }
 
-std::optional<CutMoviePictures> FindCutMoviePictures(const IByteSource& source, std::uint64_t begin,
+std::optional<CutMoviePictures> FindCutMoviePictures(const CByteSource& source, std::uint64_t begin,
                                                      std::uint64_t end) {
     end = std::min({end, source.Size(), begin + kLookSpan});
     // A piece at a time, each holding a whole pair of sets past its last start: the first key
@@ -74,7 +76,7 @@ std::optional<CutMoviePictures> FindCutMoviePictures(const IByteSource& source, 
     std::vector<std::uint8_t> bytes;
     for (std::uint64_t from = begin; from < end; from += kPiece) {
         bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece + kOverlap, end - from)));
-        bytes.resize(source.Read(from, bytes.data(), bytes.size()));
+        bytes.resize(source.ReadUpTo(from, bytes.data(), bytes.size()));
         const std::size_t size = bytes.size();
         for (std::size_t at = 0; at < kPiece && at + kLengthSize + 2 < size; ++at) {
             // The quick test first: a set's length below 4097 begins with two zero bytes.

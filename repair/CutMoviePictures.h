@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "repair/ByteSource.h"
+#include "mp4/ByteSource.h"
 #include "repair/NalSyntax.h"
 
 #include <cstdint>
@@ -24,5 +24,5 @@ std::string DescribePictures(VideoCodec codec, const SequenceFields& frame);
 // The first sequence parameter set in [begin, end) of the media data (only its first bytes
 // are looked at), with a parameter set of pictures after it; nullopt when there is none, as
 // in a movie whose sets are only in its index.
-std::optional<CutMoviePictures> FindCutMoviePictures(const IByteSource& source, std::uint64_t begin,
+std::optional<CutMoviePictures> FindCutMoviePictures(const CByteSource& source, std::uint64_t begin,
                                                      std::uint64_t end);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/MdatWalk.h"
 
+#include "mp4/Bytes.h"
 #include "repair/AacFrames.h"
 #include "repair/VideoUnits.h"
 
@@ -38,13 +39,13 @@ bool CMdatWalker::IsReady() const {
     return !m_reference.audio || m_reference.audio->audio != AudioFormat::kAac || (m_aac && m_aac->IsOpen());
 }
 
-CMdatWalker::Next CMdatWalker::WhatStartsAt(const IByteSource& source, std::uint64_t pos, std::uint64_t end) {
+CMdatWalker::Next CMdatWalker::WhatStartsAt(const CByteSource& source, std::uint64_t pos, std::uint64_t end) {
     if (pos >= end)
         return Next::kEnd;
     std::uint8_t head[12] = {};
-    if (end - pos >= 12 && source.Read(pos, head, 12) == 12 && Be32(head + 4) == FourCc("free") &&
-        Be32(head + 8) == FourCc("GPS ")) {
-        const std::uint64_t size = Be32(head);
+    if (end - pos >= 12 && source.ReadUpTo(pos, head, 12) == 12 && U32Be(head + 4) == FourCc("free") &&
+        U32Be(head + 8) == FourCc("GPS ")) {
+        const std::uint64_t size = U32Be(head);
         if (size >= 12 && size <= kMaxGpsBlock)
             return size <= end - pos ? Next::kGps : Next::kGpsTruncated;
     }
@@ -63,14 +64,14 @@ CMdatWalker::Next CMdatWalker::WhatStartsAt(const IByteSource& source, std::uint
 
 // A quick look at bytes in memory: could a GPS block or a picture start here?
 bool CMdatWalker::MayBeBoundary(const std::uint8_t* bytes, std::size_t available) const {
-    if (available >= 12 && Be32(bytes + 4) == FourCc("free") && Be32(bytes + 8) == FourCc("GPS "))
+    if (available >= 12 && U32Be(bytes + 4) == FourCc("free") && U32Be(bytes + 8) == FourCc("GPS "))
         return true;
     return m_units->MayStartIn(bytes, available);
 }
 
 // The first place in (from, to] where audio may end, looked for in memory first; 0 when
 // there is none.
-std::uint64_t CMdatWalker::NextBoundary(const IByteSource& source, std::uint64_t from, std::uint64_t to,
+std::uint64_t CMdatWalker::NextBoundary(const CByteSource& source, std::uint64_t from, std::uint64_t to,
                                         std::uint64_t step, std::uint64_t end) {
     constexpr std::uint64_t kLook = 64;    // enough of a picture's start for the quick look
     constexpr std::uint64_t kPiece = 4096; // read a piece at a time: the end is mostly near
@@ -81,7 +82,7 @@ std::uint64_t CMdatWalker::NextBoundary(const IByteSource& source, std::uint64_t
             return at;
         if (at < heldFrom || at + std::min(kLook, end - at) > heldFrom + held) {
             heldFrom = at;
-            held = source.Read(at, bytes, static_cast<std::size_t>(std::min(kPiece + kLook, end - at)));
+            held = source.ReadUpTo(at, bytes, static_cast<std::size_t>(std::min(kPiece + kLook, end - at)));
         }
         const std::size_t i = static_cast<std::size_t>(at - heldFrom);
         if (i < held && MayBeBoundary(bytes + i, static_cast<std::size_t>(held - i)) &&
@@ -92,12 +93,12 @@ std::uint64_t CMdatWalker::NextBoundary(const IByteSource& source, std::uint64_t
 }
 
 // Where audio may end: the data's end, a GPS block, or a picture (whole or cut short).
-bool CMdatWalker::IsBoundary(const IByteSource& source, std::uint64_t pos, std::uint64_t end) {
+bool CMdatWalker::IsBoundary(const CByteSource& source, std::uint64_t pos, std::uint64_t end) {
     if (pos == end)
         return true;
     std::uint8_t head[12] = {};
-    if (end - pos >= 12 && source.Read(pos, head, 12) == 12 && Be32(head + 4) == FourCc("free") &&
-        Be32(head + 8) == FourCc("GPS "))
+    if (end - pos >= 12 && source.ReadUpTo(pos, head, 12) == 12 && U32Be(head + 4) == FourCc("free") &&
+        U32Be(head + 8) == FourCc("GPS "))
         return true;
     if (!m_units->MayStart(source, pos, end))
         return false;
@@ -105,7 +106,7 @@ bool CMdatWalker::IsBoundary(const IByteSource& source, std::uint64_t pos, std::
     return next == Next::kVideo || next == Next::kVideoTruncated || next == Next::kMismatch;
 }
 
-std::uint64_t CMdatWalker::PcmRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end) {
+std::uint64_t CMdatWalker::PcmRun(const CByteSource& source, std::uint64_t pos, std::uint64_t end) {
     const ReferenceTrack& audio = *m_reference.audio;
     const std::uint64_t step = audio.pcmSampleSize;
     // The camera's own chunk sizes first: they are where the next sample most likely starts.
@@ -124,14 +125,14 @@ std::uint64_t CMdatWalker::PcmRun(const IByteSource& source, std::uint64_t pos, 
 // An AAC run ends where a picture, a GPS block or the data's end begins; its frames must fill
 // it exactly. Each place that may end it is tried in order, and the run is decoded once for
 // each that holds.
-std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
+std::uint64_t CMdatWalker::AacRun(const CByteSource& source, std::uint64_t pos, std::uint64_t end,
                                   std::vector<std::uint32_t>* sizes) {
     const std::uint64_t limit = std::min(end, pos + kAacWindow);
     std::vector<std::uint8_t> run;
     bool usedUp = false;
     for (std::uint64_t e = pos; (e = NextBoundary(source, e, limit, 1, end)) != 0;) {
         run.resize(static_cast<std::size_t>(e - pos));
-        if (source.Read(pos, run.data(), run.size()) != run.size())
+        if (source.ReadUpTo(pos, run.data(), run.size()) != run.size())
             return 0;
         const std::vector<std::size_t> starts = m_aac->FrameStarts(run.data(), run.size(), &usedUp);
         if (!usedUp)
@@ -144,7 +145,7 @@ std::uint64_t CMdatWalker::AacRun(const IByteSource& source, std::uint64_t pos, 
     // No end in sight: the data ends inside the run's last frame, or the run is longer than
     // one look. The frames whose ends are known are kept; the walk goes on after them.
     run.resize(static_cast<std::size_t>(limit - pos));
-    if (source.Read(pos, run.data(), run.size()) != run.size())
+    if (source.ReadUpTo(pos, run.data(), run.size()) != run.size())
         return 0;
     const std::vector<std::size_t> starts = m_aac->FrameStarts(run.data(), run.size(), &usedUp);
     if (starts.empty())
@@ -165,7 +166,7 @@ void CMdatWalker::AddChunk(FoundSamples* found, TrackId track, std::uint64_t off
     m_lastChunkEnd = offset + bytes;
 }
 
-WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, std::uint64_t end,
+WalkOutcome CMdatWalker::Walk(const CByteSource& source, std::uint64_t begin, std::uint64_t end,
                               FoundSamples* found, const WalkControl& control) {
     *found = FoundSamples{};
     found->begin = found->end = begin;
@@ -186,9 +187,9 @@ WalkOutcome CMdatWalker::Walk(const IByteSource& source, std::uint64_t begin, st
             return {WalkStop::kMismatch, pos};
         if (next == Next::kGps) {
             std::uint8_t head[4];
-            source.Read(pos, head, 4);
-            found->gps.push_back({pos, Be32(head)});
-            pos += Be32(head);
+            source.ReadUpTo(pos, head, 4);
+            found->gps.push_back({pos, U32Be(head)});
+            pos += U32Be(head);
             found->end = pos;
             continue;
         }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "repair/ByteSource.h"
+#include "mp4/ByteSource.h"
 #include "repair/ReferenceMovie.h"
 #include "repair/VideoUnits.h"
 
@@ -79,18 +79,18 @@ public:
     // False when the reference's audio cannot be read here (no AAC decoder).
     bool IsReady() const;
     // Walks [begin, end) of source in order and gathers every whole sample.
-    WalkOutcome Walk(const IByteSource& source, std::uint64_t begin, std::uint64_t end, FoundSamples* found,
+    WalkOutcome Walk(const CByteSource& source, std::uint64_t begin, std::uint64_t end, FoundSamples* found,
                      const WalkControl& control = {});
 
 private:
     enum class Next { kVideo, kVideoTruncated, kGps, kGpsTruncated, kMismatch, kOther, kEnd };
-    Next WhatStartsAt(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
-    bool IsBoundary(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
+    Next WhatStartsAt(const CByteSource& source, std::uint64_t pos, std::uint64_t end);
+    bool IsBoundary(const CByteSource& source, std::uint64_t pos, std::uint64_t end);
     bool MayBeBoundary(const std::uint8_t* bytes, std::size_t available) const;
-    std::uint64_t NextBoundary(const IByteSource& source, std::uint64_t from, std::uint64_t to,
+    std::uint64_t NextBoundary(const CByteSource& source, std::uint64_t from, std::uint64_t to,
                                std::uint64_t step, std::uint64_t end);
-    std::uint64_t PcmRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end);
-    std::uint64_t AacRun(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
+    std::uint64_t PcmRun(const CByteSource& source, std::uint64_t pos, std::uint64_t end);
+    std::uint64_t AacRun(const CByteSource& source, std::uint64_t pos, std::uint64_t end,
                          std::vector<std::uint32_t>* sizes);
     void AddChunk(FoundSamples* found, TrackId track, std::uint64_t offset, std::uint64_t bytes,
                   std::uint32_t count);

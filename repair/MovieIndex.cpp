@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/MovieIndex.h"
 
-#include "repair/Mp4Boxes.h"
+#include "mp4/BoxWalker.h"
+#include "mp4/Bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,23 +106,23 @@ class CIndexBuilder {
 public:
     CIndexBuilder(const ReferenceMovie& reference, const FoundSamples& found, std::int64_t shift)
         : m_ref(reference), m_found(found), m_shift(shift), m_bytes(reference.moov.data()),
-          m_size(reference.moov.size()) {}
+          m_size(reference.moov.size()), m_index(m_bytes, m_size) {}
 
     std::vector<std::uint8_t> Build();
 
 private:
-    void Copy(const BoxSpan& box) { m_out.Bytes(m_bytes + box.offset, static_cast<std::size_t>(box.size)); }
+    void Copy(const Mp4Box& box) { m_out.Bytes(m_bytes + box.offset, static_cast<std::size_t>(box.size)); }
     // Copies a header box (mvhd, tkhd, mdhd) with a new duration at the place its version gives.
-    void CopyWithDuration(const BoxSpan& box, std::size_t v0Offset, std::size_t v1Offset,
+    void CopyWithDuration(const Mp4Box& box, std::size_t v0Offset, std::size_t v1Offset,
                           std::uint64_t duration) {
         const std::size_t at = m_out.Size();
         Copy(box);
-        PatchDuration(m_out, at + static_cast<std::size_t>(box.header), box.PayloadSize(), v0Offset, v1Offset,
-                      duration);
+        PatchDuration(m_out, at + static_cast<std::size_t>(box.headerSize), box.PayloadSize(), v0Offset,
+                      v1Offset, duration);
     }
-    void WriteTrack(const BoxSpan& trak, TrackTables& track);
-    void WriteEdits(const BoxSpan& edts, const TrackTables& track);
-    void WriteSampleTables(const BoxSpan& stbl, const TrackTables& track);
+    void WriteTrack(const Mp4Box& trak, TrackTables& track);
+    void WriteEdits(const Mp4Box& edts, const TrackTables& track);
+    void WriteSampleTables(const Mp4Box& stbl, const TrackTables& track);
     void WriteChunks(TrackId id);
     void WriteVideoTables(const TrackTables& track);
     void WriteGpsList();
@@ -136,6 +137,7 @@ private:
     std::int64_t m_shift;
     const std::uint8_t* m_bytes;
     std::size_t m_size;
+    CMemoryBytes m_index;
     CBoxWriter m_out;
     std::vector<std::int64_t> m_compositionOffsets;
 };
@@ -239,9 +241,9 @@ void CIndexBuilder::WriteVideoTables(const TrackTables& track) {
     WriteChunks(TrackId::kVideo);
 }
 
-void CIndexBuilder::WriteSampleTables(const BoxSpan& stbl, const TrackTables& track) {
+void CIndexBuilder::WriteSampleTables(const Mp4Box& stbl, const TrackTables& track) {
     const std::size_t box = m_out.Open(FourCc("stbl"));
-    if (auto stsd = FindChild(m_bytes, m_size, stbl, FourCc("stsd")))
+    if (auto stsd = FindWholeChild(m_index, stbl, FourCc("stsd")))
         Copy(*stsd);
     if (track.id == TrackId::kVideo) {
         WriteVideoTables(track);
@@ -268,22 +270,23 @@ void CIndexBuilder::WriteSampleTables(const BoxSpan& stbl, const TrackTables& tr
     m_out.Close(box);
 }
 
-void CIndexBuilder::WriteEdits(const BoxSpan& edts, const TrackTables& track) {
-    auto elst = FindChild(m_bytes, m_size, edts, FourCc("elst"));
+void CIndexBuilder::WriteEdits(const Mp4Box& edts, const TrackTables& track) {
+    auto elst = FindWholeChild(m_index, edts, FourCc("elst"));
     if (!elst || elst->PayloadSize() < 8)
         return;
     const std::uint8_t* p = m_bytes + elst->PayloadOffset();
     const bool wide = p[0] == 1;
     const std::uint64_t entrySize = wide ? 20 : 12;
-    const std::uint64_t entries = std::min<std::uint64_t>(Be32(p + 4), (elst->PayloadSize() - 8) / entrySize);
+    const std::uint64_t entries =
+        std::min<std::uint64_t>(U32Be(p + 4), (elst->PayloadSize() - 8) / entrySize);
     const std::size_t outer = m_out.Open(FourCc("edts"));
-    const std::size_t box = m_out.OpenFull(FourCc("elst"), Be32(p));
+    const std::size_t box = m_out.OpenFull(FourCc("elst"), U32Be(p));
     m_out.U32(static_cast<std::uint32_t>(entries));
     bool placed = false;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const std::uint8_t* e = p + 8 + i * entrySize;
-        std::uint64_t duration = wide ? Be64(e) : Be32(e);
-        std::int64_t mediaTime = wide ? std::int64_t(Be64(e + 8)) : std::int32_t(Be32(e + 4));
+        std::uint64_t duration = wide ? U64Be(e) : U32Be(e);
+        std::int64_t mediaTime = wide ? std::int64_t(U64Be(e + 8)) : std::int32_t(U32Be(e + 4));
         if (mediaTime >= 0 && !placed) {
             // The one edit that shows the media: from its start (after any decoding delay) to its end.
             placed = true;
@@ -307,21 +310,21 @@ void CIndexBuilder::WriteEdits(const BoxSpan& edts, const TrackTables& track) {
     m_out.Close(outer);
 }
 
-void CIndexBuilder::WriteTrack(const BoxSpan& trak, TrackTables& track) {
+void CIndexBuilder::WriteTrack(const Mp4Box& trak, TrackTables& track) {
     const std::size_t box = m_out.Open(FourCc("trak"));
-    for (const BoxSpan& child : ChildBoxes(m_bytes, m_size, trak)) {
+    for (const Mp4Box& child : WholeChildren(m_index, trak)) {
         if (child.type == FourCc("tkhd")) {
             CopyWithDuration(child, 20, 28, track.movieDuration);
         } else if (child.type == FourCc("edts")) {
             WriteEdits(child, track);
         } else if (child.type == FourCc("mdia")) {
             const std::size_t mdia = m_out.Open(FourCc("mdia"));
-            for (const BoxSpan& part : ChildBoxes(m_bytes, m_size, child)) {
+            for (const Mp4Box& part : WholeChildren(m_index, child)) {
                 if (part.type == FourCc("mdhd")) {
                     CopyWithDuration(part, 16, 24, track.mediaDuration);
                 } else if (part.type == FourCc("minf")) {
                     const std::size_t minf = m_out.Open(FourCc("minf"));
-                    for (const BoxSpan& info : ChildBoxes(m_bytes, m_size, part)) {
+                    for (const Mp4Box& info : WholeChildren(m_index, part)) {
                         if (info.type == FourCc("stbl"))
                             WriteSampleTables(info, track);
                         else
@@ -365,9 +368,9 @@ std::vector<std::uint8_t> CIndexBuilder::Build() {
         audioTables.movieDuration = ToMovieTime(audioTables.mediaDuration, m_ref.audio->timescale);
     }
 
-    const BoxSpan root{FourCc("moov"), 0, 8, m_size, false};
+    const Mp4Box root{FourCc("moov"), 0, 8, m_size, false};
     const std::size_t moov = m_out.Open(FourCc("moov"));
-    for (const BoxSpan& child : ChildBoxes(m_bytes, m_size, root)) {
+    for (const Mp4Box& child : WholeChildren(m_index, root)) {
         if (child.type == FourCc("mvhd")) {
             CopyWithDuration(child, 16, 24, std::max(videoTables.movieDuration, audioTables.movieDuration));
             // Where the cameras keep it, and where readers of their GPS blocks look for it.

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/MovieRepair.h"
 
+#include "mp4/CutShortMovie.h"
 #include "repair/BackgroundCopy.h"
 #include "repair/CopyDecodeCheck.h"
 #include "repair/CutMoviePictures.h"
-#include "repair/CutShortMovie.h"
 #include "repair/MdatWalk.h"
 #include "repair/MovieIndex.h"
 #include "repair/NewMovieFile.h"
@@ -28,9 +28,24 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The reason a shape that cannot be repaired gives the user.
+std::string ShapeRefusal(MovieShape shape) {
+    switch (shape) {
+    case MovieShape::kCutShort:
+        return {};
+    case MovieShape::kWhole:
+        return "it is a whole movie with its index; there is nothing to repair";
+    case MovieShape::kEmpty:
+        return "the file is empty";
+    case MovieShape::kNotAMovie:
+        break;
+    }
+    return "it is not a movie (no media data box where a movie has one)";
+}
+
 // The cut movie, read and checked: its layout and what its data says of its pictures.
 struct CutMovie {
-    CFileSource file;
+    CFileBytes file;
     CutShortLayout layout;
     std::optional<CutMoviePictures> pictures;
     explicit CutMovie(const std::string& path) : file(path) {}
@@ -53,7 +68,7 @@ bool OpenCutMovie(CutMovie& cut, const std::string& path, std::string* reason) {
 // Everything the walk needs, read and checked.
 struct Inputs {
     CutMovie cut;
-    CFileSource& brokenFile;
+    CFileBytes& brokenFile;
     CutShortLayout& layout;
     ReferenceMovie reference;
     explicit Inputs(const std::string& broken) : cut(broken), brokenFile(cut.file), layout(cut.layout) {}
@@ -75,7 +90,7 @@ bool OpenInputs(Inputs& in, const std::string& brokenPath, const std::string& re
                 std::string* reason) {
     if (!OpenCutMovie(in.cut, brokenPath, reason))
         return false;
-    const CFileSource referenceFile(referencePath);
+    const CFileBytes referenceFile(referencePath);
     if (!referenceFile.IsOpen()) {
         *reason = "reference " + referencePath + ": " + std::strerror(referenceFile.Error());
         return false;
@@ -122,11 +137,11 @@ double SoundGapSwing(const ReferenceMovie& reference, const FoundSamples& found)
     return most - least;
 }
 
-bool AllZero(const IByteSource& source, std::uint64_t from, std::uint64_t to) {
+bool AllZero(const CByteSource& source, std::uint64_t from, std::uint64_t to) {
     std::uint8_t block[4096];
     for (std::uint64_t at = from; at < to;) {
         const std::size_t n =
-            source.Read(at, block, static_cast<std::size_t>(std::min<std::uint64_t>(to - at, 4096)));
+            source.ReadUpTo(at, block, static_cast<std::size_t>(std::min<std::uint64_t>(to - at, 4096)));
         if (n == 0)
             return true;
         for (std::size_t i = 0; i < n; ++i)
@@ -139,7 +154,7 @@ bool AllZero(const IByteSource& source, std::uint64_t from, std::uint64_t to) {
 
 // Whether what the walk found is this reference's kind of movie; reason says why not.
 bool JudgeWalk(const ReferenceMovie& reference, const FoundSamples& found, const WalkOutcome& outcome,
-               const IByteSource& source, std::uint64_t end, std::string* reason, std::string* note) {
+               const CByteSource& source, std::uint64_t end, std::string* reason, std::string* note) {
     const std::string kind = reference.Describe();
     if (outcome.stop == WalkStop::kMismatch) {
         *reason = "the movie's pictures have other settings than the reference's (" + kind + ")";
@@ -201,7 +216,7 @@ bool ReferenceMatches(const std::string& broken, const std::string& referencePat
         *reason = "no AAC decoder";
         return false;
     }
-    const CWindowedSource source(in.brokenFile);
+    const CWindowedBytes source(in.brokenFile);
     const std::uint64_t end =
         std::min(in.layout.dataEnd, std::min(in.brokenFile.Size(), in.layout.dataBegin + kMatchSpan));
     FoundSamples found;
@@ -261,7 +276,7 @@ RepairReport RepairMovie(const std::string& broken, const std::string& reference
         if (options.progress)
             options.progress(0.9 * double(done) / double(span));
     };
-    const CWindowedSource source(in.brokenFile);
+    const CWindowedBytes source(in.brokenFile);
     FoundSamples found;
     const WalkOutcome outcome = walker.Walk(source, begin, end, &found, control);
     if (outcome.stop == WalkStop::kCancelled) {

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "repair/ReferenceMovie.h"
 
-#include "repair/Mp4Boxes.h"
+#include "mp4/BoxWalker.h"
+#include "mp4/Bytes.h"
 
 #include <algorithm>
 #include <map>
@@ -14,8 +15,9 @@ constexpr std::uint64_t kMaxIndex = std::uint64_t(48) << 20;
 struct Index {
     const std::uint8_t* bytes;
     std::size_t size;
-    std::optional<BoxSpan> Find(const BoxSpan& parent, std::initializer_list<std::uint32_t> path) const {
-        return FindPath(bytes, size, parent, path);
+    CMemoryBytes source{bytes, size};
+    std::optional<Mp4Box> Find(const Mp4Box& parent, std::initializer_list<std::uint32_t> path) const {
+        return FindWholePath(source, parent, path);
     }
     const std::uint8_t* At(std::uint64_t offset) const { return bytes + offset; }
 };
@@ -82,8 +84,8 @@ std::vector<std::uint8_t> AacConfigFromEsds(const std::uint8_t* p, const std::ui
     return {p, p + length};
 }
 
-std::optional<BoxSpan> FindEsds(const Index& index, const BoxSpan& parent, std::uint64_t skip) {
-    for (const BoxSpan& child : ChildBoxes(index.bytes, index.size, parent, skip)) {
+std::optional<Mp4Box> FindEsds(const Index& index, const Mp4Box& parent, std::uint64_t skip) {
+    for (const Mp4Box& child : WholeChildren(index.source, parent, skip)) {
         if (child.type == FourCc("esds"))
             return child;
         if (child.type == FourCc("wave"))
@@ -93,14 +95,14 @@ std::optional<BoxSpan> FindEsds(const Index& index, const BoxSpan& parent, std::
     return std::nullopt;
 }
 
-std::uint32_t MostCommonDelta(const Index& index, const BoxSpan& stts) {
+std::uint32_t MostCommonDelta(const Index& index, const Mp4Box& stts) {
     if (stts.PayloadSize() < 8)
         return 0;
     const std::uint8_t* p = index.At(stts.PayloadOffset());
-    const std::uint64_t count = std::min<std::uint64_t>(Be32(p + 4), (stts.PayloadSize() - 8) / 8);
+    const std::uint64_t count = std::min<std::uint64_t>(U32Be(p + 4), (stts.PayloadSize() - 8) / 8);
     std::map<std::uint32_t, std::uint64_t> samples;
     for (std::uint64_t i = 0; i < count; ++i)
-        samples[Be32(p + 8 + 8 * i + 4)] += Be32(p + 8 + 8 * i);
+        samples[U32Be(p + 8 + 8 * i + 4)] += U32Be(p + 8 + 8 * i);
     std::uint32_t best = 0;
     std::uint64_t most = 0;
     for (const auto& [delta, n] : samples)
@@ -109,34 +111,34 @@ std::uint32_t MostCommonDelta(const Index& index, const BoxSpan& stts) {
     return best;
 }
 
-bool ReadSampleSizes(const Index& index, const BoxSpan& stsz, std::uint32_t* constant, std::uint64_t* max) {
+bool ReadSampleSizes(const Index& index, const Mp4Box& stsz, std::uint32_t* constant, std::uint64_t* max) {
     if (stsz.PayloadSize() < 12)
         return false;
     const std::uint8_t* p = index.At(stsz.PayloadOffset());
-    *constant = Be32(p + 4);
-    const std::uint64_t count = std::min<std::uint64_t>(Be32(p + 8), (stsz.PayloadSize() - 12) / 4);
+    *constant = U32Be(p + 4);
+    const std::uint64_t count = std::min<std::uint64_t>(U32Be(p + 8), (stsz.PayloadSize() - 12) / 4);
     *max = *constant;
     if (*constant == 0)
         for (std::uint64_t i = 0; i < count; ++i)
-            *max = std::max<std::uint64_t>(*max, Be32(p + 12 + 4 * i));
+            *max = std::max<std::uint64_t>(*max, U32Be(p + 12 + 4 * i));
     return true;
 }
 
 // The longest time one chunk of the track holds: how far apart its audio and video may lie.
-double MaxChunkSeconds(const Index& index, const BoxSpan& stbl, const ReferenceTrack& track) {
+double MaxChunkSeconds(const Index& index, const Mp4Box& stbl, const ReferenceTrack& track) {
     auto stsc = index.Find(stbl, {FourCc("stsc")});
     if (!stsc || stsc->PayloadSize() < 8 || track.timescale == 0)
         return 0;
     const std::uint8_t* p = index.At(stsc->PayloadOffset());
-    const std::uint64_t entries = std::min<std::uint64_t>(Be32(p + 4), (stsc->PayloadSize() - 8) / 12);
+    const std::uint64_t entries = std::min<std::uint64_t>(U32Be(p + 4), (stsc->PayloadSize() - 8) / 12);
     std::uint64_t most = 0;
     for (std::uint64_t i = 0; i < entries; ++i)
-        most = std::max<std::uint64_t>(most, Be32(p + 8 + 12 * i + 4));
+        most = std::max<std::uint64_t>(most, U32Be(p + 8 + 12 * i + 4));
     return double(most) * track.sampleDelta / track.timescale;
 }
 
 // The byte sizes of PCM chunks, most common first, from the sample-to-chunk table.
-void ReadPcmChunks(const Index& index, const BoxSpan& stbl, ReferenceTrack* track) {
+void ReadPcmChunks(const Index& index, const Mp4Box& stbl, ReferenceTrack* track) {
     auto stsc = index.Find(stbl, {FourCc("stsc")});
     auto stco = index.Find(stbl, {FourCc("stco")});
     if (!stco)
@@ -144,13 +146,13 @@ void ReadPcmChunks(const Index& index, const BoxSpan& stbl, ReferenceTrack* trac
     if (!stsc || !stco || stsc->PayloadSize() < 8 || stco->PayloadSize() < 8)
         return;
     const std::uint8_t* p = index.At(stsc->PayloadOffset());
-    const std::uint64_t entries = std::min<std::uint64_t>(Be32(p + 4), (stsc->PayloadSize() - 8) / 12);
-    const std::uint64_t chunks = Be32(index.At(stco->PayloadOffset()) + 4);
+    const std::uint64_t entries = std::min<std::uint64_t>(U32Be(p + 4), (stsc->PayloadSize() - 8) / 12);
+    const std::uint64_t chunks = U32Be(index.At(stco->PayloadOffset()) + 4);
     std::map<std::uint64_t, std::uint64_t> counts;
     for (std::uint64_t i = 0; i < entries; ++i) {
-        const std::uint64_t first = Be32(p + 8 + 12 * i);
-        const std::uint64_t next = i + 1 < entries ? Be32(p + 8 + 12 * (i + 1)) : chunks + 1;
-        const std::uint64_t bytes = std::uint64_t(Be32(p + 8 + 12 * i + 4)) * track->pcmSampleSize;
+        const std::uint64_t first = U32Be(p + 8 + 12 * i);
+        const std::uint64_t next = i + 1 < entries ? U32Be(p + 8 + 12 * (i + 1)) : chunks + 1;
+        const std::uint64_t bytes = std::uint64_t(U32Be(p + 8 + 12 * i + 4)) * track->pcmSampleSize;
         if (next > first && bytes > 0)
             counts[bytes] += next - first;
     }
@@ -163,13 +165,13 @@ void ReadPcmChunks(const Index& index, const BoxSpan& stbl, ReferenceTrack* trac
     }
 }
 
-bool ReadAudioEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* track, std::string* reason) {
+bool ReadAudioEntry(const Index& index, const Mp4Box& entry, ReferenceTrack* track, std::string* reason) {
     if (entry.PayloadSize() < 28)
         return false;
     const std::uint8_t* e = index.At(entry.PayloadOffset());
-    const std::uint16_t version = Be16(e + 8);
-    track->channels = Be16(e + 16);
-    track->sampleRate = Be32(e + 24) >> 16;
+    const std::uint16_t version = U16Be(e + 8);
+    track->channels = U16Be(e + 16);
+    track->sampleRate = U32Be(e + 24) >> 16;
     const std::uint64_t fixed = version == 1 ? 28 + 16 : version == 2 ? 28 + 36 : 28;
     if (IsPcm(track->format)) {
         track->audio = AudioFormat::kPcm;
@@ -190,7 +192,7 @@ bool ReadAudioEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* tr
     return true;
 }
 
-bool ReadVideoEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* track, std::string* reason) {
+bool ReadVideoEntry(const Index& index, const Mp4Box& entry, ReferenceTrack* track, std::string* reason) {
     std::uint32_t configType = 0;
     switch (track->format) {
     case FourCc("avc1"):
@@ -207,7 +209,7 @@ bool ReadVideoEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* tr
         *reason = "its video is " + FourCcText(track->format) + "; only H.264 and H.265 can be told apart";
         return false;
     }
-    auto config = FindChild(index.bytes, index.size, entry, configType, 78);
+    auto config = FindWholeChild(index.source, entry, configType, 78);
     if (!config || !ReadVideoConfig(track->codec, index.At(config->PayloadOffset()),
                                     static_cast<std::size_t>(config->PayloadSize()), track)) {
         *reason = "its video's decoder configuration cannot be read";
@@ -216,7 +218,7 @@ bool ReadVideoEntry(const Index& index, const BoxSpan& entry, ReferenceTrack* tr
     return true;
 }
 
-bool ReadTrack(const Index& index, const BoxSpan& trak, ReferenceTrack* track, bool* isVideo, bool* isAudio,
+bool ReadTrack(const Index& index, const Mp4Box& trak, ReferenceTrack* track, bool* isVideo, bool* isAudio,
                std::string* reason) {
     *isVideo = *isAudio = false;
     auto hdlr = index.Find(trak, {FourCc("mdia"), FourCc("hdlr")});
@@ -224,13 +226,13 @@ bool ReadTrack(const Index& index, const BoxSpan& trak, ReferenceTrack* track, b
     auto stbl = index.Find(trak, {FourCc("mdia"), FourCc("minf"), FourCc("stbl")});
     if (!hdlr || !mdhd || !stbl || hdlr->PayloadSize() < 12 || mdhd->PayloadSize() < 24)
         return true; // not a track this reads: left out
-    const std::uint32_t handler = Be32(index.At(hdlr->PayloadOffset() + 8));
+    const std::uint32_t handler = U32Be(index.At(hdlr->PayloadOffset() + 8));
     *isVideo = handler == FourCc("vide");
     *isAudio = handler == FourCc("soun");
     if (!*isVideo && !*isAudio)
         return true;
     const std::uint8_t* m = index.At(mdhd->PayloadOffset());
-    track->timescale = m[0] == 1 ? Be32(m + 20) : Be32(m + 12);
+    track->timescale = m[0] == 1 ? U32Be(m + 20) : U32Be(m + 12);
     track->trakOffset = trak.offset;
     track->trakSize = trak.size;
     auto stsd = index.Find(*stbl, {FourCc("stsd")});
@@ -248,8 +250,7 @@ bool ReadTrack(const Index& index, const BoxSpan& trak, ReferenceTrack* track, b
         *reason = "a track's time scale or sample tables cannot be read";
         return false;
     }
-    auto entry = ReadBoxIn(index.bytes, static_cast<std::size_t>(stsd->End()),
-                           static_cast<std::size_t>(stsd->PayloadOffset() + 8));
+    auto entry = ReadBoxAt(index.source, stsd->PayloadOffset() + 8, stsd->End());
     if (!entry || entry->runsPast) {
         *reason = "a track's sample description cannot be read";
         return false;
@@ -259,7 +260,7 @@ bool ReadTrack(const Index& index, const BoxSpan& trak, ReferenceTrack* track, b
         track->hasSyncTable = index.Find(*stbl, {FourCc("stss")}).has_value();
         if (auto ctts = index.Find(*stbl, {FourCc("ctts")}); ctts && ctts->PayloadSize() >= 16) {
             track->hasCompositionOffsets = true;
-            track->firstCompositionOffset = Be32(index.At(ctts->PayloadOffset() + 12));
+            track->firstCompositionOffset = U32Be(index.At(ctts->PayloadOffset() + 12));
         }
         return ReadVideoEntry(index, *entry, track, reason);
     }
@@ -289,7 +290,7 @@ bool ReadVideoConfig(VideoCodec codec, const std::uint8_t* c, std::size_t size, 
         for (std::size_t i = 0; i < count; ++i) {
             if (size - p < 2)
                 return false;
-            const std::size_t length = Be16(c + p);
+            const std::size_t length = U16Be(c + p);
             p += 2;
             if (size - p < length)
                 return false;
@@ -317,7 +318,7 @@ bool ReadVideoConfig(VideoCodec codec, const std::uint8_t* c, std::size_t size, 
         for (std::size_t a = 0; a < arrays; ++a) {
             if (size - p < 3)
                 return false;
-            const std::size_t count = Be16(c + p + 1);
+            const std::size_t count = U16Be(c + p + 1);
             p += 3;
             if (!take(count))
                 return false;
@@ -339,46 +340,42 @@ bool ReadVideoConfig(VideoCodec codec, const std::uint8_t* c, std::size_t size, 
     return !track->sets.sequences.empty() && !track->sets.pictures.empty();
 }
 
-bool ReadReferenceMovie(const IByteSource& source, ReferenceMovie* movie, std::string* reason) {
+bool ReadReferenceMovie(const CByteSource& source, ReferenceMovie* movie, std::string* reason) {
     *movie = ReferenceMovie{};
-    const std::uint64_t size = source.Size();
-    std::optional<BoxSpan> moov;
-    for (std::uint64_t pos = 0; pos < size;) {
-        auto box = ReadBoxAt(source, pos, size);
-        if (!box)
-            break;
-        if (box->type == FourCc("ftyp") && !box->runsPast && box->size <= 4096 && movie->ftyp.empty()) {
-            movie->ftyp.resize(static_cast<std::size_t>(box->size));
-            source.Read(pos, movie->ftyp.data(), movie->ftyp.size());
+    std::optional<Mp4Box> moov;
+    ForEachBox(source, 0, source.Size(), [&](const Mp4Box& box) {
+        if (box.type == FourCc("ftyp") && !box.runsPast && box.size <= 4096 && movie->ftyp.empty()) {
+            movie->ftyp.resize(static_cast<std::size_t>(box.size));
+            source.ReadUpTo(box.offset, movie->ftyp.data(), movie->ftyp.size());
         }
-        if (box->type == FourCc("moov") && !box->runsPast)
+        if (box.type == FourCc("moov") && !box.runsPast)
             moov = box;
-        pos = box->End();
-    }
+        return true;
+    });
     if (!moov) {
         *reason = "it has no index (moov): it is not a whole movie";
         return false;
     }
-    if (moov->size > kMaxIndex || moov->header != 8) {
+    if (moov->size > kMaxIndex || moov->headerSize != 8) {
         *reason = "its index is too large to read";
         return false;
     }
     movie->moov.resize(static_cast<std::size_t>(moov->size));
-    if (source.Read(moov->offset, movie->moov.data(), movie->moov.size()) != movie->moov.size()) {
+    if (source.ReadUpTo(moov->offset, movie->moov.data(), movie->moov.size()) != movie->moov.size()) {
         *reason = "its index cannot be read";
         return false;
     }
     const Index index{movie->moov.data(), movie->moov.size()};
-    const BoxSpan root{FourCc("moov"), 0, 8, moov->size, false};
+    const Mp4Box root{FourCc("moov"), 0, 8, moov->size, false};
     auto mvhd = index.Find(root, {FourCc("mvhd")});
     if (!mvhd || mvhd->PayloadSize() < 24) {
         *reason = "its index has no movie header";
         return false;
     }
     const std::uint8_t* m = index.At(mvhd->PayloadOffset());
-    movie->movieTimescale = m[0] == 1 ? Be32(m + 20) : Be32(m + 12);
+    movie->movieTimescale = m[0] == 1 ? U32Be(m + 20) : U32Be(m + 12);
     bool haveVideo = false;
-    for (const BoxSpan& trak : ChildBoxes(index.bytes, index.size, root)) {
+    for (const Mp4Box& trak : WholeChildren(index.source, root)) {
         if (trak.type != FourCc("trak"))
             continue;
         ReferenceTrack track;

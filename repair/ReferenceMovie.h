@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "repair/ByteSource.h"
+#include "mp4/ByteSource.h"
 #include "repair/NalSyntax.h"
 
 #include <cstdint>
@@ -53,7 +53,7 @@ struct ReferenceMovie {
 
 // Reads the index of a whole movie; false with the reason when it has none, or holds no
 // H.264 or H.265 video, or an audio format other than PCM or AAC.
-bool ReadReferenceMovie(const IByteSource& source, ReferenceMovie* movie, std::string* reason);
+bool ReadReferenceMovie(const CByteSource& source, ReferenceMovie* movie, std::string* reason);
 
 // Builds the video description from an avcC or hvcC payload; false when it cannot be read.
 bool ReadVideoConfig(VideoCodec codec, const std::uint8_t* config, std::size_t size, ReferenceTrack* track);

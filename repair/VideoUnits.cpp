@@ -86,13 +86,13 @@ bool CVideoUnits::Classify(const std::uint8_t* head, std::size_t size, Header* h
     }
 }
 
-bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::uint64_t end, Header* h,
+bool CVideoUnits::ReadHeader(const CByteSource& source, std::uint64_t pos, std::uint64_t end, Header* h,
                              std::uint8_t* head, std::size_t* headSize) const {
     const std::uint64_t lengthSize = std::uint64_t(m_lengthSize);
     if (end < pos || end - pos < lengthSize + 3)
         return false;
     std::uint8_t field[4] = {};
-    if (source.Read(pos, field, lengthSize) != lengthSize)
+    if (source.ReadUpTo(pos, field, lengthSize) != lengthSize)
         return false;
     const std::uint64_t length = UnitLength(field);
     if (length == 0)
@@ -102,7 +102,7 @@ bool CVideoUnits::ReadHeader(const IByteSource& source, std::uint64_t pos, std::
     const std::uint64_t available = end - pos - lengthSize;
     *headSize =
         static_cast<std::size_t>(std::min<std::uint64_t>({length, available, std::uint64_t(kSliceHead)}));
-    if (source.Read(pos + lengthSize, head, *headSize) != *headSize)
+    if (source.ReadUpTo(pos + lengthSize, head, *headSize) != *headSize)
         return false;
     return Classify(head, *headSize, h);
 }
@@ -128,14 +128,14 @@ bool CVideoUnits::MayStartIn(const std::uint8_t* bytes, std::size_t available) c
     return Classify(bytes + lengthSize, headSize, &h) && h.startsPicture;
 }
 
-bool CVideoUnits::MayStart(const IByteSource& source, std::uint64_t pos, std::uint64_t end) const {
+bool CVideoUnits::MayStart(const CByteSource& source, std::uint64_t pos, std::uint64_t end) const {
     Header h;
     std::uint8_t head[kSliceHead];
     std::size_t headSize = 0;
     return ReadHeader(source, pos, end, &h, head, &headSize) && h.startsPicture;
 }
 
-UnitCheck CVideoUnits::Check(const IByteSource& source, std::uint64_t pos, std::uint64_t end,
+UnitCheck CVideoUnits::Check(const CByteSource& source, std::uint64_t pos, std::uint64_t end,
                              VideoUnit* unit) {
     *unit = VideoUnit{};
     m_hasPending = false;
@@ -167,7 +167,7 @@ UnitCheck CVideoUnits::Check(const IByteSource& source, std::uint64_t pos, std::
         const bool pictureSet = h.type == (m_codec == VideoCodec::kH264 ? 8 : 34);
         if (!seenPicture && (sequenceSet || pictureSet)) {
             set.resize(static_cast<std::size_t>(h.length));
-            if (source.Read(p + std::uint64_t(m_lengthSize), set.data(), set.size()) != set.size())
+            if (source.ReadUpTo(p + std::uint64_t(m_lengthSize), set.data(), set.size()) != set.size())
                 return UnitCheck::kNone;
             if (!m_hasPending) {
                 m_pending = m_sets;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "repair/ByteSource.h"
+#include "mp4/ByteSource.h"
 #include "repair/NalSyntax.h"
 
 #include <cstdint>
@@ -31,10 +31,10 @@ public:
 
     // Looks for a picture at pos, reading no further than end. A whole one, once accepted
     // with Accept, makes its in-band parameter sets the ones in force.
-    UnitCheck Check(const IByteSource& source, std::uint64_t pos, std::uint64_t end, VideoUnit* unit);
+    UnitCheck Check(const CByteSource& source, std::uint64_t pos, std::uint64_t end, VideoUnit* unit);
     void Accept();
     // A quick test of the first unit's length and header, before the whole Check.
-    bool MayStart(const IByteSource& source, std::uint64_t pos, std::uint64_t end) const;
+    bool MayStart(const CByteSource& source, std::uint64_t pos, std::uint64_t end) const;
     // The same test on bytes in memory: available of them from where the picture would start.
     bool MayStartIn(const std::uint8_t* bytes, std::size_t available) const;
 
@@ -51,7 +51,7 @@ private:
         bool startsPicture = false; // parameter set, delimiter, prefix SEI, or first slice
         bool continues = false;     // a later slice of a picture, a suffix SEI, filler, end marks
     };
-    bool ReadHeader(const IByteSource& source, std::uint64_t pos, std::uint64_t end, Header* header,
+    bool ReadHeader(const CByteSource& source, std::uint64_t pos, std::uint64_t end, Header* header,
                     std::uint8_t* head, std::size_t* headSize) const;
     bool Classify(const std::uint8_t* head, std::size_t size, Header* header) const;
     // A unit's length from its length field; 0 when no unit can be that long or short.

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/BlackVueGps.h"
 
-#include "gps/mp4/Bytes.h"
 #include "gps/sidecar/NmeaLog.h"
+#include "mp4/Bytes.h"
 
 #include <string>
 

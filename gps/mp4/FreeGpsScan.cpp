@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/FreeGpsScan.h"
 
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
 #include "gps/mp4/NovatekRecord.h"
+#include "mp4/Bytes.h"
 
 #include <string>
 #include <string_view>

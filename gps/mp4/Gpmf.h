@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gps/TrackFixes.h"
-#include "gps/mp4/BoxWalker.h"
+#include "mp4/BoxWalker.h"
 
 #include <optional>
 #include <string_view>

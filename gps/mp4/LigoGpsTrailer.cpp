@@ -3,8 +3,8 @@
 #include "gps/mp4/LigoGpsTrailer.h"
 
 #include "gps/LogNumber.h"
-#include "gps/mp4/ByteSource.h"
-#include "gps/mp4/Bytes.h"
+#include "mp4/ByteSource.h"
+#include "mp4/Bytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/NovatekRecord.h"
 
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/VantrueRecord.h"
+#include "mp4/Bytes.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gps/mp4/BoxWalker.h"
+#include "mp4/BoxWalker.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/SeventyMaiProBox.h"
 
-#include "gps/mp4/Bytes.h"
+#include "mp4/Bytes.h"
 
 #include <cmath>
 

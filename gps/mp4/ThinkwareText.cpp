@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/ThinkwareText.h"
 
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/TrackSamples.h"
 #include "gps/sidecar/NmeaLog.h"
+#include "mp4/Bytes.h"
 
 namespace {
 

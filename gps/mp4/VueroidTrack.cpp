@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/mp4/VueroidTrack.h"
 
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/TrackSamples.h"
+#include "mp4/Bytes.h"
 
 #include <cmath>
 

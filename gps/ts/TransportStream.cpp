@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/ts/TransportStream.h"
 
-#include "gps/mp4/ByteSource.h"
+#include "mp4/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>

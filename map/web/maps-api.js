@@ -330,8 +330,21 @@
     }, {
         setCenter: function (position) {
             var latlng = requirePosition('google.maps.Map.setCenter', position);
-            if (latlng && this._leaflet)
+            if (latlng && this._leaflet && !this._holdsInMiddle(latlng))
                 this._setView(latlng, undefined);
+        },
+        // A page that centres the map on its car at every fix would move the whole view, its
+        // tiles and lines, twice a second. While the place is in the middle half of a view
+        // that nobody has moved since it was last set, the view stays; a car that leaves the
+        // middle half is centred again, and so is any place once the user has dragged or
+        // zoomed the map.
+        _holdsInMiddle: function (latlng) {
+            var map = this._leaflet, last = this._lastView;
+            if (!map._loaded || !last || last.zoom !== map.getZoom() || !last.topLeft.equals(map.getPixelBounds().min))
+                return false;
+            var point = map.latLngToContainerPoint(latlng), size = map.getSize();
+            return point.x >= size.x / 4 && point.x <= size.x * 3 / 4 && point.y >= size.y / 4 &&
+                point.y <= size.y * 3 / 4;
         },
         panTo: function (position) {
             var latlng = requirePosition('google.maps.Map.panTo', position);

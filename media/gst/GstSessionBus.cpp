@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GstSession: the bus, the errors elements post, and what an error says about a movie.
-#include "media/MovieIndex.h"
 #include "media/gst/GstSession.h"
 #include "media/gst/GstSupport.h"
+#include "mp4/CutShortMovie.h"
 
 #include <QObject>
 
@@ -140,7 +140,7 @@ void GstSession::ForgetPostedErrors() {
 MediaError GstSession::Diagnose(GstMessage* message) const {
     // The demuxer says only that it found nothing to play; the file's boxes tell a camera's
     // recording cut off before it wrote its index, which the user may want to repair.
-    if (LacksMovieIndex(m_location))
+    if (IsCutShortMovieFile(m_location))
         return MediaError::CutShort;
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);

@@ -5,9 +5,9 @@
 // give the sound fixes or none through the player's order of sources, read a bounded part
 // of the file, and never crash or hang.
 #include "gps/GpsSource.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGpsScan.h"
 #include "gps/mp4/SeventyMaiProBox.h"
+#include "mp4/Bytes.h"
 #include "tests/gps/CameraBlockFixture.h"
 
 #include <algorithm>

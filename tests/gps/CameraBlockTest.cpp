@@ -5,10 +5,10 @@
 // the order of sources the player uses, and name its kind.
 #include "gps/GpsSource.h"
 #include "gps/TrackSpeed.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGpsScan.h"
 #include "gps/mp4/NovatekRecord.h"
 #include "gps/mp4/VantrueRecord.h"
+#include "mp4/Bytes.h"
 #include "tests/gps/CameraBlockFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -5,10 +5,10 @@
 // none, reading only a little of the file, and never crash or hang.
 #include "gps/GpsSource.h"
 #include "gps/TrackFixes.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/FreeGps.h"
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/Gps0Track.h"
+#include "mp4/Bytes.h"
 #include "tests/gps/Mp4Fixture.h"
 #include "tests/support/TempDir.h"
 

@@ -4,11 +4,11 @@
 // offsets past the file, GPMF structures that disagree with their TYPE. Each must give
 // the fixes that are sound, or none, reading only a little of the file, and never crash.
 #include "gps/TrackFixes.h"
-#include "gps/mp4/Bytes.h"
 #include "gps/mp4/Gpmf.h"
 #include "gps/mp4/SsmdTrack.h"
 #include "gps/mp4/ThinkwareText.h"
 #include "gps/mp4/VueroidTrack.h"
+#include "mp4/Bytes.h"
 #include "tests/gps/TrackFixture.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "gps/mp4/LigoGpsTrailer.h"
 
 #include "gps/GpsSource.h"
-#include "gps/mp4/ByteSource.h"
+#include "mp4/ByteSource.h"
 #include "tests/gps/Mp4Fixture.h"
 #include "tests/support/TempDir.h"
 

@@ -4,9 +4,9 @@
 // damaged in the ways a card damages them, and a real movie from ffmpeg with the GPS
 // packets put among its own.
 #include "gps/GpsSource.h"
-#include "gps/mp4/ByteSource.h"
 #include "gps/ts/NovatekTsGps.h"
 #include "gps/ts/TransportStream.h"
+#include "mp4/ByteSource.h"
 #include "tests/gps/Mp4Fixture.h"
 #include "tests/support/TempDir.h"
 

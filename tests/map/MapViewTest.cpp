@@ -212,6 +212,41 @@ TEST_F(MapView, PageOfARealTrack) {
     expectCentredOnTheCar();
 }
 
+// A minute of play: the player moves the car twice a second, 120 fixes along a drive of some
+// 700 pixels at the page's zoom. The car is always in view and the view follows it, but the
+// map moves only when the car leaves the middle half of the view, a few times in all, not at
+// every fix.
+TEST_F(MapView, AMinuteOfPlayKeepsTheCarInViewAndMovesTheMapSeldom) {
+    const CGpsTrack track = RealTrack();
+    ASSERT_TRUE(LoadAndWait(WritePage(track)));
+    int first = 0;
+    while (track.records[first].longitude == 0)
+        ++first;
+    const QJsonValue view = Json("(function (r) { return [r.left, r.top, r.width, r.height]; })("
+                                 "map._leaflet.getContainer().getBoundingClientRect())");
+    const QRectF shown(view[0].toDouble(), view[1].toDouble(), view[2].toDouble(), view[3].toDouble());
+    const QRectF middle =
+        shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
+    int moves = 0;
+    QJsonValue centre = Json("[map.getCenter().lat(), map.getCenter().lng()]");
+    for (int update = 0; update < 120; ++update) {
+        SCOPED_TRACE("update " + std::to_string(update));
+        const GpsRecord& fix = track.records[first + update * (track.count - first - 1) / 119];
+        char lat[32], lng[32];
+        std::snprintf(lat, sizeof lat, "%.6f", fix.latitude);
+        std::snprintf(lng, sizeof lng, "%.6f", fix.longitude);
+        ASSERT_TRUE(CallScriptFunction("moveTo", lat, lng, nullptr, m_browser));
+        const QPoint car = PixelOf(fix.latitude, fix.longitude);
+        ASSERT_TRUE(shown.contains(car)) << "the car out of view at " << car.x() << "," << car.y();
+        EXPECT_TRUE(middle.adjusted(-2, -2, 2, 2).contains(car)) << "at " << car.x() << "," << car.y();
+        const QJsonValue now = Json("[map.getCenter().lat(), map.getCenter().lng()]");
+        moves += now != centre;
+        centre = now;
+    }
+    EXPECT_GE(moves, 2) << "the view did not follow the car";
+    EXPECT_LE(moves, 12) << "the view moved at most fixes";
+}
+
 // What the user sees: the red line over the world map's land and water. The page opens close
 // in (zoom 16); the map is drawn out to zoom 9, where the estuary below Shenzhen shows.
 TEST_F(MapView, TrackOverTheOfflineWorldMap) {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a camera's movie cut short (media data, no index) from everything else, by the
 // top-level boxes alone: the file is made box by box for each case.
-#include "media/MovieIndex.h"
+#include "mp4/CutShortMovie.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -54,11 +54,11 @@ TEST(MovieIndexTest, OnlyAMovieWithDataAndNoIndexIsCutShort) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "rovana-movie-index-test.MOV";
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_EQ(LacksMovieIndex(path.string()), c.cutShort) << c.what;
+        EXPECT_EQ(IsCutShortMovieFile(path.string()), c.cutShort) << c.what;
     }
     std::filesystem::remove(path);
-    EXPECT_FALSE(LacksMovieIndex(path.string())) << "missing";
-    EXPECT_FALSE(LacksMovieIndex(std::filesystem::temp_directory_path().string())) << "a folder";
+    EXPECT_FALSE(IsCutShortMovieFile(path.string())) << "missing";
+    EXPECT_FALSE(IsCutShortMovieFile(std::filesystem::temp_directory_path().string())) << "a folder";
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // presentation order and its key-frame mark; audio lasts as long as video.
 #include "repair/MovieRepair.h"
 
-#include "repair/CutShortMovie.h"
+#include "mp4/CutShortMovie.h"
 #include "tests/repair/RepairClips.h"
 #include "tests/support/PowerCutDisk.h"
 

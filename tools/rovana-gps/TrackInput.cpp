@@ -3,9 +3,9 @@
 #include "tools/rovana-gps/TrackInput.h"
 
 #include "gps/GpsLog.h"
-#include "gps/mp4/ByteSource.h"
 #include "gps/ts/TransportStream.h"
 #include "map/NoTrackPage.h"
+#include "mp4/ByteSource.h"
 
 #include <cstdio>
 #include <cstring>

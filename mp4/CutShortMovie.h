@@ -2,14 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "repair/ByteSource.h"
+#include "mp4/ByteSource.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Whether a file is a movie whose recording was cut short: a file type box and media data
-// with no index after them, as a camera leaves one when the power goes.
+// Whether a file is a movie whose recording was cut short: media data with no index
+// after it, as a camera leaves one when the power goes. The player offers to repair
+// exactly the movies that repair accepts, so both ask this one question.
 
 enum class MovieShape {
     kCutShort, // media data and no index: can be repaired
@@ -24,10 +25,8 @@ struct CutShortLayout {
     std::uint64_t dataEnd = 0;      // its end, or the file's end when the data was cut short
 };
 
-MovieShape ExamineMovie(const IByteSource& source, CutShortLayout* layout);
+// Reads only the top-level box headers (and a file type box of at most 4 KiB).
+MovieShape ExamineMovie(const CByteSource& source, CutShortLayout* layout);
 
-// The reason a shape that cannot be repaired gives the user.
-std::string ShapeRefusal(MovieShape shape);
-
-// True when the file at path is a movie cut short.
+// True when the file at path is a movie cut short; false for anything it cannot read.
 bool IsCutShortMovieFile(const std::string& path);

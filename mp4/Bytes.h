@@ -40,6 +40,17 @@ inline double F64Le(const char* p) {
     return value;
 }
 
+// The same over unsigned bytes.
+inline std::uint16_t U16Be(const std::uint8_t* p) {
+    return U16Be(reinterpret_cast<const char*>(p));
+}
+inline std::uint32_t U32Be(const std::uint8_t* p) {
+    return U32Be(reinterpret_cast<const char*>(p));
+}
+inline std::uint64_t U64Be(const std::uint8_t* p) {
+    return U64Be(reinterpret_cast<const char*>(p));
+}
+
 // A box type or GPMF key as the number its four characters spell.
 constexpr std::uint32_t FourCc(const char (&s)[5]) {
     return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
