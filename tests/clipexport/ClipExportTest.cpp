@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "clipexport/RangeExport.h"
+#include "clipexport/RangePieces.h"
+#include "gps/GpsSource.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#ifndef ROVANA_SOURCE_DIR
+#define ROVANA_SOURCE_DIR "."
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        const int rc = ::pclose(pipe);
+        if (status)
+            *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    return out;
+}
+
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
+
+struct Packet {
+    std::string type, hash;
+    double pts = NAN, dts = NAN, duration = NAN;
+    bool key = false;
+};
+
+// Every packet of a movie as ffprobe reads it, in file order.
+std::vector<Packet> Packets(const std::string& movie) {
+    const std::string text =
+        Shell("ffprobe -v error -show_data_hash MD5 -show_entries "
+              "packet=codec_type,pts_time,dts_time,duration_time,flags,data_hash -of flat " +
+              Quote(movie));
+    std::map<int, Packet> byIndex;
+    std::istringstream lines(text);
+    std::string line;
+    const std::regex field(R"re(packets\.packet\.(\d+)\.(\w+)="?([^"]*)"?)re");
+    for (std::smatch m; std::getline(lines, line);) {
+        if (!std::regex_match(line, m, field))
+            continue;
+        Packet& p = byIndex[std::stoi(m[1])];
+        const std::string name = m[2], value = m[3];
+        if (name == "codec_type")
+            p.type = value;
+        else if (name == "data_hash")
+            p.hash = value;
+        else if (name == "pts_time" && value != "N/A")
+            p.pts = std::stod(value);
+        else if (name == "dts_time" && value != "N/A")
+            p.dts = std::stod(value);
+        else if (name == "duration_time" && value != "N/A")
+            p.duration = std::stod(value);
+        else if (name == "flags")
+            p.key = value.find('K') != std::string::npos;
+    }
+    std::vector<Packet> packets;
+    for (auto& [index, p] : byIndex)
+        packets.push_back(p);
+    return packets;
+}
+
+std::vector<Packet> OfType(const std::vector<Packet>& packets, const std::string& type) {
+    std::vector<Packet> kept;
+    std::copy_if(packets.begin(), packets.end(), std::back_inserter(kept),
+                 [&](const Packet& p) { return p.type == type; });
+    return kept;
+}
+
+double Duration(const std::string& movie) {
+    const std::string text =
+        Shell("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Quote(movie));
+    return text.empty() ? 0 : std::stod(text);
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A camera's card of three clips of one drive, 8 s each at 30 pictures a second, a key
+// frame every second, AAC sound, with their GPS logs (a fix a second), made once.
+class ClipExportTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_card = new TempDir();
+        const std::string script = std::string(ROVANA_SOURCE_DIR) + "/scripts/make-demo-card.sh";
+        int status = -1;
+        Shell("bash " + Quote(script) + " " + Quote(s_card->path().string()) + " 8 >/dev/null 2>&1; echo",
+              &status);
+        for (int n = 1; n <= 3; ++n) {
+            const std::string path =
+                (s_card->path() / "DCIM/100MEDIA" / ("AMBA000" + std::to_string(n) + ".MOV")).string();
+            s_movies.push_back({path, MovieSeconds(path)});
+        }
+    }
+    static void TearDownTestSuite() {
+        delete s_card;
+        s_card = nullptr;
+        s_movies.clear();
+    }
+    void SetUp() override {
+        for (const MovieOnTimeline& movie : s_movies)
+            if (movie.seconds <= 0)
+                GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+
+    static RangeExportRequest Request(double from, double to, const std::string& target) {
+        RangeExportRequest request;
+        request.pieces = PiecesOfTimeline(s_movies, from, to);
+        request.target = target;
+        return request;
+    }
+
+    static TempDir* s_card;
+    static std::vector<MovieOnTimeline> s_movies;
+    TempDir m_out;
+};
+
+TempDir* ClipExportTest::s_card = nullptr;
+std::vector<MovieOnTimeline> ClipExportTest::s_movies;
+
+// Where run occurs in all, or -1.
+long Find(const std::vector<Packet>& all, const std::vector<Packet>& run) {
+    for (std::size_t at = 0; at + run.size() <= all.size(); ++at)
+        if (std::equal(run.begin(), run.end(), all.begin() + long(at),
+                       [](const Packet& a, const Packet& b) { return a.hash == b.hash; }))
+            return long(at);
+    return -1;
+}
+
+TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
+    const double from = 5.5, to = s_movies[0].seconds + s_movies[1].seconds + 2.5;
+    const std::string out = (m_out.path() / "incident.mp4").string();
+    double lastProgress = 0;
+    RangeExportRequest request = Request(from, to, out);
+    request.progress = [&](double done) {
+        EXPECT_GE(done, lastProgress);
+        lastProgress = done;
+    };
+    const RangeExportResult result = ExportRange(request);
+    ASSERT_TRUE(result.written) << result.message;
+    EXPECT_EQ(lastProgress, 1.0);
+
+    const std::vector<Packet> written = Packets(out);
+    for (const std::string type : {"video", "audio"}) {
+        SCOPED_TRACE(type);
+        const std::vector<Packet> got = OfType(written, type);
+        const std::vector<Packet> first = OfType(Packets(s_movies[0].path), type);
+        const std::vector<Packet> second = OfType(Packets(s_movies[1].path), type);
+        const std::vector<Packet> third = OfType(Packets(s_movies[2].path), type);
+        // The first clip from where the movie starts to its end, the second whole, the
+        // start of the third: byte for byte, nothing left out, nothing twice.
+        const long start = Find(first, {got.front()});
+        ASSERT_GE(start, 0);
+        const std::size_t fromFirst = first.size() - std::size_t(start);
+        ASSERT_GT(got.size(), fromFirst + second.size());
+        const std::size_t fromThird = got.size() - fromFirst - second.size();
+        std::vector<Packet> expected(first.begin() + start, first.end());
+        expected.insert(expected.end(), second.begin(), second.end());
+        expected.insert(expected.end(), third.begin(), third.begin() + long(fromThird));
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i].hash, expected[i].hash) << "packet " << i;
+        // It starts at the key frame at or before In, less than a second before it, and
+        // the third clip is cut at Out.
+        if (type == std::string("video")) {
+            EXPECT_TRUE(first[std::size_t(start)].key);
+            EXPECT_LE(first[std::size_t(start)].pts, 5.5);
+            EXPECT_GT(first[std::size_t(start)].pts, 4.5);
+            EXPECT_NEAR(third[fromThird - 1].dts, 2.5, 0.1);
+        }
+        // Decode times run on across the joins with no gap and no repeat: each packet
+        // follows the one before by that one's length in its movie.
+        for (std::size_t i = 1; i < got.size(); ++i)
+            ASSERT_NEAR(got[i].dts - got[i - 1].dts, expected[i - 1].duration, 1e-3) << "packet " << i;
+    }
+    EXPECT_NEAR(Duration(out), to - from, 1.0); // within one key frame's distance
+
+    int status = -1;
+    const std::string discovered = Shell("gst-discoverer-1.0 " + Quote(out) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << discovered;
+    EXPECT_NE(discovered.find(": H.264"), std::string::npos) << discovered;
+    EXPECT_NE(discovered.find(": MPEG-4 AAC"), std::string::npos) << discovered;
+
+    // The range's fixes and no others: 09:30:05 to 09:30:18, beside the movie and in it.
+    ASSERT_EQ(result.gpxPath, (m_out.path() / "incident.gpx").string());
+    const std::string gpx = ReadFileBytes(result.gpxPath);
+    EXPECT_EQ(Count(gpx, "<trkpt "), 14) << gpx;
+    EXPECT_EQ(result.fixes, 14u);
+    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:05Z</time>"), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:18Z</time>"), std::string::npos) << gpx;
+    EXPECT_EQ(gpx.find("09:30:04Z"), std::string::npos);
+    EXPECT_EQ(gpx.find("09:30:19Z"), std::string::npos);
+
+    const std::string exif = Shell("exiftool -ee -G3 -n -GPSDateTime -GPSLatitude " + Quote(out));
+    EXPECT_EQ(Count(exif, "GPS Latitude"), 14) << exif;
+    EXPECT_NE(exif.find("2026:05:14 09:30:05Z"), std::string::npos) << exif;
+    EXPECT_NE(exif.find("2026:05:14 09:30:18Z"), std::string::npos) << exif;
+
+    CGpsTrack readBack;
+    const GpsSource source = LoadMovieGps(readBack, out);
+    EXPECT_EQ(source.kind, GpsSourceKind::kGps0);
+    EXPECT_EQ(readBack.count, 14);
+    EXPECT_NEAR(readBack.records[0].latitude, 22.5392, 1e-3);
+}
+
+TEST_F(ClipExportTest, CancelHalfwayLeavesNothing) {
+    std::atomic<bool> cancel{false};
+    RangeExportRequest request = Request(0, 24, (m_out.path() / "cut.mp4").string());
+    request.cancel = &cancel;
+    request.progress = [&](double done) {
+        if (done >= 0.5)
+            cancel = true;
+    };
+    const RangeExportResult result = ExportRange(request);
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(cancel.load());
+    EXPECT_EQ(FilesIn(m_out.path()), std::vector<std::string>{});
+}
+
+TEST_F(ClipExportTest, FullDiskSaysTheSpaceNeededAndLeavesNothing) {
+    FullDisk disk(m_out.path() / "card");
+    if (disk.expectedError() != ENOSPC)
+        GTEST_SKIP() << "a small file system can be mounted only as root";
+    const RangeExportResult result = ExportRange(Request(2, 20, (disk.folder() / "cut.mp4").string()));
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_NE(result.message.find("Not enough space on the disk for cut.mp4: it needs "), std::string::npos)
+        << result.message;
+    EXPECT_NE(result.message.find(" MB"), std::string::npos) << result.message;
+    EXPECT_EQ(FilesIn(disk.folder()), std::vector<std::string>{});
+}
+
+TEST_F(ClipExportTest, AnExistingFileIsNeverReplaced) {
+    for (const std::string name : {"taken.mp4", "taken.gpx"}) {
+        SCOPED_TRACE(name);
+        TempDir out;
+        const std::string existing = out.Write(name, "mine");
+        const RangeExportResult result = ExportRange(Request(1, 3, (out.path() / "taken.mp4").string()));
+        EXPECT_FALSE(result.written);
+        EXPECT_NE(result.message.find(name + " exists already; it is not replaced"), std::string::npos)
+            << result.message;
+        EXPECT_EQ(ReadFileBytes(existing), "mine");
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{name});
+    }
+}
+
+// The stretch of a timeline of movies played in turn, as stretches of each movie.
+TEST(RangePiecesTest, TimelineOfMoviesPlayedInTurn) {
+    const std::vector<MovieOnTimeline> movies{{"a", 10}, {"b", 10}, {"c", 5}};
+    struct Case {
+        double from, to;
+        std::vector<std::tuple<std::string, double, double>> pieces;
+    } cases[] = {
+        {2, 4, {{"a", 2, 4}}},
+        {8, 22, {{"a", 8, 10}, {"b", 0, 10}, {"c", 0, 2}}},
+        {10, 20, {{"b", 0, 10}}},
+        {0, 100, {{"a", 0, 10}, {"b", 0, 10}, {"c", 0, 5}}},
+        {30, 40, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::tuple<std::string, double, double>> got;
+        for (const ClipPiece& p : PiecesOfTimeline(movies, c.from, c.to))
+            got.emplace_back(p.path, p.inSeconds, p.outSeconds);
+        EXPECT_EQ(got, c.pieces) << c.from << ".." << c.to;
+    }
+}
+
+// A marked stretch of the drive's clock falls on the movies where the player shows it.
+TEST(RangePiecesTest, TripRangeOnTheClipsMovies) {
+    Trip trip;
+    for (int c = 0; c < 2; ++c) {
+        TripClip clip;
+        clip.path = c == 0 ? "a" : "b";
+        for (int i = 0; i < 60; ++i)
+            clip.seconds.push_back(c * 61 + i); // the second clip starts a second after the first's last fix
+        trip.clips.push_back(clip);
+    }
+    // Movies of 120 s: two seconds of movie a fix.
+    const std::vector<ClipPiece> pieces = PiecesOfTripRange(trip, {50, 70}, {120, 120});
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].path, "a");
+    EXPECT_DOUBLE_EQ(pieces[0].inSeconds, 100);
+    EXPECT_DOUBLE_EQ(pieces[0].outSeconds, 120);
+    EXPECT_EQ(pieces[1].path, "b");
+    EXPECT_DOUBLE_EQ(pieces[1].inSeconds, 0);
+    EXPECT_DOUBLE_EQ(pieces[1].outSeconds, 18);
+    EXPECT_TRUE(PiecesOfTripRange(trip, {200, 300}, {120, 120}).empty());
+}
+
+} // namespace
