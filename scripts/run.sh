@@ -11,7 +11,7 @@ scripts/install-deps.sh
 # benchmarks (scripts/build.sh, scripts/test.sh) would keep the first window waiting for
 # minutes.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target rovana rovana-gps rovana-repair rovana_skin_folder
+cmake --build build --target rovana rovana-gps rovana-repair rovana-export rovana_skin_folder
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "rovana: no display (DISPLAY is not set); to run it anyway on a virtual screen: xvfb-run -a $(pwd)/build/bin/rovana" >&2
   exit 1
