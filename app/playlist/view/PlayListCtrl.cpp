@@ -4,10 +4,11 @@
 
 #include "app/playlist/PlayList.h"
 #include "app/playlist/view/PlayListMirror.h"
+#include "app/playlist/view/PlayListStateIcons.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -39,9 +40,7 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
     const int rowHeight = std::max(fontMetrics().height(), iconSize().height()) + 2;
     setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(rowHeight));
 
-    // Idle rows show no image; the playing and the held row show play and pause.
-    m_rows->setStateIcons(
-        {QIcon(), style()->standardIcon(QStyle::SP_MediaPlay), style()->standardIcon(QStyle::SP_MediaPause)});
+    drawStateIcons();
 
     // The list follows the movie that plays: a row that becomes current is brought into
     // sight, however far down a long list it is.
@@ -53,6 +52,18 @@ CPlayListCtrl::CPlayListCtrl(QWidget* parent) : QTreeView(parent), m_rows(new CP
                     if (m_rows->rowState(row) == CPlayList::kCurrent)
                         scrollTo(m_rows->index(row, CPlayListRows::NumberColumn));
             });
+}
+
+void CPlayListCtrl::drawStateIcons() {
+    // Idle rows show no image; the playing and the held row show play and pause.
+    const QColor colour = palette().color(QPalette::Text);
+    m_rows->setStateIcons({QIcon(), PlayListPlayIcon(colour), PlayListPauseIcon(colour)});
+}
+
+void CPlayListCtrl::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        drawStateIcons();
 }
 
 std::shared_ptr<IPlayListView> CPlayListCtrl::Mirror() {

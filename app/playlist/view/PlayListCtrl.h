@@ -30,6 +30,12 @@ public:
     // row stay where they were, or the next rows that remain take their place.
     void removeRowNumbers(const std::vector<int>& rows);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The state images follow the palette's text colour, also when the skin sets it later.
+    void drawStateIcons();
+
     CPlayListRows* m_rows;
 };
