@@ -8,6 +8,7 @@
 #include "repair/MovieRepair.h"
 #include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
+#include "tests/mp4/CutShortCases.h"
 #include "tests/repair/RepairClips.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,5 +147,28 @@ TEST_F(RepairOfferTest, AReadOnlyFolderOffersAnotherPlaceForTheCopy) {
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before) << "nothing written on the card";
 }
+
+// Older cameras begin their file with padding or with the media data itself: their movie
+// cut short is offered for repair as well, and its copy plays.
+class RepairOfferFirstBoxTest : public RepairOfferTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RepairOfferFirstBoxTest, IsOfferedWhicheverBoxTheCameraWroteFirst) {
+    SetLanguage("en_GB.UTF-8");
+    const std::string bytes = WithFirstBox(RepairClips::ReadFile(cut), GetParam());
+    ASSERT_EQ(bytes.compare(4, 4, GetParam()), 0);
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes;
+    MessageBoxAnswerer yes(QMessageBox::Yes);
+    ASSERT_TRUE(ShowWindow(dialog));
+    CPlayList& list = dialog.PlayList();
+    ASSERT_TRUE(WaitFor([&] { return list.GetCount() == 3; }, 60000)) << GetParam() << " first";
+    EXPECT_EQ(yes.text().toStdString(), "This movie was cut short, probably by a power loss. Repair a copy?");
+    EXPECT_EQ(list.GetItemPath(1), RepairedMovieName(cut));
+    EXPECT_TRUE(WaitFor([&] { return program.Player().IsPlaying(); }));
+    EXPECT_EQ(list.GetCurrentIndex(), 1);
+    EXPECT_GT(program.Player().GetDuration(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderCameras, RepairOfferFirstBoxTest,
+                         ::testing::Values("free", "skip", "wide", "mdat"));
 
 } // namespace
