@@ -30,7 +30,7 @@ const QColor kCursor(255, 214, 0);
 
 // The G-force lane: a share of the chart's height under the speed, never too thin to read.
 constexpr double kLaneShare = 0.3;
-constexpr int kLaneLeast = 36, kLaneGap = 8;
+constexpr int kLaneLeast = 36;
 // How near the mouse must be to an event's mark for the hover to name it.
 constexpr double kEventPickPixels = 4;
 
@@ -136,7 +136,8 @@ QRect CTrackPlot::PlotRect() const {
     QRect plot = ChartArea();
     const QRect lane = GForceRect();
     if (!lane.isEmpty())
-        plot.setBottom(std::max(plot.top(), lane.top() - kLaneGap - 1));
+        // A line of text between them: the speed's 0 and the lane's top label each have room.
+        plot.setBottom(std::max(plot.top(), lane.top() - fontMetrics().height() - 1));
     return plot;
 }
 
