@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's message table, and Qt's events and signals turned into its messages.
+#include "app/clipexport/ClipExportDialog.h"
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/playlist/view/PlayListDrawDelegate.h"
 #include "app/trackgraph/TrackExportDialog.h"
@@ -248,6 +249,11 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     // The whole drive of the playing movie, written out as GPX, GeoJSON, KML or CSV.
     QAction* exportTrack = menu.addAction(QStringLiteral("Export Track..."));
     exportTrack->setEnabled(m_parts.trip && TripHasFixes(*m_parts.trip->CurrentTrip()));
+    // The stretch marked In to Out (or, with none, the playing movie) as one movie with its track.
+    const char* current = m_parts.playList ? m_parts.playList->GetCurrentPath() : nullptr;
+    const std::string playing = current ? current : "";
+    QAction* exportClip = menu.addAction(QStringLiteral("Export Clip..."));
+    exportClip->setEnabled(!playing.empty() && m_parts.movieOpen && m_parts.movieOpen());
     menu.addSeparator();
     QAction* entry = about.isEmpty() ? nullptr : menu.addAction(about);
     QAction* chosen = menu.exec(event->globalPos());
@@ -255,6 +261,11 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
         m_graph.Toggle(this);
     if (chosen && chosen == exportTrack)
         ExportTripTrack(this, *m_parts.trip->CurrentTrip());
+    if (chosen && chosen == exportClip) {
+        const std::shared_ptr<const ::Trip> trip = m_parts.trip ? m_parts.trip->CurrentTrip() : nullptr;
+        ExportClip(this, ClipExportPieces(trip ? *trip : ::Trip{},
+                                          m_parts.trip ? m_parts.trip->Range() : std::nullopt, playing));
+    }
     if (chosen && chosen == entry) {
         MessageArgs args;
         args.command = SysCommand::About;
