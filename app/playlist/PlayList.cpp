@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playlist/PlayList.h"
 
+#include "app/playlist/EventClip.h"
 #include "app/playlist/PathCompare.h"
 #include "app/playlist/PlayListTitle.h"
 
@@ -70,7 +71,7 @@ bool CPlayList::AddItem(std::string_view path, std::vector<ChannelFile> channels
             return false;
         }
         item = new PlayListItem{std::string(path), std::move(*title), IdentifyFile(path)};
-        item->remarks = ChannelRemarks(channels);
+        item->remarks = ItemRemarks(IsEventClip(path), ChannelRemarks(channels));
         item->channels = std::move(channels);
     } catch (const std::bad_alloc&) {
         return false; // the file simply does not appear

@@ -18,7 +18,7 @@ struct PlayListItem {
     std::optional<FileIdentity> file; // the file the path named when it was added, if any
     // The camera's channels of this moment, path's own first; empty for a movie of one lens.
     std::vector<ChannelFile> channels;
-    std::string remarks; // shown as "Remarks": the channels it has ("F+R"), or nothing
+    std::string remarks; // shown as "Remarks": "Event" for a locked clip, the channels ("F+R")
     PlayListItem* next = nullptr;
     PlayListItem* prev = nullptr;
     int position = 0; // its index in the chain, kept up to date by the playlist

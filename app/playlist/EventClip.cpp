@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/playlist/EventClip.h"
+
+#include <array>
+#include <cctype>
+
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsEventFolder(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kFolders = {"Event", "EMR", "RO", "Locked"};
+    for (std::string_view folder : kFolders)
+        if (SameLetters(name, folder))
+            return true;
+    return false;
+}
+
+// The name of the folder `levels` above the file (1: the folder it lies in), or nothing.
+std::string_view FolderAbove(std::string_view path, int levels) {
+    std::size_t end = path.rfind('/');
+    for (int level = 1; end != std::string_view::npos && end > 0; ++level) {
+        const std::size_t start = path.rfind('/', end - 1);
+        const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+        if (level == levels)
+            return path.substr(from, end - from);
+        if (start == std::string_view::npos)
+            break;
+        end = start;
+    }
+    return {};
+}
+
+} // namespace
+
+bool IsEventClip(std::string_view path) {
+    // The movie's own folder, or the one above it (a lens folder's): a folder further up
+    // named so is the user's own, not the camera's.
+    return IsEventFolder(FolderAbove(path, 1)) || IsEventFolder(FolderAbove(path, 2));
+}
+
+std::string ItemRemarks(bool eventClip, const std::string& channelRemarks) {
+    if (!eventClip)
+        return channelRemarks;
+    return channelRemarks.empty() ? std::string("Event") : "Event " + channelRemarks;
+}
