@@ -198,6 +198,11 @@ TEST_F(HarshEventsWindowTest, NShiftNAndInOutAcrossTheClips) {
     EXPECT_NEAR(Presenter().Range()->inSeconds, 2, 0.2);
     EXPECT_NEAR(Presenter().Range()->outSeconds, 6, 0.2);
     EXPECT_EQ(program->Window().PlayList().GetCurrentIndex(), 0) << "a drag with Shift does not seek";
+    // An In after the Out lets the Out go: the range runs on to the drive's end.
+    Press(Qt::Key_I);
+    ASSERT_TRUE(Presenter().Range().has_value());
+    EXPECT_NEAR(Presenter().Range()->inSeconds, kBrakingAt - 5, 1.6);
+    EXPECT_EQ(Presenter().Range()->outSeconds, Presenter().CurrentTrip()->Duration());
     ChooseFromContextMenu(&Graph(), plot.geometry().center(), "Clear In and Out");
     EXPECT_TRUE(WaitFor([&] { return !Presenter().Range().has_value(); }));
     EXPECT_FALSE(plot.Range().has_value());
