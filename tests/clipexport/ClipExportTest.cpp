@@ -10,11 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #ifndef ROVANA_SOURCE_DIR
 #define ROVANA_SOURCE_DIR "."
@@ -262,6 +265,34 @@ TEST_F(ClipExportTest, FullDiskSaysTheSpaceNeededAndLeavesNothing) {
         << result.message;
     EXPECT_NE(result.message.find(" MB"), std::string::npos) << result.message;
     EXPECT_EQ(FilesIn(disk.folder()), std::vector<std::string>{});
+}
+
+// The disk fills up while the movie is written (another program took the room): the
+// write that fails is told as a full disk, with what the movie needs, and nothing stays.
+TEST_F(ClipExportTest, ADiskThatFillsUpMeanwhileSaysTheSpaceNeededAndLeavesNothing) {
+    const fs::path folder = m_out.path() / "card";
+    fs::create_directories(folder);
+    if (geteuid() != 0 || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=32m") != 0)
+        GTEST_SKIP() << "a small file system can be mounted only as root";
+    bool filled = false;
+    RangeExportRequest request = Request(0, 20, (folder / "cut.mp4").string());
+    request.progress = [&](double) {
+        if (filled)
+            return;
+        filled = true;
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(1 << 16, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    };
+    const RangeExportResult result = ExportRange(request);
+    const std::vector<std::string> left = FilesIn(folder);
+    ::umount2(folder.c_str(), MNT_DETACH);
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(result.written);
+    EXPECT_NE(result.message.find("Not enough space on the disk for cut.mp4: it needs "), std::string::npos)
+        << result.message;
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 TEST_F(ClipExportTest, AnExistingFileIsNeverReplaced) {
