@@ -21,8 +21,20 @@ public:
             m_cutShort(path);
         return opened;
     }
+    bool OpenRecording(const std::string& path, const std::vector<ChannelFile>& channels) override {
+        if (!OpenMovie(path))
+            return false;
+        std::vector<MovieChannel> others;
+        for (std::size_t i = 1; i < channels.size(); ++i)
+            others.push_back({channels[i].path, channels[i].offsetMs});
+        if (!others.empty())
+            m_player.OpenChannels(others);
+        return true;
+    }
     // Told of every movie that fails to open.
-    void OnCutShortMovie(std::function<void(const std::string&)> cutShort) { m_cutShort = std::move(cutShort); }
+    void OnCutShortMovie(std::function<void(const std::string&)> cutShort) {
+        m_cutShort = std::move(cutShort);
+    }
     void CloseMovie() override { m_player.CloseMovie(); }
     void Play() override { m_player.Play(); }
     void Pause() override { m_player.Pause(); }

@@ -98,6 +98,14 @@ public:
     // The next end of stream or error since the last call, without waiting; None when there
     // is nothing new. An end reported before a seek is forgotten by the seek.
     virtual MediaEvent NextEvent() = 0;
+
+    // Another lens's movie of the same moment plays beside the leader's: this session keeps
+    // time by the leader's clock from now on. Refused by a back end that cannot.
+    virtual MediaError ShareClockOf(IMediaSession& /*leader*/) { return MediaError::Refused; }
+    // From paused, plays so that at every moment the picture is the one of the leader's
+    // position less offsetMs: a picture that comes too late is dropped, never shown behind.
+    // Waits (a second at most) for the leader to be playing and this one to be paused.
+    virtual MediaError PlayInStepWith(IMediaSession& /*leader*/, std::int64_t /*offsetMs*/) { return Play(); }
 };
 
 // Makes sessions; null when the back end cannot start.

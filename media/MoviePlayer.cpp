@@ -73,6 +73,7 @@ bool CMoviePlayer::OpenMovie(const std::string& path, WindowHandle owner, VideoR
         return true;
     }
     // The previous movie goes with its session; it is neither stopped nor detached first.
+    CloseChannels();
     m_bOpened = false;
     m_session.reset();
     m_bHasVideo = m_bHasAudio = false;
@@ -117,6 +118,7 @@ bool CMoviePlayer::OpenMovie(const std::string& path, WindowHandle owner, VideoR
 
 HRESULT CMoviePlayer::CloseMovie() {
     Stop();
+    CloseChannels();
     HRESULT result = S_OK;
     if (HasVideoWindow())
         result = ToResult(m_session->SetVideoOwner(nullptr));
@@ -133,16 +135,20 @@ HRESULT CMoviePlayer::CloseMovie() {
 void CMoviePlayer::Play() {
     if (m_session && m_session->Play() != MediaError::None)
         ReportPlayerError(MediaError::Play);
+    else if (!m_channels.empty())
+        ChannelsPlay();
 }
 
 void CMoviePlayer::Pause() {
     if (m_session && m_session->Pause() != MediaError::None)
         ReportPlayerError(MediaError::Pause);
+    ChannelsPause();
 }
 
 void CMoviePlayer::Stop() {
     if (m_session && m_session->Stop() != MediaError::None)
         ReportPlayerError(MediaError::Stop);
+    ChannelsStop();
 }
 
 bool CMoviePlayer::IsPlaying() {
@@ -165,6 +171,12 @@ bool CMoviePlayer::CheckMovieEnd() {
     // plays no further: that ends it too, or the playlist would wait on it for ever.
     for (MediaEvent event = m_session->NextEvent(); event != MediaEvent::None; event = m_session->NextEvent())
         ended = true;
+    // The other channels end when the main movie does; one that ends first shows no picture.
+    for (OpenChannel& channel : m_channels) {
+        while (channel.session->NextEvent() != MediaEvent::None) {
+        }
+    }
+    RefreshChannels();
     return ended;
 }
 
@@ -193,22 +205,37 @@ HRESULT CMoviePlayer::SetPosition(std::int32_t milliseconds) {
         // A drag asks for many positions in a row: key frames come fast, and the picture
         // keeps up with the thumb.
         m_scrubTarget = milliseconds;
-        return ToResult(m_session->Seek(milliseconds, SeekMode::KeyFrame));
+        const HRESULT result = ToResult(m_session->Seek(milliseconds, SeekMode::KeyFrame));
+        ChannelsSeek(milliseconds, SeekMode::KeyFrame);
+        return result;
     }
-    return ToResult(m_session->Seek(milliseconds, SeekMode::Accurate));
+    const HRESULT result = ToResult(m_session->Seek(milliseconds, SeekMode::Accurate));
+    ChannelsSeek(milliseconds, SeekMode::Accurate);
+    return result;
 }
 
 void CMoviePlayer::SetScrubbing(bool dragging) {
     const bool ended = m_bScrubbing && !dragging;
     m_bScrubbing = dragging;
     // Where the drag let go, the picture shows exactly the frame asked for.
-    if (ended && m_session && m_scrubTarget >= 0)
+    if (ended && m_session && m_scrubTarget >= 0) {
         m_session->Seek(m_scrubTarget, SeekMode::Accurate);
+        ChannelsSeek(m_scrubTarget, SeekMode::Accurate);
+    }
     m_scrubTarget = -1;
 }
 
 bool CMoviePlayer::SetRate(double rate) {
-    return m_session && m_session->SetRate(rate) == MediaError::None;
+    if (!m_session || m_session->SetRate(rate) != MediaError::None)
+        return false;
+    if (!m_channels.empty()) {
+        for (OpenChannel& channel : m_channels) {
+            channel.session->Pause();
+            channel.session->SetRate(rate);
+        }
+        ChannelsFollowPaused();
+    }
+    return true;
 }
 
 void CMoviePlayer::PauseForStep() {
@@ -226,7 +253,9 @@ bool CMoviePlayer::StepForward(std::int32_t frames) {
     if (!HasVideoWindow() || frames <= 0)
         return false;
     PauseForStep();
-    return m_session->StepForward(frames) == MediaError::None;
+    const bool stepped = m_session->StepForward(frames) == MediaError::None;
+    ChannelsFollowPaused();
+    return stepped;
 }
 
 bool CMoviePlayer::StepBackward(std::int32_t frames) {
@@ -242,7 +271,9 @@ bool CMoviePlayer::StepBackward(std::int32_t frames) {
     const std::int64_t perFrame1000 = 1000 * static_cast<std::int64_t>(m_frameRateDenominator);
     const std::int64_t middle = (2 * target + 1) * perFrame1000 / (2 * m_frameRateNumerator);
     // The picture follows without the window waiting for it.
-    return m_session->Seek(middle, SeekMode::Accurate) == MediaError::None;
+    const bool stepped = m_session->Seek(middle, SeekMode::Accurate) == MediaError::None;
+    ChannelsSeek(middle, SeekMode::Accurate);
+    return stepped;
 }
 
 HRESULT CMoviePlayer::SetVolume(std::int32_t level) {
@@ -280,6 +311,7 @@ HRESULT CMoviePlayer::AttachVideoWindow(WindowHandle owner) {
         return S_OK;
     // The video window's clicks and keys go to the owner, so a double-click on the video
     // reaches the main window.
+    m_owner = owner;
     return ToResult(m_session->SetVideoOwner(owner));
 }
 
@@ -291,10 +323,12 @@ HRESULT CMoviePlayer::SetVideoWindowPosition(std::int32_t left, std::int32_t top
                                              std::int32_t height) {
     if (!HasVideoWindow())
         return S_OK;
+    m_area = {left, top, width, height};
     if (m_session->PlaceVideo({left, top, width, height}) != MediaError::None) {
         ReportPlayerError(MediaError::SetWindowPosition);
         return kReportAcknowledged;
     }
+    PlaceChannels();
     return S_OK;
 }
 

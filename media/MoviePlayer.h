@@ -9,6 +9,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+// Another lens's movie of the moment the main movie shows (the rear or cabin camera's).
+struct MovieChannel {
+    std::string path;
+    // How much later than the main movie it started, in milliseconds: its time t shows the
+    // main movie's t + offsetMs.
+    std::int64_t offsetMs = 0;
+};
+
+// Where the main picture and the other channel's go in the video area.
+enum class ChannelLayout {
+    PictureInPicture, // the large picture fills the area, the small one a quarter in a corner
+    SideBySide,       // each half the area
+    LargeOnly,        // the large picture alone
+};
 
 // The video area inside the owner window, in the owner's client coordinates.
 struct VideoRect {
@@ -90,7 +106,47 @@ public:
     std::int32_t GetVideoWidth() const { return m_nVideoWidth; }
     std::int32_t GetVideoHeight() const { return m_nVideoHeight; }
 
+    // The other channels of the movie open (the rear camera's beside the front's): each
+    // plays without sound in a video window of its own, in step with the main movie, which
+    // keeps every public operation above. Those that cannot be opened are left out; false
+    // when none opened. Opening another movie or closing this one closes them.
+    bool OpenChannels(const std::vector<MovieChannel>& channels);
+    int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
+    // Channel index's own play position, in its own time.
+    std::int64_t GetChannelPosition(int index);
+    // Whether channel index has a picture for the main movie's position: none before it
+    // started or after it ended, when its window is hidden rather than frozen.
+    bool IsChannelShowing(int index);
+    // How the pictures share the video area, and whether the other channel is the large
+    // one (the main one then goes small).
+    void SetChannelLayout(ChannelLayout layout, bool otherLarge);
+    ChannelLayout GetChannelLayout() const { return m_channelLayout; }
+    bool IsOtherChannelLarge() const { return m_otherLarge; }
+    // The frame on screen of the channel shown large, as CaptureFrame gives it.
+    std::unique_ptr<std::uint8_t[]> CaptureLargeFrame(std::int32_t* size = nullptr);
+    std::unique_ptr<std::uint8_t[]> CaptureChannelFrame(int index, std::int32_t* size = nullptr);
+
 private:
+    struct OpenChannel {
+        MovieChannel file;
+        std::unique_ptr<IMediaSession> session;
+        std::int64_t durationMs = 0;
+        bool shown = true;
+    };
+    // The main operations passed on to the channels (MovieChannels.cpp).
+    void CloseChannels();
+    void ChannelsPlay();
+    void ChannelsPause();
+    void ChannelsStop();
+    // The channels go where the main movie went: to mainMs less each one's offset.
+    void ChannelsSeek(std::int64_t mainMs, SeekMode mode);
+    // After a step or a change of rate of the main movie: to its position, paused.
+    void ChannelsFollowPaused();
+    void PlaceChannels();
+    // Shows each channel's window while it has a picture for the main movie's time.
+    void RefreshChannels();
+    bool MainHeadingToPlay();
+
     std::unique_ptr<IMediaSession> OpenSession(const std::string& path);
     bool HasVideoWindow() const { return m_session && m_bHasVideo && m_nVideoWidth != 0; }
     void PauseForStep();
@@ -114,4 +170,17 @@ private:
     bool m_bScrubbing = false;
     std::int64_t m_scrubTarget = -1; // where the last seek of the current drag went
     MediaError m_openError = MediaError::None;
+    WindowHandle m_owner = nullptr;
+    VideoPlace m_area; // the video area, as last placed
+    std::vector<OpenChannel> m_channels;
+    ChannelLayout m_channelLayout = ChannelLayout::PictureInPicture;
+    bool m_otherLarge = false;
 };
+
+// Where the large and the small picture go in the area for a layout. The small one's
+// place is empty (0 by 0) when it is not shown.
+struct ChannelPlaces {
+    VideoPlace large;
+    VideoPlace small;
+};
+ChannelPlaces PlaceChannelPictures(VideoPlace area, ChannelLayout layout);

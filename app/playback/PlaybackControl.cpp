@@ -34,7 +34,7 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
         return false;
     }
     // A movie that cannot be opened leaves the slider, the track and the map as they were.
-    if (!m.engine.OpenMovie(path))
+    if (!m.engine.OpenRecording(path, CurrentChannels(path)))
         return false;
 
     // The engine's milliseconds, taken as 32 bits like every position the window reads.

@@ -2,15 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/playlist/CameraChannels.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the playback logic needs of the engine: the movie in the window's video area.
 // The window's adapter passes itself as the owner and its video rectangle to OpenMovie.
 class IPlaybackEngine {
 public:
     virtual bool OpenMovie(const std::string& path) = 0;
+    // A movie with the camera's other channels of the moment (channels[0] is path itself);
+    // without channels it is OpenMovie. Channels that fail to open are left out.
+    virtual bool OpenRecording(const std::string& path, const std::vector<ChannelFile>& channels) {
+        (void)channels;
+        return OpenMovie(path);
+    }
     virtual void CloseMovie() = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;

@@ -1,0 +1,207 @@
+// SPDX-FileCopyrightText: 2026 The Rovana developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CMoviePlayer: the other channels of the movie (a camera's rear and cabin lenses), each
+// in a session of its own on the main session's clock. Every operation on the main movie
+// is passed on; the channels never end the movie and never play sound.
+#include "media/MoviePlayer.h"
+#include "media/OpenStrategy.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool ChooseChannelStream(const MediaStream& stream, const std::vector<MediaStream>& taken) {
+    // The main movie's sound is the one heard.
+    return stream.kind == StreamKind::Video && ChooseStream(stream, taken);
+}
+
+std::unique_ptr<std::uint8_t[]> CopyFrame(const std::vector<std::uint8_t>& frame, std::int32_t* size) {
+    if (size)
+        *size = 0;
+    if (frame.empty())
+        return nullptr;
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[frame.size()]);
+    if (!buffer)
+        return nullptr;
+    std::memcpy(buffer.get(), frame.data(), frame.size());
+    if (size)
+        *size = static_cast<std::int32_t>(frame.size());
+    return buffer;
+}
+
+} // namespace
+
+ChannelPlaces PlaceChannelPictures(VideoPlace area, ChannelLayout layout) {
+    switch (layout) {
+    case ChannelLayout::PictureInPicture: {
+        // A quarter of the area (half its width and height) in the lower right corner.
+        const std::int32_t width = area.width / 2, height = area.height / 2;
+        return {area, {area.left + area.width - width, area.top + area.height - height, width, height}};
+    }
+    case ChannelLayout::SideBySide: {
+        const std::int32_t half = area.width / 2;
+        return {{area.left, area.top, half, area.height},
+                {area.left + half, area.top, area.width - half, area.height}};
+    }
+    case ChannelLayout::LargeOnly:
+        break;
+    }
+    return {area, {area.left, area.top, 0, 0}};
+}
+
+bool CMoviePlayer::OpenChannels(const std::vector<MovieChannel>& channels) {
+    CloseChannels();
+    if (!m_session || !m_backend)
+        return false;
+    for (const MovieChannel& channel : channels) {
+        std::unique_ptr<IMediaSession> session = m_backend->CreateSession();
+        if (!session || session->Open(ToFileUri(channel.path), &ChooseChannelStream) != MediaError::None)
+            continue;
+        // A channel whose clock cannot be shared would drift: it is left out.
+        if (session->ShareClockOf(*m_session) != MediaError::None)
+            continue;
+        OpenChannel open{channel, std::move(session)};
+        open.session->GetDuration(&open.durationMs);
+        if (m_owner)
+            open.session->SetVideoOwner(m_owner);
+        m_channels.push_back(std::move(open));
+    }
+    if (m_channels.empty())
+        return false;
+    ChannelsSeek(GetPosition(), SeekMode::Accurate);
+    PlaceChannels();
+    if (MainHeadingToPlay())
+        ChannelsPlay();
+    return true;
+}
+
+void CMoviePlayer::CloseChannels() {
+    if (m_channels.empty())
+        return;
+    for (OpenChannel& channel : m_channels) {
+        channel.session->Stop();
+        channel.session->SetVideoOwner(nullptr);
+    }
+    m_channels.clear();
+    // The main picture has the area to itself again.
+    if (HasVideoWindow() && m_area.width > 0)
+        m_session->PlaceVideo(m_area);
+}
+
+bool CMoviePlayer::MainHeadingToPlay() {
+    PlayState state = PlayState::Stopped;
+    return m_session && m_session->GetState(0, &state) == MediaError::None && state == PlayState::Playing;
+}
+
+void CMoviePlayer::ChannelsPlay() {
+    for (OpenChannel& channel : m_channels)
+        channel.session->PlayInStepWith(*m_session, channel.file.offsetMs);
+    RefreshChannels();
+}
+
+void CMoviePlayer::ChannelsPause() {
+    for (OpenChannel& channel : m_channels)
+        channel.session->Pause();
+}
+
+void CMoviePlayer::ChannelsStop() {
+    for (OpenChannel& channel : m_channels)
+        channel.session->Stop();
+    RefreshChannels();
+}
+
+void CMoviePlayer::ChannelsSeek(std::int64_t mainMs, SeekMode mode) {
+    if (m_channels.empty())
+        return;
+    const bool playing = MainHeadingToPlay();
+    for (OpenChannel& channel : m_channels) {
+        // A channel seeks paused and joins the main movie again from there: a seek while
+        // playing would start it on a clock of its own.
+        if (playing)
+            channel.session->Pause();
+        channel.session->Seek(std::max<std::int64_t>(0, mainMs - channel.file.offsetMs), mode);
+    }
+    if (playing && !m_bScrubbing)
+        ChannelsPlay();
+    else
+        RefreshChannels();
+}
+
+void CMoviePlayer::ChannelsFollowPaused() {
+    if (m_channels.empty())
+        return;
+    std::int64_t position = 0;
+    if (m_session->GetPosition(&position) == MediaError::None)
+        ChannelsSeek(position, SeekMode::Accurate);
+}
+
+void CMoviePlayer::PlaceChannels() {
+    if (m_channels.empty() || !HasVideoWindow() || m_area.width <= 0)
+        return;
+    const ChannelPlaces places = PlaceChannelPictures(m_area, m_channelLayout);
+    OpenChannel& other = m_channels.front();
+    m_session->PlaceVideo(m_otherLarge ? places.small : places.large);
+    other.session->PlaceVideo(m_otherLarge ? places.large : places.small);
+    // A window of no size is hidden; the small one goes on top of the large one.
+    if (m_otherLarge) {
+        other.session->ShowVideo(other.shown);
+        m_session->ShowVideo(places.small.width > 0);
+    } else {
+        m_session->ShowVideo(true);
+        other.session->ShowVideo(other.shown && places.small.width > 0);
+    }
+    for (std::size_t i = 1; i < m_channels.size(); ++i)
+        m_channels[i].session->ShowVideo(false); // a third lens is there for its snapshot
+}
+
+void CMoviePlayer::RefreshChannels() {
+    if (m_channels.empty())
+        return;
+    std::int64_t mainMs = 0;
+    if (m_session->GetPosition(&mainMs) != MediaError::None)
+        return;
+    bool changed = false;
+    for (OpenChannel& channel : m_channels) {
+        const std::int64_t own = mainMs - channel.file.offsetMs;
+        const bool shown = own >= 0 && (channel.durationMs <= 0 || own < channel.durationMs);
+        changed |= shown != channel.shown;
+        channel.shown = shown;
+    }
+    if (changed)
+        PlaceChannels();
+}
+
+std::int64_t CMoviePlayer::GetChannelPosition(int index) {
+    std::int64_t position = 0;
+    if (index >= 0 && index < GetChannelCount())
+        m_channels[index].session->GetPosition(&position);
+    return position;
+}
+
+bool CMoviePlayer::IsChannelShowing(int index) {
+    RefreshChannels();
+    return index >= 0 && index < GetChannelCount() && m_channels[index].shown;
+}
+
+void CMoviePlayer::SetChannelLayout(ChannelLayout layout, bool otherLarge) {
+    m_channelLayout = layout;
+    m_otherLarge = otherLarge;
+    PlaceChannels();
+}
+
+std::unique_ptr<std::uint8_t[]> CMoviePlayer::CaptureChannelFrame(int index, std::int32_t* size) {
+    if (index < 0 || index >= GetChannelCount()) {
+        if (size)
+            *size = 0;
+        return nullptr;
+    }
+    return CopyFrame(m_channels[index].session->CaptureFrame(), size);
+}
+
+std::unique_ptr<std::uint8_t[]> CMoviePlayer::CaptureLargeFrame(std::int32_t* size) {
+    if (m_otherLarge && !m_channels.empty())
+        return CaptureChannelFrame(0, size);
+    return CaptureFrame(size);
+}
