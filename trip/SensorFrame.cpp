@@ -16,6 +16,8 @@ constexpr double kGravitySeen = 0.5;
 // axis to count as the driving axis; a drive at a steady speed tells nothing.
 constexpr double kLeastCorrelation = 0.3;
 constexpr int kLeastPairs = 10;
+// The readings of a sensor at work spread by more than this (in g squared) over a drive.
+constexpr double kStillSpread = 1e-6;
 // Fixes further apart than this say nothing about the speed's change between them.
 constexpr double kLongestStep = 3.0;
 
@@ -53,6 +55,12 @@ SensorFrame FindSensorFrame(const Trip& trip) {
         spread[k] = squares[k] / double(readings) - mean[k] * mean[k];
     }
     frame.rest = {float(mean[0]), float(mean[1]), float(mean[2])};
+    // A sensor that never moves (a camera that writes the box with the sensor off, all
+    // zeros) tells nothing: the drive goes by its speed as one without readings.
+    if (!(spread[0] + spread[1] + spread[2] > kStillSpread)) {
+        frame.known = false;
+        return frame;
+    }
 
     // The axis that carries gravity points down (or up): the driving axis is one of the
     // other two. A sensor that takes gravity out leaves no trace of it; such sensors keep z

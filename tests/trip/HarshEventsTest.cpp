@@ -153,6 +153,17 @@ TEST(HarshEvents, AClipWithoutReadingsInADriveWithThemGoesByItsSpeed) {
     EXPECT_FALSE(events[2].fromSpeed);
 }
 
+TEST(HarshEvents, ASensorThatReadsNothingButZerosGoesByTheSpeed) {
+    const auto falls = [](double t) { return t < 30 ? 50.0 : 30.0; };
+    const Trip trip = SensorTrip({SensorFixes(0, 60, falls, [](double) { return GpsAcceleration{}; })});
+    ASSERT_TRUE(trip.HasAcceleration());
+    EXPECT_FALSE(trip.sensor.known);
+    const std::vector<HarshEvent> events = FindHarshEvents(trip);
+    EXPECT_EQ(Kinds(events), "Harsh braking 30");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].fromSpeed);
+}
+
 TEST(HarshEvents, NAndShiftNGoFiveSecondsBeforeTheNextAndPreviousEvent) {
     std::vector<HarshEvent> events(3);
     events[0].seconds = 3; // its lead-up starts at the trip's start
