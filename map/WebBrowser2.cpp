@@ -3,6 +3,7 @@
 #include "map/WebBrowser2.h"
 
 #include "base/ProgramFolder.h"
+#include "map/BrowserEngineFlags.h"
 #include "map/PageRequestGuard.h"
 #include "map/RovanaScheme.h"
 #include "map/ScriptCall.h"
@@ -167,8 +168,10 @@ std::string GetStartPagePath() {
 void PrepareBrowserEngine() {
     CRovanaScheme::Register();
     // The browser's renderer sandbox refuses to start for root.
-    if (geteuid() == 0)
+    const bool root = geteuid() == 0;
+    if (root)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    SetLeanBrowserFlags(root || qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") == 1);
     // The video is a native child window: without this the web view beside it turns black.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
