@@ -456,6 +456,7 @@ GpsLogStatus ParseText(CGpsTrack& track, std::string_view text, LogText* releasa
             track.firstFixUnixSeconds =
                 *when - (std::int64_t(dated.timeSeconds) - std::int64_t(records[0].timeSeconds));
             track.knows |= kKnowsDateTime;
+            track.cameraLocalTime = true;
         }
     }
 

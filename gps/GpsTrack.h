@@ -51,8 +51,12 @@ struct CGpsTrack {
     std::size_t capacity = 0; // records allocated, count + 1024 spares
     int negativeAngle1 = 0;   // the angle readouts show a minus sign when set
     int negativeAngle2 = 0;
-    std::uint32_t knows = 0;                   // GpsKnows bits
-    std::int64_t firstFixUnixSeconds = 0;      // UTC date and time of record 0, with kKnowsDateTime
+    std::uint32_t knows = 0;              // GpsKnows bits
+    std::int64_t firstFixUnixSeconds = 0; // UTC date and time of record 0, with kKnowsDateTime
+    // Set where the source gives only the camera's own clock, with no time zone: then
+    // firstFixUnixSeconds is that clock read as if it were UTC, and the times shown and
+    // written are the camera's time, never said to be UTC.
+    bool cameraLocalTime = false;
     std::vector<GpsAcceleration> acceleration; // one per record, with kKnowsAcceleration
     // One per record of a text log some of whose lines gave no fix (none yet, a place off
     // the earth, an impossible time, text that is no fix at all): set where the record only
@@ -66,6 +70,7 @@ struct CGpsTrack {
         capacity = 0;
         knows = 0;
         firstFixUnixSeconds = 0;
+        cameraLocalTime = false;
         acceleration.clear();
         heldPosition.clear();
     }

@@ -110,8 +110,11 @@ bool FillTrackFromFixes(CGpsTrack& track, const std::vector<GpsFix>& fixes) {
     track.count = int(kept.size());
     track.knows = knows;
     const double first = kept.front()->seconds;
-    if (knows & kKnowsDateTime)
+    if (knows & kKnowsDateTime) {
         track.firstFixUnixSeconds = std::int64_t(std::floor(first));
+        for (const GpsFix* fix : kept)
+            track.cameraLocalTime = track.cameraLocalTime || fix->cameraLocalTime;
+    }
     if (knows & kKnowsAcceleration)
         track.acceleration.reserve(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -11,10 +11,11 @@
 // One fix as a source other than the camera's text log gives it, before it becomes a
 // record. NaN marks a value the source does not have.
 struct GpsFix {
-    double seconds = NAN;   // UTC seconds since 1970 when dated, else seconds of an undated day
-    bool dated = false;     // seconds holds a date as well as a time
-    double latitude = NAN;  // degrees, north positive
-    double longitude = NAN; // degrees, east positive
+    double seconds = NAN;         // UTC seconds since 1970 when dated, else seconds of an undated day
+    bool dated = false;           // seconds holds a date as well as a time
+    bool cameraLocalTime = false; // seconds is the camera's own clock read as if UTC
+    double latitude = NAN;        // degrees, north positive
+    double longitude = NAN;       // degrees, east positive
     double speedKmh = NAN;
     double altitudeMetres = NAN;
     double courseDegrees = NAN; // 0 = north, clockwise

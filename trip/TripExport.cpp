@@ -44,6 +44,7 @@ std::shared_ptr<const CGpsTrack> WithoutFirstFix(const CGpsTrack& track) {
     copy->negativeAngle2 = track.negativeAngle2;
     copy->knows = track.knows;
     copy->firstFixUnixSeconds = track.firstFixUnixSeconds + step;
+    copy->cameraLocalTime = track.cameraLocalTime;
     if (track.acceleration.size() == std::size_t(track.count))
         copy->acceleration.assign(track.acceleration.begin() + 1, track.acceleration.end());
     if (track.heldPosition.size() == std::size_t(track.count))

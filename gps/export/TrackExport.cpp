@@ -56,6 +56,8 @@ struct Segment {
     const std::string* name;
     std::vector<ExportFix> fixes;
     bool hasAltitude;
+    // The times are the camera's own clock, whose zone nobody knows: written without one.
+    bool cameraLocalTime;
 };
 
 std::vector<Segment> Collect(const std::vector<ExportPart>& parts, bool withSpeed) {
@@ -80,7 +82,8 @@ std::vector<Segment> Collect(const std::vector<ExportPart>& parts, bool withSpee
         }
         if (fixes.empty())
             continue;
-        segments.push_back({&part.name, std::move(fixes), (part.track->knows & kKnowsAltitude) != 0});
+        segments.push_back({&part.name, std::move(fixes), (part.track->knows & kKnowsAltitude) != 0,
+                            part.track->cameraLocalTime});
         previous = &segments.back().fixes;
     }
     return segments;
@@ -97,9 +100,13 @@ public:
         m_text.append(buffer, WriteDecimal(value, decimals, buffer));
         return *this;
     }
-    Text& Time(std::int64_t unixSeconds) {
+    // An xsd:dateTime: with the "Z" of UTC, or with no zone at all for a camera's own clock.
+    Text& Time(std::int64_t unixSeconds, bool cameraLocalTime) {
         char buffer[32];
-        m_text.append(buffer, WriteIsoUtc(unixSeconds, buffer));
+        std::size_t n = WriteIsoUtc(unixSeconds, buffer);
+        if (cameraLocalTime && n > 0 && buffer[n - 1] == 'Z')
+            --n;
+        m_text.append(buffer, n);
         return *this;
     }
     // Text for XML content or a quoted attribute; bytes that are not UTF-8 become U+FFFD.
@@ -165,7 +172,7 @@ void WriteGpx(Text& out, const std::vector<Segment>& segments) {
             if (std::isfinite(fix.altitudeMetres))
                 out << "<ele>", out.Fixed(fix.altitudeMetres, 2) << "</ele>";
             if (fix.unixSeconds)
-                out << "<time>", out.Time(*fix.unixSeconds) << "</time>";
+                out << "<time>", out.Time(*fix.unixSeconds, segment.cameraLocalTime) << "</time>";
             out << "</trkpt>\n";
         }
         out << "    </trkseg>\n";
@@ -227,7 +234,7 @@ void WriteCsv(Text& out, const std::vector<Segment>& segments) {
     for (const Segment& segment : segments) {
         for (const ExportFix& fix : segment.fixes) {
             if (fix.unixSeconds)
-                out.Time(*fix.unixSeconds);
+                out.Time(*fix.unixSeconds, segment.cameraLocalTime);
             out << ",";
             out.Fixed(fix.latitude, 7) << ",";
             out.Fixed(fix.longitude, 7) << ",";

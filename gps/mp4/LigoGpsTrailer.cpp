@@ -62,6 +62,7 @@ std::optional<GpsFix> ParseLigoRecord(std::string_view text) {
     // The camera's clock, which says nothing of its zone.
     fix.seconds = UtcSeconds(year, month, day, hour, minute, second);
     fix.dated = true;
+    fix.cameraLocalTime = true;
     std::string_view previous;
     for (std::size_t at = 19; at < text.size();) {
         while (at < text.size() && text[at] == ' ')

@@ -32,6 +32,7 @@ std::optional<GpsFix> ParseVueroidSample(std::string_view sample) {
     // The camera's clock as it reads it: there is no time zone to take it to UTC with.
     fix.seconds = double(clock);
     fix.dated = true;
+    fix.cameraLocalTime = true;
     fix.latitude = u[52] == 1 ? latitude : -latitude;
     fix.longitude = u[53] == 1 ? longitude : -longitude;
     fix.altitudeMetres = std::int16_t(U16Le(p + 54));

@@ -204,6 +204,8 @@ TEST(CameraTrackTest, EachCamerasTrackGivesItsFixesFieldByField) {
         EXPECT_EQ(source.path, movie);
         EXPECT_STREQ(GpsSourceName(source.kind), c.kindName);
         ExpectTrackHolds(track, c.truth, c.tolerance);
+        // Vueroid keeps only the camera's own clock; the others give UTC.
+        EXPECT_EQ(track.cameraLocalTime, c.kind == GpsSourceKind::kVueroid) << "whose clock";
         if (c.alsoCheck)
             c.alsoCheck(track);
     }

@@ -154,6 +154,7 @@ TEST(EmbeddedGpsTest, EachSourceGivesItsFixesThroughTheMovieOrder) {
         EXPECT_EQ(source.kind, c.kind);
         EXPECT_EQ(source.path, (dir.path() / c.file).string());
         ExpectTrackHolds(track, c.truth, c.expected);
+        EXPECT_FALSE(track.cameraLocalTime) << "each of these gives UTC";
     }
 }
 
@@ -180,6 +181,7 @@ TEST(EmbeddedGpsTest, TheTextLogComesFirstAndAMovieWithNoneGivesNoTrack) {
     dir.Write("GPS/GPS0012.txt", "01.02.15 10:20:30 A 22.533333,N,114.050000,E\n");
     EXPECT_EQ(LoadMovieGps(track, movie).kind, GpsSourceKind::kTextLog);
     EXPECT_GT(track.count, 0);
+    EXPECT_TRUE(track.cameraLocalTime) << "the log keeps the camera's own clock";
 
     const std::string plain = dir.Write("plain/clip.mp4", BaseMovie());
     const GpsSource none = LoadMovieGps(track, plain);

@@ -136,6 +136,7 @@ TEST(LigoGpsTrailerTest, TheTrailerGivesItsPlainRecords) {
         if (c.kind != GpsSourceKind::kNone) {
             EXPECT_STREQ(GpsSourceName(source.kind), "LigoGPS");
             EXPECT_EQ(track.firstFixUnixSeconds, std::int64_t(kStart) + c.seconds[0]);
+            EXPECT_TRUE(track.cameraLocalTime) << "the records say nothing of their zone";
         }
         for (int i = 0; i < track.count; ++i) {
             SCOPED_TRACE(i);

@@ -55,9 +55,9 @@ TEST(TrackExportTest, CsvHasOneRowPerFixWithEmptyUnknowns) {
                    "2015-02-01T10:20:30Z,22.5000000,114.0500000,40.50,12.25,90.00\n"
                    "2015-02-01T10:20:31Z,-22.5000001,-114.1000000,41.00,13.00,359.50\n"
                    // The log: no fix yet on its first line; a speed derived from 11.1 m in 2 s; no
-                   // altitude or course.
-                   "2015-02-01T10:20:31Z,22.5333330,114.0500000,20.02,,\n"
-                   "2015-02-01T10:20:33Z,22.5334330,114.0500000,20.02,,\n");
+                   // altitude or course; its times are the camera's clock, in no known zone.
+                   "2015-02-01T10:20:31,22.5333330,114.0500000,20.02,,\n"
+                   "2015-02-01T10:20:33,22.5334330,114.0500000,20.02,,\n");
 }
 
 TEST(TrackExportTest, ARepeatedBoundaryFixAppearsOnce) {
@@ -172,7 +172,7 @@ TEST(TrackExportTest, NumbersAndTimesAreWrittenAsPrintfWould) {
 }
 
 // A camera's log with garbled lines among its fixes: only the fixes are exported, at their
-// own times, with the speed and heading the camera logged.
+// own times (the camera's clock, so with no zone), with the speed and heading it logged.
 TEST(TrackExportTest, ALogsGarbledLinesAreNoPointsOfTheExport) {
     CGpsTrack log;
     ParseGpsLog(log, "14.05.26 10:20:29 A 0.000000,N,0.000000,E\n"
@@ -183,16 +183,15 @@ TEST(TrackExportTest, ALogsGarbledLinesAreNoPointsOfTheExport) {
                      "14.05.26 10:20:33 A 22.600100,N,114.100000,E,5.6,90\n");
     EXPECT_EQ(TrackExportText({{"a", &log}}, ExportFormat::Csv),
               "time,latitude,longitude,speed_kmh,altitude_m,heading_deg\n"
-              "2026-05-14T10:20:30Z,22.6000000,114.1000000,5.40,,89.00\n"
-              "2026-05-14T10:20:33Z,22.6001000,114.1000000,5.60,,90.00\n");
-    EXPECT_EQ(
-        TrackExportText({{"a", &log}}, ExportFormat::Gpx),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gpx version=\"1.1\" creator=\"Rovana\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-        "  <trk>\n    <name>a</name>\n    <trkseg>\n"
-        "      <trkpt lat=\"22.6000000\" lon=\"114.1000000\"><time>2026-05-14T10:20:30Z</time></trkpt>\n"
-        "      <trkpt lat=\"22.6001000\" lon=\"114.1000000\"><time>2026-05-14T10:20:33Z</time></trkpt>\n"
-        "    </trkseg>\n  </trk>\n</gpx>\n");
+              "2026-05-14T10:20:30,22.6000000,114.1000000,5.40,,89.00\n"
+              "2026-05-14T10:20:33,22.6001000,114.1000000,5.60,,90.00\n");
+    EXPECT_EQ(TrackExportText({{"a", &log}}, ExportFormat::Gpx),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<gpx version=\"1.1\" creator=\"Rovana\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+              "  <trk>\n    <name>a</name>\n    <trkseg>\n"
+              "      <trkpt lat=\"22.6000000\" lon=\"114.1000000\"><time>2026-05-14T10:20:30</time></trkpt>\n"
+              "      <trkpt lat=\"22.6001000\" lon=\"114.1000000\"><time>2026-05-14T10:20:33</time></trkpt>\n"
+              "    </trkseg>\n  </trk>\n</gpx>\n");
     EXPECT_EQ(CountExportedFixes({{"a", &log}}), 2u);
 }
 

@@ -36,6 +36,12 @@ done
 
 expected=$(printf '1031745\t0\t0\t0\t0\t0\t114.05\t22.533332999999999\t0\t0\n1031745\t1\t0\t0\t0\t0\t-114.09999999999999\t-22.600000000000001\t0\t0')
 check "track prints one record a line" test "$("$tool" track "$dir/E/GPS/GPS0012.txt")" = "$expected"
+# The log keeps the camera's own clock: said beside the records, and written with no zone.
+"$tool" track "$dir/E/GPS/GPS0012.txt" 2> "$dir/err" > /dev/null
+check "track says the log's dates are camera time" grep -q "camera time" "$dir/err"
+check "export writes the log's camera time with no zone" \
+  test "$("$tool" export --format csv "$dir/E/GPS/GPS0012.txt" | sed -n 2p | cut -d, -f1)" = "2015-02-01T10:20:30"
+check "and so does the GPX" grep -q '<time>2015-02-01T10:20:30</time>' <("$tool" export "$dir/E/GPS/GPS0012.txt")
 
 check "page writes the map page" "$tool" page "$dir/E/GPS/GPS0012.txt" "$dir/page.html"
 check "the page holds the track" grep -q 'new google.maps.LatLng(-22.600000,-114.100000)' "$dir/page.html"
@@ -152,6 +158,8 @@ printf '%s\n' '<gpx><trk><trkseg>' '<trkpt lat="22.5331" lon="114.0498"><time>20
 check "locate names a sidecar and its kind" test "$("$tool" locate "$cam/FILE0001.MOV")" = "$(printf '%s\tNMEA' "$cam/FILE0001.nmea")"
 check "locate names the log's place when there is no GPS" test "$("$tool" locate "$cam/FILE0003.MOV")" = "$cam/FILE0003.txt"
 check "track reads a movie's sidecar" test "$("$tool" track "$cam/FILE0001.MOV" | wc -l)" = 2
+"$tool" track "$cam/FILE0001.MOV" 2> "$dir/err" > /dev/null
+check "  whose UTC is no camera time" test ! -s "$dir/err"
 check "track reads a GPX file" test "$("$tool" track "$cam/FILE0002.GPX" | wc -l)" = 2
 # NMEA with speed and course (altitude only in one second, so none); GPX with a derived speed.
 expected_csv=$(printf '%s\n' 'time,latitude,longitude,speed_kmh,altitude_m,heading_deg' \
@@ -259,9 +267,9 @@ open(sys.argv[2] + "/PLAIN.MP4", "wb").write(movie + trailer(bytes(range(200)) +
 open(sys.argv[2] + "/SECRET.MP4", "wb").write(movie + trailer(bytes(range(200))))
 EOF
 check "locate names a LigoGPS trailer" test "$("$tool" locate "$dir/ligo/PLAIN.MP4")" = "$(printf '%s\tLigoGPS' "$dir/ligo/PLAIN.MP4")"
-check "export reads its plain records" \
+check "export reads its plain records, at camera time" \
   test "$("$tool" export --format csv "$dir/ligo/PLAIN.MP4" | tail -n 1)" = \
-  '2026-08-03T11:34:53Z,48.1000000,-2.1000000,19.00,,'
+  '2026-08-03T11:34:53,48.1000000,-2.1000000,19.00,,'
 fails "locate says when the GPS is encrypted" "rovana-gps: $dir/ligo/SECRET.MP4: encrypted GPS" "$tool" locate "$dir/ligo/SECRET.MP4"
 fails "export says when the GPS is encrypted" "rovana-gps: $dir/ligo/SECRET.MP4: encrypted GPS" \
   "$tool" export --format csv "$dir/ligo/SECRET.MP4"
@@ -270,8 +278,8 @@ printf '%s\r\n' '14.05.26 10:20:30 A 22.600000,N,114.100000,E,5.4,89' \
   '14.05.26 99:99:99 A 999.0,N,-5000,E,abc,xyz' 'some random text' \
   '14.05.26 10:20:31 A 22.600050,N,114.100000,E,5.6,90' > "$dir/garbled.txt"
 expected_csv=$(printf '%s\n' 'time,latitude,longitude,speed_kmh,altitude_m,heading_deg' \
-  '2026-05-14T10:20:30Z,22.6000000,114.1000000,5.40,,89.00' \
-  '2026-05-14T10:20:31Z,22.6000500,114.1000000,5.60,,90.00')
+  '2026-05-14T10:20:30,22.6000000,114.1000000,5.40,,89.00' \
+  '2026-05-14T10:20:31,22.6000500,114.1000000,5.60,,90.00')
 check "export leaves out a log's garbage and keeps its logged speed and heading" \
   test "$("$tool" export --format csv "$dir/garbled.txt")" = "$expected_csv"
 check "  and its GPX has no point off the earth" \

@@ -43,6 +43,7 @@ TEST(TripExport, OneTrackPerClipWithTheFixAtEachCutOnce) {
     EXPECT_EQ(second.records[0].timeSeconds, 0);
     EXPECT_EQ(second.records[8].timeSeconds, 8);
     EXPECT_EQ(second.firstFixUnixSeconds, trip.clips[1].track->firstFixUnixSeconds + 1);
+    EXPECT_TRUE(second.cameraLocalTime) << "still the camera's own clock, as its log's";
     // Readable past the end like any track: its spare records are there and zero.
     EXPECT_EQ(second.records[second.count].latitude, 0);
     // The tracks the player shows are left as they were.

@@ -35,19 +35,25 @@ constexpr const char* kUsage =
     "  track   print the track read from a movie's sources, a GPS log, an .nmea, .gps or\n"
     "          .gpx file, one record a line, its fields separated by tabs:\n"
     "          dateCode timeSeconds readout channel1 channel2 channel3 longitude latitude\n"
-    "          angle2 angle1 (integers in decimal, coordinates and angles as %.17g)\n"
+    "          angle2 angle1 (integers in decimal, coordinates and angles as %.17g); where\n"
+    "          the source has only the camera's own clock, standard error says \"camera\n"
+    "          time\"\n"
     "  page    write the map page for LOG to OUT.html; an old OUT.html is replaced only by\n"
     "          a complete page\n"
     "  export  write the tracks of the inputs, in order, as one trip to OUT (replaced only\n"
     "          by a complete file) or to standard output: GPX 1.1, GeoJSON, KML, or CSV with\n"
     "          time,latitude,longitude,speed_kmh,altitude_m,heading_deg; without --format,\n"
     "          the format of OUT's extension (.gpx, .geojson or .json, .kml, .csv), and GPX\n"
-    "          on standard output\n";
+    "          on standard output; camera time is written without a time zone\n";
 
 int PrintTrack(const char* path) {
     CGpsTrack track;
     if (!LoadTrackOrSayNone(track, path))
         return 1;
+    // The records' dates are the camera's own clock where that is all the source has: said
+    // once, beside the records rather than among them, so that they stay one a line.
+    if (track.cameraLocalTime && (track.knows & kKnowsDateTime))
+        Complain(path, "dates and times are camera time (the camera's own clock, with no time zone)");
     // Written a large block at a time: a log of a million lines prints in well under a second.
     constexpr std::size_t kBlock = std::size_t(1) << 20;
     const std::unique_ptr<char[]> block(new char[kBlock]);
