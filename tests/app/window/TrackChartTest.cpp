@@ -14,6 +14,7 @@
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 
+#include <QDoubleSpinBox>
 #include <QSettings>
 #include <QSpinBox>
 
@@ -197,7 +198,7 @@ TEST_F(TrackChartTest, TheLimitShadesWhereTheSpeedExceedsIt) {
     EXPECT_GE(under, 3);
 }
 
-TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
+TEST_F(TrackChartTest, TheChartsPlaceLimitAndThresholdsAreRestoredOnTheNextStart) {
     ASSERT_TRUE(ShowWindow(program->Window()));
     QTest::keyClick(&program->Window(), Qt::Key_G);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Graph()));
@@ -205,6 +206,7 @@ TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
     Graph().setGeometry(placed);
     ASSERT_TRUE(WaitFor([&] { return Graph().geometry() == placed; }));
     Graph().LimitBox().setValue(70);
+    Graph().ThresholdBox(HarshKind::kBraking).setValue(0.55);
     program.reset(); // the player closes
 
     // It was open when the player closed: it opens with it, where it stood.
@@ -215,6 +217,8 @@ TEST_F(TrackChartTest, TheChartsPlaceAndLimitAreRestoredOnTheNextStart) {
     EXPECT_TRUE(WaitFor([&] { return Graph().geometry() == placed; }))
         << Graph().geometry().x() << "," << Graph().geometry().y();
     EXPECT_EQ(Graph().LimitBox().value(), 70);
+    EXPECT_DOUBLE_EQ(Graph().ThresholdBox(HarshKind::kBraking).value(), 0.55);
+    EXPECT_DOUBLE_EQ(Graph().Thresholds().impactG, 1.5);
 
     // Closed before the player: it stays closed next time, and G brings it back in its place.
     QTest::keyClick(&program->Window(), Qt::Key_G);
