@@ -177,6 +177,7 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
     EXPECT_EQ(lastProgress, 1.0);
 
     const std::vector<Packet> written = Packets(out);
+    std::map<std::string, double> shownAt, shownInSource; // each stream's first packet
     for (const std::string type : {"video", "audio"}) {
         SCOPED_TRACE(type);
         const std::vector<Packet> got = OfType(written, type);
@@ -187,6 +188,8 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
         // start of the third: byte for byte, nothing left out, nothing twice.
         const long start = Find(first, {got.front()});
         ASSERT_GE(start, 0);
+        shownAt[type] = got.front().pts;
+        shownInSource[type] = first[std::size_t(start)].pts;
         const std::size_t fromFirst = first.size() - std::size_t(start);
         ASSERT_GT(got.size(), fromFirst + second.size());
         const std::size_t fromThird = got.size() - fromFirst - second.size();
@@ -209,6 +212,8 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
         for (std::size_t i = 1; i < got.size(); ++i)
             ASSERT_NEAR(got[i].dts - got[i - 1].dts, expected[i - 1].duration, 1e-3) << "packet " << i;
     }
+    // The sound keeps its place against the pictures.
+    EXPECT_NEAR(shownAt["audio"] - shownAt["video"], shownInSource["audio"] - shownInSource["video"], 0.002);
     EXPECT_NEAR(Duration(out), to - from, 1.0); // within one key frame's distance
 
     int status = -1;
