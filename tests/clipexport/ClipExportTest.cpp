@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clipexport/RangeExport.h"
 #include "clipexport/RangePieces.h"
+#include "clipexport/RangeTrack.h"
 #include "gps/GpsSource.h"
+#include "gps/mp4/Gps0Track.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
@@ -355,6 +357,55 @@ TEST(RangePiecesTest, TripRangeOnTheClipsMovies) {
     EXPECT_DOUBLE_EQ(pieces[1].inSeconds, 0);
     EXPECT_DOUBLE_EQ(pieces[1].outSeconds, 18);
     EXPECT_TRUE(PiecesOfTripRange(trip, {200, 300}, {120, 120}).empty());
+}
+
+// The boxes written into the movie give back the fixes, with the G-sensor's readings,
+// as the camera layout's reader takes them; fixes without a date cannot go in.
+TEST(Gps0BoxesTest, TheFixesComeBackAsTheyWent) {
+    std::vector<GpsFix> fixes;
+    for (int i = 0; i < 3; ++i) {
+        GpsFix fix;
+        fix.seconds = UtcSeconds(2026, 5, 14, 9, 30, i);
+        fix.dated = true;
+        fix.latitude = -33.8688 + i * 1e-4;
+        fix.longitude = 151.2093 - i * 1e-4;
+        fix.speedKmh = 40 + i;
+        fix.altitudeMetres = 12 + i;
+        fix.courseDegrees = 90 + 2 * i;
+        fix.hasAcceleration = true;
+        fix.acceleration = {0.25f * float(i), -0.5f, 1.0f};
+        fixes.push_back(fix);
+    }
+    CGpsTrack track;
+    ASSERT_TRUE(FillTrackFromFixes(track, fixes));
+    const std::string boxes = Gps0Boxes({&track});
+    ASSERT_EQ(boxes.size(), 8 + 3 * 32 + 8 + 3 * 3);
+    ASSERT_EQ(boxes.substr(4, 4), "gps0");
+    ASSERT_EQ(boxes.substr(8 + 96 + 4, 4), "gsen");
+    const std::vector<GpsFix> back =
+        ParseGps0(std::string_view(boxes).substr(8, 96), std::string_view(boxes).substr(8 + 96 + 8));
+    ASSERT_EQ(back.size(), 3u);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].seconds, fixes[i].seconds);
+        EXPECT_NEAR(back[i].latitude, fixes[i].latitude, 1e-9);
+        EXPECT_NEAR(back[i].longitude, fixes[i].longitude, 1e-9);
+        EXPECT_EQ(back[i].speedKmh, fixes[i].speedKmh);
+        EXPECT_EQ(back[i].altitudeMetres, fixes[i].altitudeMetres);
+        EXPECT_EQ(back[i].courseDegrees, fixes[i].courseDegrees);
+        EXPECT_EQ(back[i].acceleration.x, fixes[i].acceleration.x);
+        EXPECT_EQ(back[i].acceleration.y, fixes[i].acceleration.y);
+        EXPECT_EQ(back[i].acceleration.z, fixes[i].acceleration.z);
+    }
+
+    // Without dates the fixes cannot be told in this layout.
+    for (GpsFix& fix : fixes) {
+        fix.dated = false;
+        fix.seconds = 34200 + (&fix - fixes.data());
+    }
+    CGpsTrack undated;
+    ASSERT_TRUE(FillTrackFromFixes(undated, fixes));
+    EXPECT_EQ(Gps0Boxes({&undated}), "");
 }
 
 } // namespace
