@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/gst/DecodeAhead.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -20,11 +22,34 @@ bool IsFlushing(GstPad* pad) {
 
 } // namespace
 
-DecodeAhead::DecodeAhead(GstElement* queue) : m_queue(queue, RefMode::AddRef) {
-    // Counted in pictures alone: the queue's default byte and time limits would stop a burst
-    // of large pictures before the decoder ever rests.
-    g_object_set(queue, "max-size-buffers", kMostAhead, "max-size-bytes", 0, "max-size-time", guint64(0),
+guint DecodeAhead::PicturesAhead(std::int32_t width, std::int32_t height, double rate) {
+    if (width <= 0 || height <= 0) {
+        width = 3840;
+        height = 2160;
+    }
+    if (!(rate > 0))
+        rate = 30;
+    // Decoded 4:2:0 pictures of 8 bits, as many as it takes to reach kMostBytes, as a queue
+    // held to that many bytes would take.
+    const double pictureBytes = double(width) * double(height) * 1.5;
+    const double byTime = rate * double(kMostTime) / double(GST_SECOND);
+    const double byBytes = std::ceil(double(kMostBytes) / pictureBytes);
+    return std::max(2u, guint(std::min(byTime, byBytes)));
+}
+
+void DecodeAhead::LimitQueue(GstElement* queue, guint pictures) {
+    // Counted in pictures, worked out from time and bytes: the queue's own time level comes
+    // from the segments' running times, which steps, rate changes and flushes leave behind,
+    // and a queue that reads itself full while nearly empty holds the decoder back for ever.
+    g_object_set(queue, "max-size-buffers", pictures, "max-size-bytes", 0, "max-size-time", guint64(0),
                  nullptr);
+}
+
+DecodeAhead::DecodeAhead(GstElement* queue, guint mostAhead)
+    : m_queue(queue, RefMode::AddRef), m_mostAhead(mostAhead) {
+    // Counted in pictures alone (see LimitQueue): the queue's default byte and time limits
+    // would also stop a burst of large pictures before the decoder ever rests.
+    LimitQueue(queue, mostAhead);
     GstRef<GstPad> input(gst_element_get_static_pad(queue, "sink"), RefMode::Adopt);
     GstRef<GstPad> output(gst_element_get_static_pad(queue, "src"), RefMode::Adopt);
     m_inputProbe =
@@ -41,7 +66,7 @@ GstPadProbeReturn DecodeAhead::OnInput(GstPad* pad, GstPadProbeInfo* info, gpoin
     auto* ahead = static_cast<DecodeAhead*>(self);
     if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH)
         ahead->Wake(); // the pad is marked flushing before its probes run
-    else if (ahead->Waiting() >= kMostAhead)
+    else if (ahead->Waiting() >= ahead->m_mostAhead)
         ahead->RestUntilDrained(pad);
     // Also after a flush: the queue itself then turns the picture away as flushing.
     return GST_PAD_PROBE_OK;

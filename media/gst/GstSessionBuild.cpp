@@ -256,12 +256,16 @@ void GstSession::AttachStream(GstPad* pad) {
     }
     bool linked = false;
     if (take && stream.kind == StreamKind::Video) {
-        linked = AddChain(m_video->MakeChain(stream.width, stream.height), pad);
+        const double rate = stream.frameRateDenominator > 0
+                                ? double(stream.frameRateNumerator) / stream.frameRateDenominator
+                                : 0.0;
+        linked = AddChain(m_video->MakeChain(stream.width, stream.height, rate), pad);
         m_hasPicture = m_hasPicture || linked;
     } else if (take && stream.kind == StreamKind::Audio &&
-               !gstsupport::CapsNameStartsWith(caps.get(), "audio/x-raw")) {
-        // Sound left undecoded, as no sound device opened: a machine without a sound card
-        // still plays the movie at its own pace.
+               (!gstsupport::CapsNameStartsWith(caps.get(), "audio/x-raw") || !m_sound.HasDevice())) {
+        // Sound left undecoded, as no sound device opened, or sound the movie holds as it is
+        // played (PCM) with no device to play it on: a machine without a sound card still
+        // plays the movie at its own pace.
         GstRef<GstElement> sink = MakeSilentSink();
         linked = AddChain({sink}, pad);
         if (linked) {

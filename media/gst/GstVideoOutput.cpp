@@ -85,19 +85,20 @@ void GstVideoOutput::Release() {
     m_lastFrameCaps.reset();
 }
 
-std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, std::int32_t height) {
+std::vector<GstRef<GstElement>> GstVideoOutput::MakeChain(std::int32_t width, std::int32_t height,
+                                                          double rate) {
     GstRef<GstElement> queue = Make("queue");
     if (!queue)
         return {};
-    // Up to full HD the decoder fills the queue in bursts, which costs it less than a picture
-    // at a time. A size not known yet may be 4K, where a few decoded frames ride out a slow
-    // one and more only hold memory (a 4K frame is 12 MB).
+    // The decoder works ahead by time and bytes (DecodeAhead.h): in bursts where that makes
+    // room for a few pictures, as up to full HD; a few 4K pictures only ride out a slow one.
+    // A size not known yet may be 4K.
+    const guint ahead = DecodeAhead::PicturesAhead(width, height, rate);
     std::unique_ptr<DecodeAhead> decodeAhead;
-    if (width > 0 && height > 0 && AtMostFullHd(width, height))
-        decodeAhead = std::make_unique<DecodeAhead>(queue.get());
+    if (ahead >= DecodeAhead::kLeastForBursts)
+        decodeAhead = std::make_unique<DecodeAhead>(queue.get(), ahead);
     else
-        g_object_set(queue.get(), "max-size-buffers", 3, "max-size-bytes", 0, "max-size-time", guint64(0),
-                     nullptr);
+        DecodeAhead::LimitQueue(queue.get(), ahead);
     std::vector<GstRef<GstElement>> chain;
     GstRef<GstElement> sink;
     if (m_windowHandle.load() != 0 && !ChooseVideoSinkFactory().empty()) {
@@ -275,6 +276,11 @@ MediaError GstVideoOutput::Show(bool show) {
     if (m_widget)
         m_widget->setVisible(show);
     return MediaError::None;
+}
+
+void GstVideoOutput::Raise() {
+    if (m_widget)
+        m_widget->raise();
 }
 
 MediaError GstVideoOutput::SetFullScreen(bool on) {

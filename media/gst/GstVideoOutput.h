@@ -32,9 +32,10 @@ public:
     GstVideoOutput(const GstVideoOutput&) = delete;
     GstVideoOutput& operator=(const GstVideoOutput&) = delete;
 
-    // The elements from the decoded stream (of that picture size) to the sink, queue first;
-    // empty when one is missing. Frames are seen at the queue's output for CaptureFrame.
-    std::vector<GstRef<GstElement>> MakeChain(std::int32_t width, std::int32_t height);
+    // The elements from the decoded stream (of that picture size and rate, in frames a second;
+    // 0 when not known) to the sink, queue first; empty when one is missing. Frames are seen
+    // at the queue's output for CaptureFrame.
+    std::vector<GstRef<GstElement>> MakeChain(std::int32_t width, std::int32_t height, double rate = 0);
     GstRef<GstElement> Sink() const;
     // Answers the sink's request for a window (on a streaming thread); true when handled.
     bool AnswerWindowRequest(GstMessage* message);
@@ -45,6 +46,8 @@ public:
     MediaError SetOwner(WindowHandle owner);
     MediaError Place(VideoPlace place);
     MediaError Show(bool show);
+    // Puts the video window above the other windows of its owner.
+    void Raise();
     MediaError SetFullScreen(bool on);
     std::vector<std::uint8_t> CaptureFrame();
     // The size of the frames decoded last; false before the first.

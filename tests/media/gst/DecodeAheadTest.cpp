@@ -27,6 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The bursts of these tests: ten small pictures, well inside the time and byte limits.
+constexpr guint kMostAhead = 10;
+
 constexpr char kPictures[] =
     "videotestsrc ! video/x-raw,width=64,height=48,framerate=30/1 ! queue name=ahead";
 
@@ -139,7 +142,7 @@ protected:
         // A pad's probes run in the order they were added.
         m_rig->arrivals =
             PadProbe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, &Doorway::OnArrival, &m_rig->doorway);
-        m_rig->ahead = std::make_unique<DecodeAhead>(Queue());
+        m_rig->ahead = std::make_unique<DecodeAhead>(Queue(), kMostAhead);
         m_rig->entries = PadProbe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, &Doorway::OnEntry, &m_rig->doorway);
         GstRef<GstPad> output(gst_element_get_static_pad(Queue(), "src"), RefMode::Adopt);
         m_rig->departures =
@@ -195,9 +198,9 @@ TEST_F(DecodeAheadTest, TheQueueFillsToTenAndRefillsOnlyOnceTwoAreLeft) {
     ASSERT_TRUE(WaitUntilResting()) << Waiting() << " waiting";
     {
         std::lock_guard lock(Door().mutex);
-        EXPECT_EQ(Door().arrived.back(), DecodeAhead::kMostAhead);
+        EXPECT_EQ(Door().arrived.back(), kMostAhead);
         for (const guint level : Door().entered)
-            EXPECT_LT(level, DecodeAhead::kMostAhead) << "a picture went into a full queue";
+            EXPECT_LT(level, kMostAhead) << "a picture went into a full queue";
     }
     Door().TakeEntered();
 
@@ -211,7 +214,7 @@ TEST_F(DecodeAheadTest, TheQueueFillsToTenAndRefillsOnlyOnceTwoAreLeft) {
 
     // At two left it fills the queue again in one go, and rests again.
     ASSERT_TRUE(pull());
-    ASSERT_TRUE(WaitFor([&] { return Waiting() == DecodeAhead::kMostAhead && Door().OneHeldBack(); }))
+    ASSERT_TRUE(WaitFor([&] { return Waiting() == kMostAhead && Door().OneHeldBack(); }))
         << Waiting() << " waiting";
     EXPECT_EQ(Door().TakeEntered(), (std::vector<guint>{2, 3, 4, 5, 6, 7, 8, 9}));
 }
@@ -250,22 +253,24 @@ TEST_F(DecodeAheadTest, StoppingEndsTheRest) {
     EXPECT_EQ(stopped->load(), GST_STATE_CHANGE_SUCCESS);
 }
 
-// Ten 4K pictures would hold 120 MB: only pictures up to full HD get the bursts, and a size
-// not known yet is taken for a large one.
-TEST(VideoOutputQueueTest, BurstsOnlyUpToFullHd) {
+// The decoder works ahead 0.3 s or 32 MB, whichever is less: ten 4K pictures would hold
+// 120 MB. A size not known yet is taken for a large one; a rate not known for 30.
+TEST(VideoOutputQueueTest, WorksAheadByTimeAndBytes) {
     gst_init(nullptr, nullptr);
     struct Case {
         std::int32_t width, height;
+        double rate;
         guint queued;
     };
-    for (const Case& c : {Case{1280, 720, 10}, Case{1920, 1080, 10}, Case{1440, 1088, 10},
-                          Case{2560, 1440, 3}, Case{3840, 2160, 3}, Case{0, 0, 3}}) {
+    for (const Case& c :
+         {Case{1280, 720, 30, 9}, Case{1920, 1080, 30, 9}, Case{1920, 1080, 0, 9}, Case{1920, 1080, 60, 11},
+          Case{1440, 1088, 25, 7}, Case{2560, 1440, 30, 7}, Case{3840, 2160, 30, 3}, Case{0, 0, 0, 3}}) {
         GstVideoOutput output([] {}, [] {});
-        const std::vector<GstRef<GstElement>> chain = output.MakeChain(c.width, c.height);
+        const std::vector<GstRef<GstElement>> chain = output.MakeChain(c.width, c.height, c.rate);
         ASSERT_FALSE(chain.empty());
         guint queued = 0;
         g_object_get(chain.front().get(), "max-size-buffers", &queued, nullptr);
-        EXPECT_EQ(queued, c.queued) << c.width << "x" << c.height;
+        EXPECT_EQ(queued, c.queued) << c.width << "x" << c.height << " at " << c.rate;
         output.Release();
     }
 }

@@ -286,6 +286,42 @@ TEST_F(GstPlayerTest, PauseThenPlayResumesACameraSizeMovie) {
     }
 }
 
+// The resident set of the player's process, in KiB.
+long ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// A drive's playlist of thirty camera movies, each played a little and closed: what one movie
+// took (its pipeline, its decoder's pictures, the queues' read-ahead, the sinks' pools) goes
+// with it, so the player holds no more after the thirtieth than after the fifth. Holding on
+// to a single 1080p picture a movie would show as 75 MB.
+TEST_F(GstPlayerTest, ResidentMemoryStaysFlatOverAPlaylistOfThirtyMovies) {
+    const std::string movies[] = {TestClips::CameraMovie(camera_movies::kFullHdH264Aac),
+                                  TestClips::CameraMovie(camera_movies::kHdH264Pcm)};
+    for (const std::string& movie : movies)
+        ASSERT_FALSE(movie.empty());
+    long afterFifth = 0;
+    for (int clip = 1; clip <= 30; ++clip) {
+        SCOPED_TRACE("clip " + std::to_string(clip));
+        ASSERT_TRUE(Open(movies[clip % 2]));
+        ASSERT_TRUE(PlayUntilRunning());
+        ASSERT_TRUE(PlaysOnPast(400));
+        real.player.CloseMovie();
+        QTest::qWait(50);
+        if (clip == 5)
+            afterFifth = ResidentKib();
+    }
+    const long afterThirtieth = ResidentKib();
+    ASSERT_GT(afterFifth, 0);
+    EXPECT_LT(afterThirtieth - afterFifth, 24 * 1024)
+        << "after the 5th movie " << afterFifth << " KiB, after the 30th " << afterThirtieth << " KiB";
+}
+
 TEST_F(GstPlayerTest, DoubleRateAdvancesAboutTwiceAsFastAsTheClock) {
     ASSERT_TRUE(Open(Clip(kLong)));
     ASSERT_TRUE(real.player.SetRate(2.0));
