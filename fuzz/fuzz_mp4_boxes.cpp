@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Arbitrary bytes as a movie: the box walker and every embedded reader over it must stay
-// within the bytes, finish, and give only sound tracks.
+// Arbitrary bytes as a movie: the box walker, the verdict on a movie cut short and every
+// embedded reader over it must stay within the bytes, finish, and give only sound tracks
+// and layouts.
 #include "fuzz/FuzzTrackCheck.h"
 #include "gps/GpsSource.h"
 #include "mp4/BoxWalker.h"
 #include "mp4/ByteSource.h"
+#include "mp4/CutShortMovie.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -28,6 +31,10 @@ void Walk(const CByteSource& bytes, std::uint64_t begin, std::uint64_t end, int 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CMemoryBytes bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     Walk(bytes, 0, bytes.Size(), 0);
+    CutShortLayout layout;
+    if (ExamineMovie(bytes, &layout) == MovieShape::kCutShort &&
+        !(layout.dataBegin < layout.dataEnd && layout.dataEnd <= bytes.Size()))
+        std::abort();
     CGpsTrack track;
     ReadEmbeddedGps(bytes, track);
     CheckTrack(track);
