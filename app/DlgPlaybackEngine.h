@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/ChannelView.h"
 #include "app/playback/PlaybackPorts.h"
 #include "media/MoviePlayer.h"
 
@@ -12,7 +13,8 @@
 class CDlgPlaybackEngine final : public IPlaybackEngine {
 public:
     CDlgPlaybackEngine(CMoviePlayer& player, WindowHandle owner, std::function<VideoRect()> videoRect)
-        : m_player(player), m_owner(owner), m_videoRect(std::move(videoRect)) {}
+        : m_player(player), m_owner(owner), m_videoRect(std::move(videoRect)),
+          m_panel(static_cast<QWidget*>(owner)), m_view(LoadChannelView()) {}
 
     bool OpenMovie(const std::string& path) override {
         const bool opened = m_player.OpenMovie(path, m_owner, m_videoRect());
@@ -27,23 +29,61 @@ public:
         std::vector<MovieChannel> others;
         for (std::size_t i = 1; i < channels.size(); ++i)
             others.push_back({channels[i].path, channels[i].offsetMs});
-        if (!others.empty())
-            m_player.OpenChannels(others);
+        if (!others.empty() && m_player.OpenChannels(others)) {
+            m_missingText = channels[1].channel == CameraChannel::Interior ? QStringLiteral("no cabin camera")
+                                                                           : QStringLiteral("no rear camera");
+            ApplyChannelView(m_player, m_view);
+        }
+        ShowChannelPanel();
         return true;
     }
+    void CycleChannelLayout() override {
+        if (m_player.GetChannelCount() == 0)
+            return;
+        m_view.view = NextChannelView(m_view.view);
+        SaveChannelView(m_view);
+        ApplyChannelView(m_player, m_view);
+        ShowChannelPanel();
+    }
+    void ClickVideo(int x, int y) override {
+        if (!m_player.IsOnSmallPicture(x, y))
+            return;
+        m_view.swapped = !m_view.swapped;
+        SaveChannelView(m_view);
+        ApplyChannelView(m_player, m_view);
+        ShowChannelPanel();
+    }
+    // The panel where the other channel has no picture for the moment, kept up to date on
+    // every tick of the play loop (each reads the position).
+    void ShowChannelPanel() {
+        VideoPlace place;
+        const bool missing = m_player.IsOpen() && m_player.GetMissingChannelPlace(&place);
+        m_panel.Show(missing ? &place : nullptr, m_missingText);
+    }
+    const CChannelPanel& ChannelPanel() const { return m_panel; }
     // Told of every movie that fails to open.
     void OnCutShortMovie(std::function<void(const std::string&)> cutShort) {
         m_cutShort = std::move(cutShort);
     }
-    void CloseMovie() override { m_player.CloseMovie(); }
+    void CloseMovie() override {
+        m_player.CloseMovie();
+        ShowChannelPanel();
+    }
     void Play() override { m_player.Play(); }
     void Pause() override { m_player.Pause(); }
     void Stop() override { m_player.Stop(); }
     bool IsPlaying() override { return m_player.IsPlaying(); }
     bool IsOpen() override { return m_player.IsOpen(); }
     bool CheckMovieEnd() override { return m_player.CheckMovieEnd(); }
-    std::int64_t GetPosition() override { return m_player.GetPosition(); }
-    void SetPosition(std::int32_t milliseconds) override { m_player.SetPosition(milliseconds); }
+    std::int64_t GetPosition() override {
+        const std::int64_t position = m_player.GetPosition();
+        ShowChannelPanel();
+        return position;
+    }
+    void SetPosition(std::int32_t milliseconds) override {
+        m_player.SetPosition(milliseconds);
+        ShowChannelPanel();
+    }
     std::int64_t GetDuration() override { return m_player.GetDuration(); }
     void SetRate(double rate) override { m_player.SetRate(rate); }
     void SetVolume(std::int32_t level) override { m_player.SetVolume(level); }
@@ -56,7 +96,8 @@ public:
         return frames > 0 ? m_player.StepForward(frames) : m_player.StepBackward(-frames);
     }
     std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) override {
-        return m_player.CaptureFrame(size);
+        // The channel shown large is the one the user looks at.
+        return m_player.CaptureLargeFrame(size);
     }
 
 private:
@@ -64,4 +105,7 @@ private:
     WindowHandle m_owner;
     std::function<VideoRect()> m_videoRect;
     std::function<void(const std::string&)> m_cutShort;
+    CChannelPanel m_panel;
+    ChannelViewChoice m_view;
+    QString m_missingText = QStringLiteral("no rear camera");
 };

@@ -101,6 +101,8 @@ public:
 
     // Another lens's movie of the same moment plays beside the leader's: this session keeps
     // time by the leader's clock from now on. Refused by a back end that cannot.
+    // Puts the video window above the owner's other windows (another channel's picture).
+    virtual MediaError RaiseVideo() { return MediaError::None; }
     virtual MediaError ShareClockOf(IMediaSession& /*leader*/) { return MediaError::Refused; }
     // From paused, plays so that at every moment the picture is the one of the leader's
     // position less offsetMs: a picture that comes too late is dropped, never shown behind.

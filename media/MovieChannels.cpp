@@ -148,9 +148,11 @@ void CMoviePlayer::PlaceChannels() {
     if (m_otherLarge) {
         other.session->ShowVideo(other.shown);
         m_session->ShowVideo(places.small.width > 0);
+        m_session->RaiseVideo();
     } else {
         m_session->ShowVideo(true);
         other.session->ShowVideo(other.shown && places.small.width > 0);
+        other.session->RaiseVideo();
     }
     for (std::size_t i = 1; i < m_channels.size(); ++i)
         m_channels[i].session->ShowVideo(false); // a third lens is there for its snapshot
@@ -204,4 +206,24 @@ std::unique_ptr<std::uint8_t[]> CMoviePlayer::CaptureLargeFrame(std::int32_t* si
     if (m_otherLarge && !m_channels.empty())
         return CaptureChannelFrame(0, size);
     return CaptureFrame(size);
+}
+
+bool CMoviePlayer::IsOnSmallPicture(std::int32_t x, std::int32_t y) const {
+    if (m_channels.empty() || m_channelLayout == ChannelLayout::LargeOnly)
+        return false;
+    const VideoPlace small = PlaceChannelPictures(m_area, m_channelLayout).small;
+    return x >= small.left && x < small.left + small.width && y >= small.top && y < small.top + small.height;
+}
+
+bool CMoviePlayer::GetMissingChannelPlace(VideoPlace* place) {
+    RefreshChannels();
+    if (m_channels.empty() || m_channels.front().shown || m_area.width <= 0)
+        return false;
+    const ChannelPlaces places = PlaceChannelPictures(m_area, m_channelLayout);
+    const VideoPlace where = m_otherLarge ? places.large : places.small;
+    if (where.width <= 0 || where.height <= 0)
+        return false;
+    if (place)
+        *place = where;
+    return true;
 }

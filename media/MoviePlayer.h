@@ -122,6 +122,12 @@ public:
     void SetChannelLayout(ChannelLayout layout, bool otherLarge);
     ChannelLayout GetChannelLayout() const { return m_channelLayout; }
     bool IsOtherChannelLarge() const { return m_otherLarge; }
+    // Whether a point of the owner window lies on the small picture (or, side by side, on
+    // the other half than the large picture's).
+    bool IsOnSmallPicture(std::int32_t x, std::int32_t y) const;
+    // Where the other channel's picture would be while it has none for the main movie's
+    // time (its panel goes there); false when it has one or the layout does not show it.
+    bool GetMissingChannelPlace(VideoPlace* place);
     // The frame on screen of the channel shown large, as CaptureFrame gives it.
     std::unique_ptr<std::uint8_t[]> CaptureLargeFrame(std::int32_t* size = nullptr);
     std::unique_ptr<std::uint8_t[]> CaptureChannelFrame(int index, std::int32_t* size = nullptr);

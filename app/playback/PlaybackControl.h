@@ -74,6 +74,10 @@ public:
     // Both timers stop, the movie stops and closes, the playing row's marker is cleared.
     void EndOfPlayback();
 
+    // Key V: the layout of a camera's channels; a click in the video area.
+    void OnCycleChannelLayout() { m.engine.CycleChannelLayout(); }
+    void OnVideoClick(int x, int y) { m.engine.ClickVideo(x, y); }
+
 private:
     // The channels of the playlist's current item when path is its main one; else none.
     std::vector<ChannelFile> CurrentChannels(const char* path) const;

@@ -20,6 +20,14 @@ public:
         (void)channels;
         return OpenMovie(path);
     }
+    // The next layout of a camera's channels in the video area; nothing for a movie of one.
+    virtual void CycleChannelLayout() {}
+    // A click in the video area, in the window's coordinates: on the small picture it
+    // swaps the two channels.
+    virtual void ClickVideo(int x, int y) {
+        (void)x;
+        (void)y;
+    }
     virtual void CloseMovie() = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;

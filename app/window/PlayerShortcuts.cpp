@@ -41,6 +41,11 @@ void ToggleFullScreen(CRovanaDlg& window) {
     window.Dispatch(WindowMessage::LButtonDblClk, Notification::None, 0, args);
 }
 
+// A camera's front and rear pictures: the next of their layouts.
+void CycleChannelLayout(CRovanaDlg& window) {
+    window.Playback().OnCycleChannelLayout();
+}
+
 // The drive's harsh events and the range marked on it, as the Track Chart shows them.
 void NextEvent(CRovanaDlg& window) {
     window.Trip().GoToNextEvent();
@@ -73,6 +78,9 @@ const PlayerShortcut kShortcuts[] = {
     {QKeyCombination(kNone, Qt::Key_Down), "Down", "Volume up, down by 5", true, MoveSlider<kVolume, -5>},
     {QKeyCombination(kNone, Qt::Key_M), "M", "Mute on, off", false, Click<kMuteButton>},
     {QKeyCombination(kNone, Qt::Key_F), "F", "Full screen on, off", false, ToggleFullScreen},
+    {QKeyCombination(kNone, Qt::Key_V), "V",
+     "Camera channels: picture in picture, side by side, front alone, other alone", false,
+     CycleChannelLayout},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_O), "Ctrl+O", "Open File", false, Click<kOpenFileButton>},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_S), "Ctrl+S", "File Save (while playing)", false,
      Click<kFileSaveButton>},

@@ -211,6 +211,14 @@ void CRovanaDlg::mouseDoubleClickEvent(QMouseEvent* event) {
         Dispatch(WindowMessage::LButtonDblClk, Notification::None, 0, args);
 }
 
+void CRovanaDlg::mousePressEvent(QMouseEvent* event) {
+    // A click on a camera's small picture swaps it with the large one.
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_parts.playback && m_rcVideo.contains(point))
+        m_parts.playback->OnVideoClick(point.x(), point.y());
+    QDialog::mousePressEvent(event);
+}
+
 void CRovanaDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();

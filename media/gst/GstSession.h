@@ -74,6 +74,7 @@ public:
     // Channels of one moment (GstSessionChannels.cpp): one clock, and this pipeline's base
     // time set by hand so that its pictures fall on the leader's.
     MediaError ShareClockOf(IMediaSession& leader) override;
+    MediaError RaiseVideo() override;
     MediaError PlayInStepWith(IMediaSession& leader, std::int64_t offsetMs) override;
 
     // For measurements: the pipeline itself, and the video sink once the video plays.

@@ -88,3 +88,8 @@ MediaError GstSession::PlayInStepWith(IMediaSession& leader, std::int64_t offset
     gst_element_set_base_time(m_pipeline.get(), static_cast<GstClockTime>(std::max<std::int64_t>(base, 0)));
     return MoveTo(GST_STATE_PLAYING) == MediaError::None ? MediaError::None : MediaError::Play;
 }
+
+MediaError GstSession::RaiseVideo() {
+    m_video->Raise();
+    return MediaError::None;
+}
