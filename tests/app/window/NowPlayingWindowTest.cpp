@@ -18,6 +18,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -174,6 +175,17 @@ TEST_F(NowPlayingTest, TheMuteButtonShowsWhetherTheSoundIsOn) {
     QTest::mouseClick(mute, Qt::LeftButton);
     ASSERT_FALSE(ProgramMuteState().m_bMuted);
     EXPECT_TRUE(showsSound(looks()));
+}
+
+// On a machine without a sound device the movie plays silently; the mute button's tooltip
+// says why, so that the silence is not taken for a muted player.
+TEST_F(NowPlayingTest, WithoutASoundDeviceTheMuteButtonSaysWhy) {
+    if (qEnvironmentVariableIsSet("PULSE_SERVER") || QFile::exists("/proc/asound/cards"))
+        GTEST_SKIP() << "this machine may have a sound device";
+    Play({Movie(1)});
+    QAbstractButton* mute = Button(ControlId::kMuteButton);
+    EXPECT_TRUE(WaitFor([&] { return mute->toolTip().startsWith("Mute (no sound: "); }))
+        << mute->toolTip().toStdString();
 }
 
 TEST_F(NowPlayingTest, TheListScrollsToThePlayingRowAndKeepsItsRowsEven) {
