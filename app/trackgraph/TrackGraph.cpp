@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -137,6 +138,7 @@ void CTrackGraph::TakeLookOf(const QWidget& owner) {
 }
 
 void CTrackGraph::ShowBeside(QWidget* owner) {
+    m_owner = owner;
     if (owner)
         TakeLookOf(*owner);
     if (!m_placed && owner) {
@@ -187,6 +189,15 @@ void CTrackGraph::keyPressEvent(QKeyEvent* event) {
     // The key that opened it closes it again.
     if (event->key() == Qt::Key_G && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         hide();
+        return;
+    }
+    // The keys of the events and the range work here too, as the player's window takes
+    // them: the chart is where the user looks for both.
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_owner && plain &&
+        (event->key() == Qt::Key_N || event->key() == Qt::Key_I || event->key() == Qt::Key_O)) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
+        QCoreApplication::sendEvent(m_owner, &copy);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -5,6 +5,7 @@
 #include "app/trackgraph/TrackPlot.h"
 #include "trip/HarshEvents.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QDoubleSpinBox;
@@ -64,4 +65,5 @@ private:
     QSpinBox* m_limit;
     QDoubleSpinBox* m_thresholds[3]; // braking, speeding up, impact: HarshKind's order
     bool m_placed = false;           // shown once, or placed from the settings
+    QPointer<QWidget> m_owner;       // the window it stands beside, which takes N, I and O
 };

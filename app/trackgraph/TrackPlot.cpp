@@ -74,6 +74,9 @@ QString TripClockText(double seconds) {
 
 CTrackPlot::CTrackPlot(QWidget* parent) : QWidget(parent), m_cursorTime(kNaN) {
     setMouseTracking(true);
+    // A click or a drag here takes the keys from the bar's fields: N, I and O go on to the
+    // window (CTrackGraph) rather than into a spin box.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(kLeft + kRight + 120, TopMargin() + kBottom + 60);
 }

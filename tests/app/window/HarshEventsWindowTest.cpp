@@ -198,8 +198,12 @@ TEST_F(HarshEventsWindowTest, NShiftNAndInOutAcrossTheClips) {
     EXPECT_NEAR(Presenter().Range()->inSeconds, 2, 0.2);
     EXPECT_NEAR(Presenter().Range()->outSeconds, 6, 0.2);
     EXPECT_EQ(program->Window().PlayList().GetCurrentIndex(), 0) << "a drag with Shift does not seek";
-    // An In after the Out lets the Out go: the range runs on to the drive's end.
-    Press(Qt::Key_I);
+    // An In after the Out lets the Out go: the range runs on to the drive's end. The chart,
+    // where the drag was, takes the key as the player's window does.
+    Graph().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Graph()));
+    ASSERT_EQ(QApplication::focusWidget(), &plot);
+    QTest::keyClick(Graph().windowHandle(), Qt::Key_I);
     ASSERT_TRUE(Presenter().Range().has_value());
     EXPECT_NEAR(Presenter().Range()->inSeconds, kBrakingAt - 5, 1.6);
     EXPECT_EQ(Presenter().Range()->outSeconds, Presenter().CurrentTrip()->Duration());
