@@ -8,6 +8,8 @@
 #include "base/ChineseLocale.h"
 
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 void CSnapshotCommands::OnSnapshot() {
     std::int32_t size = 0;
@@ -41,13 +43,22 @@ void CSnapshotCommands::OnFileSave() {
     const std::optional<std::string> target = m.files.ChooseCopyTarget();
     if (!target)
         return;
-    // Never replaces a file. A copy that was not made is said: the user would otherwise take
-    // it for saved, and perhaps clear the card.
-    const std::string copy = MovieCopyTarget(*target);
-    if (const int error = CopyMovieFile(source, copy)) {
-        // The movie itself gone (a card pulled while it plays) is named rather than the copy.
-        const bool sourceGone = ::access(source.c_str(), R_OK) != 0;
-        m.prompt.ReportError(kSnapshotFailedCaption,
-                             CopyNotMadeText(IsChineseLocale(), sourceGone ? source : copy, error));
+    // A camera's other channels of the moment go with it, each named by its channel
+    // ("TRIP_R.MOV" beside "TRIP.MOV"): the rear of an incident is as much the evidence.
+    std::vector<std::pair<std::string, std::string>> copies{{source, MovieCopyTarget(*target)}};
+    const std::vector<ChannelFile> channels = m.playList.GetItemChannels(m.playList.GetCurrentIndex());
+    for (std::size_t i = 1; i < channels.size() && !channels.empty() && channels[0].path == source; ++i)
+        copies.emplace_back(channels[i].path,
+                            MovieCopyTarget(*target + "_" + ChannelLetter(channels[i].channel)));
+    for (const auto& [from, copy] : copies) {
+        // Never replaces a file. A copy that was not made is said: the user would otherwise
+        // take it for saved, and perhaps clear the card.
+        if (const int error = CopyMovieFile(from, copy)) {
+            // The movie itself gone (a card pulled while it plays) is named rather than the copy.
+            const bool sourceGone = ::access(from.c_str(), R_OK) != 0;
+            m.prompt.ReportError(kSnapshotFailedCaption,
+                                 CopyNotMadeText(IsChineseLocale(), sourceGone ? from : copy, error));
+            return;
+        }
     }
 }

@@ -155,4 +155,29 @@ TEST_F(SnapshotCommandsTest, FileSaveSaysWhyNoCopyWasMade) {
     EXPECT_FALSE(std::filesystem::exists(out + "/LATER.MOV"));
 }
 
+// A camera's channels of the moment are copied together, each under its channel's mark, and
+// none replaces a file already there.
+TEST_F(SnapshotCommandsTest, FileSaveCopiesEveryChannelOfTheMoment) {
+    const std::string front = dir.Write("card/20240101_120000_F.MP4", "front bytes");
+    const std::string rear = dir.Write("card/20240101_120002_R.MP4", "rear bytes");
+    engine.openable.insert(front);
+    ASSERT_TRUE(playList.AddRecording(
+        Recording{{{front, CameraChannel::Front, 0}, {rear, CameraChannel::Rear, 2000}}}));
+    engine.OpenMovie(playList.SelectItem(1));
+    engine.Play();
+    user.copyTarget = (dir.path() / "crash").string();
+    commands.OnFileSave();
+    EXPECT_EQ(ReadFile((dir.path() / "CRASH.MOV").string()), "front bytes");
+    EXPECT_EQ(ReadFile((dir.path() / "CRASH_R.MOV").string()), "rear bytes");
+    EXPECT_TRUE(user.errors.empty());
+
+    // A rear copy of that name already there stays as it was, and the user is told.
+    std::filesystem::remove(dir.path() / "CRASH.MOV");
+    dir.Write("CRASH_R.MOV", "an older rear");
+    commands.OnFileSave();
+    EXPECT_EQ(ReadFile((dir.path() / "CRASH_R.MOV").string()), "an older rear");
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_NE(user.errors[0].find("CRASH_R.MOV"), std::string::npos) << user.errors[0];
+}
+
 } // namespace
