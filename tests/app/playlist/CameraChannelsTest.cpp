@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -168,7 +169,10 @@ TEST(MovieCreationTime, ReadsTheMovieHeaderAndNothingFromAFileWithout) {
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
     const std::string text = (dir.path() / "notes.mp4").string();
     std::ofstream(text) << "not a movie";
-    for (const std::string& path : {cut, text, (dir.path() / "missing.mp4").string()}) {
+    // A FIFO named like a movie, with no writer: answered at once, not waited on.
+    const std::string fifo = (dir.path() / "fifo.mp4").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {cut, text, fifo, (dir.path() / "missing.mp4").string()}) {
         EXPECT_EQ(ReadMovieCreationTime(path), std::nullopt) << path;
     }
 }
