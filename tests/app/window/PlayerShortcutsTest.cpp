@@ -235,7 +235,7 @@ TEST(PlayerShortcuts, TheManualPageListsEveryKey) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(page.readAll());
     const QStringList rows = PlayerKeyList();
-    EXPECT_EQ(rows.size(), 18);
+    EXPECT_EQ(rows.size(), 19);
     for (const QString& row : rows)
         for (const QString& key : row.section(QLatin1Char('\t'), 0, 0).split(QStringLiteral(", ")))
             EXPECT_TRUE(text.contains(key)) << key.toStdString();
