@@ -72,6 +72,7 @@ std::shared_ptr<const CGpsTrack> TrackWithin(const CGpsTrack& track, double movi
     within->negativeAngle1 = track.negativeAngle1;
     within->negativeAngle2 = track.negativeAngle2;
     within->knows = track.knows;
+    within->cameraLocalTime = track.cameraLocalTime;
     if (const auto unix = FixUnixSeconds(track, first))
         within->firstFixUnixSeconds = *unix;
     else

@@ -3,6 +3,7 @@
 #include "clipexport/RangeExport.h"
 #include "clipexport/RangePieces.h"
 #include "clipexport/RangeTrack.h"
+#include "gps/GpsLog.h"
 #include "gps/GpsSource.h"
 #include "gps/mp4/Gps0Track.h"
 #include "tests/support/FullDisk.h"
@@ -357,6 +358,18 @@ TEST(RangePiecesTest, TripRangeOnTheClipsMovies) {
     EXPECT_DOUBLE_EQ(pieces[1].inSeconds, 0);
     EXPECT_DOUBLE_EQ(pieces[1].outSeconds, 18);
     EXPECT_TRUE(PiecesOfTripRange(trip, {200, 300}, {120, 120}).empty());
+
+    // A clip without GPS between two goes in whole; at an end of the range it stays out.
+    TripClip dark;
+    dark.path = "dark";
+    trip.clips.insert(trip.clips.begin() + 1, dark);
+    std::vector<std::string> paths;
+    for (const ClipPiece& p : PiecesOfTripRange(trip, {50, 70}, {120, 30, 120}))
+        paths.push_back(p.path + " " + std::to_string(int(p.inSeconds)) + "-" +
+                        std::to_string(int(p.outSeconds)));
+    EXPECT_EQ(paths, (std::vector<std::string>{"a 100-120", "dark 0-30", "b 0-18"}));
+    trip.clips.push_back(dark);
+    EXPECT_EQ(PiecesOfTripRange(trip, {70, 500}, {120, 30, 120, 30}).size(), 1u);
 }
 
 // The boxes written into the movie give back the fixes, with the G-sensor's readings,
@@ -406,6 +419,19 @@ TEST(Gps0BoxesTest, TheFixesComeBackAsTheyWent) {
     CGpsTrack undated;
     ASSERT_TRUE(FillTrackFromFixes(undated, fixes));
     EXPECT_EQ(Gps0Boxes({&undated}), "");
+}
+
+// A camera's log keeps the camera's own clock: the stretch of it does too, so that its GPX
+// carries no UTC zone the camera never gave.
+TEST(RangeTrackTest, TheStretchOfACamerasClockKeepsTheCamerasClock) {
+    CGpsTrack log;
+    ParseGpsLog(log, "14.05.26 09:30:00 A 22.500000,N,114.000000,E\n"
+                     "14.05.26 09:30:01 A 22.500100,N,114.000000,E\n"
+                     "14.05.26 09:30:02 A 22.500200,N,114.000000,E\n");
+    ASSERT_TRUE(log.cameraLocalTime);
+    const auto within = TrackWithin(log, 3, 1, 3);
+    ASSERT_GT(within->count, 0);
+    EXPECT_TRUE(within->cameraLocalTime);
 }
 
 } // namespace
