@@ -37,19 +37,32 @@ double MoviePositionOfTripTime(const TripClip& clip, double movieSeconds, double
 std::vector<ClipPiece> PiecesOfTripRange(const Trip& trip, const TripRange& range,
                                          const std::vector<double>& movieSeconds) {
     std::vector<ClipPiece> pieces;
+    // A clip without fixes between two the range covers: the drive went on through it, and
+    // the movie would jump without it.
+    std::vector<ClipPiece> between;
     for (std::size_t c = 0; c < trip.clips.size() && c < movieSeconds.size(); ++c) {
         const TripClip& clip = trip.clips[c];
-        if (clip.seconds.empty() || movieSeconds[c] <= 0)
+        if (movieSeconds[c] <= 0)
             continue;
+        if (clip.seconds.empty()) {
+            if (!pieces.empty())
+                between.push_back({clip.path, 0, movieSeconds[c]});
+            continue;
+        }
         const double start = clip.Start(), end = clip.End() + kLastFixSeconds;
-        if (range.outSeconds <= start || range.inSeconds >= end)
+        if (range.outSeconds <= start || range.inSeconds >= end) {
+            between.clear();
             continue;
+        }
         const double in = MoviePositionOfTripTime(clip, movieSeconds[c], std::max(range.inSeconds, start));
         const double out = range.outSeconds >= end
                                ? movieSeconds[c]
                                : MoviePositionOfTripTime(clip, movieSeconds[c], range.outSeconds);
-        if (out > in)
+        if (out > in) {
+            pieces.insert(pieces.end(), between.begin(), between.end());
             pieces.push_back({clip.path, in, out});
+        }
+        between.clear();
     }
     return pieces;
 }

@@ -24,7 +24,8 @@ std::vector<ClipPiece> PiecesOfTimeline(const std::vector<MovieOnTimeline>& movi
 double MoviePositionOfTripTime(const TripClip& clip, double movieSeconds, double tripSeconds);
 
 // A marked stretch of a drive as the stretches of its clips' movies. movieSeconds holds the
-// length of each clip's movie, in the trip's order. A clip without fixes has no place on
-// the drive's clock and is left out.
+// length of each clip's movie, in the trip's order (0 for one not to be read). A clip
+// without fixes has no place on the drive's clock: it goes in whole between two clips the
+// range covers, and is left out at either end.
 std::vector<ClipPiece> PiecesOfTripRange(const Trip& trip, const TripRange& range,
                                          const std::vector<double>& movieSeconds);

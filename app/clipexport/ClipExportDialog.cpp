@@ -30,8 +30,9 @@ std::vector<ClipPiece> ClipExportPieces(const Trip& trip, const std::optional<Tr
         std::vector<double> seconds(trip.clips.size(), 0);
         for (std::size_t c = 0; c < trip.clips.size(); ++c) {
             const TripClip& clip = trip.clips[c];
-            if (!clip.seconds.empty() && range->outSeconds > clip.Start() &&
-                range->inSeconds < clip.End() + 1)
+            // A clip without fixes may lie between two the range covers.
+            if (clip.seconds.empty() ||
+                (range->outSeconds > clip.Start() && range->inSeconds < clip.End() + 1))
                 seconds[c] = MovieSeconds(clip.path);
         }
         std::vector<ClipPiece> pieces = PiecesOfTripRange(trip, *range, seconds);
