@@ -46,19 +46,16 @@ void CycleChannelLayout(CRovanaDlg& window) {
     window.Playback().OnCycleChannelLayout();
 }
 
-// The drive's harsh events and the range marked on it, as the Track Chart shows them.
-void NextEvent(CRovanaDlg& window) {
-    window.Trip().GoToNextEvent();
+// The drive's harsh events and the range marked on it, as the Track Chart shows them. A
+// window the player has let go of (it is closing) has no drive to go through.
+template <auto Action> void OnTrip(CRovanaDlg& window) {
+    if (CTripPresenter* trip = window.TripIfAttached())
+        (trip->*Action)();
 }
-void PreviousEvent(CRovanaDlg& window) {
-    window.Trip().GoToPreviousEvent();
-}
-void MarkIn(CRovanaDlg& window) {
-    window.Trip().MarkIn();
-}
-void MarkOut(CRovanaDlg& window) {
-    window.Trip().MarkOut();
-}
+constexpr auto NextEvent = OnTrip<&CTripPresenter::GoToNextEvent>;
+constexpr auto PreviousEvent = OnTrip<&CTripPresenter::GoToPreviousEvent>;
+constexpr auto MarkIn = OnTrip<&CTripPresenter::MarkIn>;
+constexpr auto MarkOut = OnTrip<&CTripPresenter::MarkOut>;
 
 constexpr auto kProgress = PlaybackSlider::Progress;
 constexpr auto kVolume = PlaybackSlider::Volume;

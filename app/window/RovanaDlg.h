@@ -98,6 +98,7 @@ public:
     CPlaybackControl& Playback() { return *m_parts.playback; }
     CTrackGraph& TrackGraph() { return m_graph; }
     CTripPresenter& Trip() { return *m_parts.trip; }
+    CTripPresenter* TripIfAttached() { return m_parts.trip; }
     QRect VideoRect() const { return m_rcVideo; }
     // The play time beside the progress slider ("01:12 / 03:00"); empty without a movie.
     QLabel* PlayTimeLabel() const { return m_labelPlayTime; }
