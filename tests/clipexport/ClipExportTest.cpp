@@ -230,10 +230,10 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
     const std::string gpx = ReadFileBytes(result.gpxPath);
     EXPECT_EQ(Count(gpx, "<trkpt "), 14) << gpx;
     EXPECT_EQ(result.fixes, 14u);
-    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:05Z</time>"), std::string::npos) << gpx;
-    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:18Z</time>"), std::string::npos) << gpx;
-    EXPECT_EQ(gpx.find("09:30:04Z"), std::string::npos);
-    EXPECT_EQ(gpx.find("09:30:19Z"), std::string::npos);
+    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:05"), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<time>2026-05-14T09:30:18"), std::string::npos) << gpx;
+    EXPECT_EQ(gpx.find("T09:30:04"), std::string::npos);
+    EXPECT_EQ(gpx.find("T09:30:19"), std::string::npos);
 
     const std::string exif = Shell("exiftool -ee -G3 -n -GPSDateTime -GPSLatitude " + Quote(out));
     EXPECT_EQ(Count(exif, "GPS Latitude"), 14) << exif;
