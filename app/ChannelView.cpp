@@ -4,8 +4,11 @@
 
 #include "app/trackgraph/ChartSettings.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QWidget>
+#include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -110,4 +113,41 @@ bool CChannelPanel::IsShown() const {
 
 QString CChannelPanel::Text() const {
     return m_label ? m_label->text() : QString();
+}
+
+void CChannelPanel::SetOwner(QWidget* owner) {
+    m_owner = owner;
+    if (m_label && owner)
+        m_label->setParent(owner);
+}
+
+CChannelScreen::CChannelScreen(QWidget* owner, std::function<void()> doubleClick,
+                               std::function<void(QPoint)> click)
+    : m_owner(owner), m_doubleClick(std::move(doubleClick)), m_click(std::move(click)) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_NativeWindow);
+    setStyleSheet(QStringLiteral("background: black;"));
+    setAutoFillBackground(true);
+    if (owner && owner->screen())
+        setGeometry(owner->screen()->geometry());
+    showFullScreen();
+}
+
+void CChannelScreen::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_doubleClick)
+        m_doubleClick();
+}
+
+void CChannelScreen::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_click)
+        m_click(event->position().toPoint());
+}
+
+void CChannelScreen::keyPressEvent(QKeyEvent* event) {
+    // The window's keys work in full screen too: Escape leaves it, V and the rest.
+    if (!m_owner)
+        return;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   static_cast<ushort>(event->count()));
+    QCoreApplication::sendEvent(m_owner, &copy);
 }

@@ -29,6 +29,9 @@ public:
         std::vector<MovieChannel> others;
         for (std::size_t i = 1; i < channels.size(); ++i)
             others.push_back({channels[i].path, channels[i].offsetMs});
+        // The next movie of a drive watched full screen stays there.
+        if (m_screen)
+            m_player.MoveVideo(AsScreenHandle(), {0, 0, m_screen->width(), m_screen->height()});
         if (!others.empty() && m_player.OpenChannels(others)) {
             m_missingText = channels[1].channel == CameraChannel::Interior ? QStringLiteral("no cabin camera")
                                                                            : QStringLiteral("no rear camera");
@@ -88,9 +91,32 @@ public:
     void SetRate(double rate) override { m_player.SetRate(rate); }
     void SetVolume(std::int32_t level) override { m_player.SetVolume(level); }
     void Mute(bool on) override { m_player.Mute(on); }
-    void EnterFullScreen() override { m_player.EnterFullScreen(); }
-    void LeaveFullScreen() override { m_player.LeaveFullScreen(); }
-    bool IsFullScreen() override { return m_player.IsFullScreen(); }
+    // A camera's channels go full screen together, in their layout, in a window of their
+    // own over the screen; a movie of one lens as the engine takes it there.
+    void EnterFullScreen() override {
+        if (m_screen || m_player.GetChannelCount() == 0) {
+            if (!m_screen)
+                m_player.EnterFullScreen();
+            return;
+        }
+        auto* owner = static_cast<QWidget*>(m_owner);
+        m_screen = new CChannelScreen(
+            owner, [this] { LeaveFullScreen(); }, [this](QPoint at) { ClickVideo(at.x(), at.y()); });
+        m_panel.SetOwner(m_screen);
+        m_player.MoveVideo(AsScreenHandle(), {0, 0, m_screen->width(), m_screen->height()});
+        ShowChannelPanel();
+    }
+    void LeaveFullScreen() override {
+        if (!m_screen) {
+            m_player.LeaveFullScreen();
+            return;
+        }
+        m_player.MoveVideo(m_owner, m_videoRect());
+        m_panel.SetOwner(static_cast<QWidget*>(m_owner));
+        delete m_screen.data();
+        ShowChannelPanel();
+    }
+    bool IsFullScreen() override { return m_screen || m_player.IsFullScreen(); }
     void SetScrubbing(bool dragging) override { m_player.SetScrubbing(dragging); }
     bool StepFrames(int frames) override {
         return frames > 0 ? m_player.StepForward(frames) : m_player.StepBackward(-frames);
@@ -105,7 +131,12 @@ private:
     WindowHandle m_owner;
     std::function<VideoRect()> m_videoRect;
     std::function<void(const std::string&)> m_cutShort;
+    WindowHandle AsScreenHandle() {
+        return static_cast<WindowHandle>(static_cast<QWidget*>(m_screen.data()));
+    }
+
     CChannelPanel m_panel;
+    QPointer<CChannelScreen> m_screen;
     ChannelViewChoice m_view;
     QString m_missingText = QStringLiteral("no rear camera");
 };

@@ -227,3 +227,12 @@ bool CMoviePlayer::GetMissingChannelPlace(VideoPlace* place) {
         *place = where;
     return true;
 }
+
+void CMoviePlayer::MoveVideo(WindowHandle owner, VideoRect rect) {
+    if (!HasVideoWindow())
+        return;
+    AttachVideoWindow(owner);
+    for (OpenChannel& channel : m_channels)
+        channel.session->SetVideoOwner(owner);
+    SetVideoRect(rect);
+}

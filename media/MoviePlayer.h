@@ -128,6 +128,9 @@ public:
     // Where the other channel's picture would be while it has none for the main movie's
     // time (its panel goes there); false when it has one or the layout does not show it.
     bool GetMissingChannelPlace(VideoPlace* place);
+    // Every picture to another owner window and area, in the same layout (a window over the
+    // whole screen, and back).
+    void MoveVideo(WindowHandle owner, VideoRect rect);
     // The frame on screen of the channel shown large, as CaptureFrame gives it.
     std::unique_ptr<std::uint8_t[]> CaptureLargeFrame(std::int32_t* size = nullptr);
     std::unique_ptr<std::uint8_t[]> CaptureChannelFrame(int index, std::int32_t* size = nullptr);

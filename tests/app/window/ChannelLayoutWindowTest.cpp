@@ -9,11 +9,14 @@
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QScreen>
 
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,12 +28,14 @@ bool MakeMovie(const std::string& path, const char* colour, int seconds) {
     return std::system(command.c_str()) == 0;
 }
 
-// What the video area shows at a point given as fractions of its width and height: 'R'
-// red, 'B' blue, 'P' the grey panel, '?' anything else.
-char ColourAt(CRovanaDlg& dialog, double fx, double fy) {
-    const QRect area = dialog.VideoRect();
-    const QPoint at = dialog.mapToGlobal(QPoint(area.left() + static_cast<int>(area.width() * fx),
-                                                area.top() + static_cast<int>(area.height() * fy)));
+// What the video area (or, full screen, the screen) shows at a point given as fractions of
+// its width and height: 'R' red, 'B' blue, 'P' the grey panel, '?' anything else.
+char ColourAt(CRovanaDlg& dialog, double fx, double fy, bool fullScreen) {
+    const QRect area =
+        fullScreen ? dialog.screen()->geometry()
+                   : QRect(dialog.mapToGlobal(dialog.VideoRect().topLeft()), dialog.VideoRect().size());
+    const QPoint at(area.left() + static_cast<int>(area.width() * fx),
+                    area.top() + static_cast<int>(area.height() * fy));
     const QImage image = dialog.screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
     const QColor c = image.pixelColor(0, 0);
     if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
@@ -44,13 +49,32 @@ char ColourAt(CRovanaDlg& dialog, double fx, double fy) {
 
 // The four corners' inner points and the middle: top left, top right, bottom left,
 // bottom right, middle.
-std::string Picture(CRovanaDlg& dialog) {
+std::string Picture(CRovanaDlg& dialog, bool fullScreen = false) {
     SettleEvents();
     WaitFor([] { return false; }, 300);
     std::string seen;
     for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}, {0.3, 0.5}})
-        seen += ColourAt(dialog, fx, fy);
+        seen += ColourAt(dialog, fx, fy, fullScreen);
     return seen;
+}
+
+// The colour in the middle of the frame Snapshot and Print would take.
+char MiddleOfFrame(CMoviePlayer& player) {
+    std::int32_t size = 0;
+    const std::unique_ptr<std::uint8_t[]> dib = player.CaptureLargeFrame(&size);
+    if (!dib || size < 40)
+        return '?';
+    std::int32_t width = 0, height = 0;
+    std::uint16_t bits = 0;
+    std::memcpy(&width, dib.get() + 4, 4);
+    std::memcpy(&height, dib.get() + 8, 4);
+    std::memcpy(&bits, dib.get() + 14, 2);
+    const std::int64_t stride = (static_cast<std::int64_t>(width) * (bits / 8) + 3) / 4 * 4;
+    const std::int64_t at = 40 + stride * (std::abs(height) / 2) + (width / 2) * (bits / 8);
+    if (bits < 24 || at + 3 > size)
+        return '?';
+    const std::uint8_t blue = dib[at], red = dib[at + 2];
+    return blue > 180 && red < 80 ? 'B' : red > 180 && blue < 80 ? 'R' : '?';
 }
 
 void Press(CRovanaDlg& dialog, Qt::Key key) {
@@ -84,6 +108,7 @@ TEST(ChannelLayoutWindow, VCyclesTheLayoutsAClickSwapsAndTheChoiceIsKept) {
         EXPECT_EQ(Picture(dialog), "BBBBB") << "the rear alone";
         Press(dialog, Qt::Key_V);
         EXPECT_EQ(Picture(dialog), "RRRBR") << "back to picture in picture";
+        EXPECT_EQ(MiddleOfFrame(player), 'R');
 
         // A click on the small picture swaps the two; one on the large does nothing.
         const QRect area = dialog.VideoRect();
@@ -93,6 +118,20 @@ TEST(ChannelLayoutWindow, VCyclesTheLayoutsAClickSwapsAndTheChoiceIsKept) {
         QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
                           area.topLeft() + QPoint(area.width() * 7 / 8, area.height() * 7 / 8));
         EXPECT_EQ(Picture(dialog), "BBBRB") << "the rear large, the front small";
+        // Snapshot and Print take the picture shown large: now the rear's.
+        EXPECT_EQ(MiddleOfFrame(player), 'B');
+
+        // Full screen keeps the layout at the screen's size, and V works there too.
+        Press(dialog, Qt::Key_F);
+        EXPECT_EQ(Picture(dialog, true), "BBBRB") << "full screen";
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_V);
+        EXPECT_EQ(Picture(dialog, true), "BRBRB") << "side by side, the rear on the left, full screen";
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+        EXPECT_EQ(Picture(dialog), "BRBRB") << "back in the window";
+        Press(dialog, Qt::Key_V);
+        Press(dialog, Qt::Key_V);
+        Press(dialog, Qt::Key_V);
+        EXPECT_EQ(Picture(dialog), "BBBRB") << "round again to picture in picture, swapped";
         dialog.close();
     }
     // The next start shows the channels as they were left.
