@@ -335,6 +335,9 @@ RemuxResult WriteRemux(const RemuxPlan& plan, const std::string& target, const R
         video.input = streams.video;
         audio.input = streams.audio;
         if (!headerWritten) {
+            // The index does not tell how many samples a sound packet holds, which the movie's
+            // sound description wants: the first packets do.
+            avformat_find_stream_info(input.get(), nullptr);
             for (OutStream* out : {&video, &audio}) {
                 if (out->input < 0)
                     continue;
@@ -387,7 +390,10 @@ RemuxResult WriteRemux(const RemuxPlan& plan, const std::string& target, const R
             // leans on. Sound by its own time.
             const std::int64_t at =
                 out == &video && packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-            const std::int64_t from = ToTicks(piece.inSeconds, base);
+            // A later movie's sound starts where its pictures show: the encoder's priming
+            // before that would sound twice over the join and put the sound behind.
+            const std::int64_t from =
+                ToTicks(p > 0 && out == &audio ? std::max(0.0, piece.inSeconds) : piece.inSeconds, base);
             if (at == AV_NOPTS_VALUE || at < from) {
                 av_packet_unref(packet.get());
                 continue;

@@ -157,6 +157,14 @@ protected:
 TempDir* ClipExportTest::s_card = nullptr;
 std::vector<MovieOnTimeline> ClipExportTest::s_movies;
 
+// The packets a player shows: none of the sound encoder's priming before time 0.
+std::vector<Packet> Shown(const std::vector<Packet>& packets) {
+    std::vector<Packet> shown;
+    std::copy_if(packets.begin(), packets.end(), std::back_inserter(shown),
+                 [](const Packet& p) { return !(p.pts < -1e-6); });
+    return shown;
+}
+
 // Where run occurs in all, or -1.
 long Find(const std::vector<Packet>& all, const std::vector<Packet>& run) {
     for (std::size_t at = 0; at + run.size() <= all.size(); ++at)
@@ -180,20 +188,25 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
     EXPECT_EQ(lastProgress, 1.0);
 
     const std::vector<Packet> written = Packets(out);
-    std::map<std::string, double> shownAt, shownInSource; // each stream's first packet
+    std::map<std::string, double> shownAt, shownInSource;   // each stream's first packet
+    std::map<std::string, double> joinedAt, joinedInSource; // and the second clip's
     for (const std::string type : {"video", "audio"}) {
         SCOPED_TRACE(type);
         const std::vector<Packet> got = OfType(written, type);
         const std::vector<Packet> first = OfType(Packets(s_movies[0].path), type);
-        const std::vector<Packet> second = OfType(Packets(s_movies[1].path), type);
-        const std::vector<Packet> third = OfType(Packets(s_movies[2].path), type);
+        const std::vector<Packet> second = Shown(OfType(Packets(s_movies[1].path), type));
+        const std::vector<Packet> third = Shown(OfType(Packets(s_movies[2].path), type));
         // The first clip from where the movie starts to its end, the second whole, the
-        // start of the third: byte for byte, nothing left out, nothing twice.
+        // start of the third (their sound without the encoder's priming before 0): byte for
+        // byte, nothing left out, nothing twice.
         const long start = Find(first, {got.front()});
         ASSERT_GE(start, 0);
         shownAt[type] = got.front().pts;
         shownInSource[type] = first[std::size_t(start)].pts;
         const std::size_t fromFirst = first.size() - std::size_t(start);
+        ASSERT_GT(got.size(), fromFirst);
+        joinedAt[type] = got[fromFirst].pts;
+        joinedInSource[type] = second.front().pts;
         ASSERT_GT(got.size(), fromFirst + second.size());
         const std::size_t fromThird = got.size() - fromFirst - second.size();
         std::vector<Packet> expected(first.begin() + start, first.end());
@@ -215,7 +228,9 @@ TEST_F(ClipExportTest, RangeAcrossThreeClipsIsTheSourcePacketsWithItsTrack) {
         for (std::size_t i = 1; i < got.size(); ++i)
             ASSERT_NEAR(got[i].dts - got[i - 1].dts, expected[i - 1].duration, 1e-3) << "packet " << i;
     }
-    // The sound keeps its place against the pictures.
+    // The sound keeps its place against the pictures, at the start and across a join.
+    EXPECT_NEAR(joinedAt["audio"] - joinedAt["video"], joinedInSource["audio"] - joinedInSource["video"],
+                0.002);
     EXPECT_NEAR(shownAt["audio"] - shownAt["video"], shownInSource["audio"] - shownInSource["video"], 0.002);
     EXPECT_NEAR(Duration(out), to - from, 1.0); // within one key frame's distance
 
