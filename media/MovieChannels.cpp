@@ -56,6 +56,12 @@ bool CMoviePlayer::OpenChannels(const std::vector<MovieChannel>& channels) {
     if (!m_session || !m_backend)
         return false;
     for (const MovieChannel& channel : channels) {
+        // A lens that recorded nothing for this moment (its clip is missing from the card):
+        // its place shows the panel.
+        if (channel.path.empty()) {
+            m_channels.push_back(OpenChannel{channel, nullptr, 0, false});
+            continue;
+        }
         std::unique_ptr<IMediaSession> session = m_backend->CreateSession();
         if (!session || session->Open(ToFileUri(channel.path), &ChooseChannelStream) != MediaError::None)
             continue;
@@ -81,6 +87,8 @@ void CMoviePlayer::CloseChannels() {
     if (m_channels.empty())
         return;
     for (OpenChannel& channel : m_channels) {
+        if (!channel.session)
+            continue;
         channel.session->Stop();
         channel.session->SetVideoOwner(nullptr);
     }
@@ -97,18 +105,21 @@ bool CMoviePlayer::MainHeadingToPlay() {
 
 void CMoviePlayer::ChannelsPlay() {
     for (OpenChannel& channel : m_channels)
-        channel.session->PlayInStepWith(*m_session, channel.file.offsetMs);
+        if (channel.session)
+            channel.session->PlayInStepWith(*m_session, channel.file.offsetMs);
     RefreshChannels();
 }
 
 void CMoviePlayer::ChannelsPause() {
     for (OpenChannel& channel : m_channels)
-        channel.session->Pause();
+        if (channel.session)
+            channel.session->Pause();
 }
 
 void CMoviePlayer::ChannelsStop() {
     for (OpenChannel& channel : m_channels)
-        channel.session->Stop();
+        if (channel.session)
+            channel.session->Stop();
     RefreshChannels();
 }
 
@@ -117,6 +128,8 @@ void CMoviePlayer::ChannelsSeek(std::int64_t mainMs, SeekMode mode) {
         return;
     const bool playing = MainHeadingToPlay();
     for (OpenChannel& channel : m_channels) {
+        if (!channel.session)
+            continue;
         // A channel seeks paused and joins the main movie again from there: a seek while
         // playing would start it on a clock of its own.
         if (playing)
@@ -143,6 +156,12 @@ void CMoviePlayer::PlaceChannels() {
     const ChannelPlaces places = PlaceChannelPictures(m_area, m_channelLayout);
     OpenChannel& other = m_channels.front();
     m_session->PlaceVideo(m_otherLarge ? places.small : places.large);
+    if (!other.session) {
+        // Nothing to show for the other lens: the panel stands in its place.
+        m_session->ShowVideo(!m_otherLarge || places.small.width > 0);
+        m_session->RaiseVideo();
+        return;
+    }
     other.session->PlaceVideo(m_otherLarge ? places.large : places.small);
     // A window of no size is hidden; the small one goes on top of the large one.
     if (m_otherLarge) {
@@ -155,7 +174,8 @@ void CMoviePlayer::PlaceChannels() {
         other.session->RaiseVideo();
     }
     for (std::size_t i = 1; i < m_channels.size(); ++i)
-        m_channels[i].session->ShowVideo(false); // a third lens is there for its snapshot
+        if (m_channels[i].session)
+            m_channels[i].session->ShowVideo(false); // a third lens is there for its snapshot
 }
 
 void CMoviePlayer::RefreshChannels() {
@@ -167,7 +187,8 @@ void CMoviePlayer::RefreshChannels() {
     bool changed = false;
     for (OpenChannel& channel : m_channels) {
         const std::int64_t own = mainMs - channel.file.offsetMs;
-        const bool shown = own >= 0 && (channel.durationMs <= 0 || own < channel.durationMs);
+        const bool shown =
+            channel.session && own >= 0 && (channel.durationMs <= 0 || own < channel.durationMs);
         changed |= shown != channel.shown;
         channel.shown = shown;
     }
@@ -177,7 +198,7 @@ void CMoviePlayer::RefreshChannels() {
 
 std::int64_t CMoviePlayer::GetChannelPosition(int index) {
     std::int64_t position = 0;
-    if (index >= 0 && index < GetChannelCount())
+    if (index >= 0 && index < GetChannelCount() && m_channels[index].session)
         m_channels[index].session->GetPosition(&position);
     return position;
 }
@@ -194,7 +215,7 @@ void CMoviePlayer::SetChannelLayout(ChannelLayout layout, bool otherLarge) {
 }
 
 std::unique_ptr<std::uint8_t[]> CMoviePlayer::CaptureChannelFrame(int index, std::int32_t* size) {
-    if (index < 0 || index >= GetChannelCount()) {
+    if (index < 0 || index >= GetChannelCount() || !m_channels[index].session) {
         if (size)
             *size = 0;
         return nullptr;
@@ -233,6 +254,7 @@ void CMoviePlayer::MoveVideo(WindowHandle owner, VideoRect rect) {
         return;
     AttachVideoWindow(owner);
     for (OpenChannel& channel : m_channels)
-        channel.session->SetVideoOwner(owner);
+        if (channel.session)
+            channel.session->SetVideoOwner(owner);
     SetVideoRect(rect);
 }

@@ -173,7 +173,7 @@ bool CMoviePlayer::CheckMovieEnd() {
         ended = true;
     // The other channels end when the main movie does; one that ends first shows no picture.
     for (OpenChannel& channel : m_channels) {
-        while (channel.session->NextEvent() != MediaEvent::None) {
+        while (channel.session && channel.session->NextEvent() != MediaEvent::None) {
         }
     }
     RefreshChannels();
@@ -230,6 +230,8 @@ bool CMoviePlayer::SetRate(double rate) {
         return false;
     if (!m_channels.empty()) {
         for (OpenChannel& channel : m_channels) {
+            if (!channel.session)
+                continue;
             channel.session->Pause();
             channel.session->SetRate(rate);
         }

@@ -5,6 +5,7 @@
 #include "gps/GpsSource.h"
 
 #include <cstdio>
+#include <string_view>
 
 MuteState& ProgramMuteState() {
     static MuteState state;
@@ -21,11 +22,33 @@ std::string FormatPlayTime(int seconds) {
     return text;
 }
 
+namespace {
+
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+} // namespace
+
 std::vector<ChannelFile> CPlaybackControl::CurrentChannels(const char* path) const {
-    std::vector<ChannelFile> channels = m.playList.GetItemChannels(m.playList.GetCurrentIndex());
-    if (channels.empty() || channels.front().path != path)
+    const int index = m.playList.GetCurrentIndex();
+    const char* current = index >= 0 ? m.playList.GetItemPath(index) : nullptr;
+    if (!current || std::string_view(current) != path)
         return {};
-    return channels;
+    std::vector<ChannelFile> channels = m.playList.GetItemChannels(index);
+    if (!channels.empty())
+        return channels;
+    // A clip of a drive whose other lens recorded nothing for it (the rear clip is missing
+    // from the card, the clips before and after have theirs): the other lens's place shows
+    // that it has no picture, rather than the layout changing under the driver's eyes.
+    for (const int neighbour : {index - 1, index + 1}) {
+        const std::vector<ChannelFile> around =
+            neighbour >= 0 ? m.playList.GetItemChannels(neighbour) : std::vector<ChannelFile>{};
+        if (around.size() > 1 && FolderOf(around.front().path) == FolderOf(path))
+            return {{path, CameraChannel::Front, 0}, {std::string(), around[1].channel, 0}};
+    }
+    return {};
 }
 
 bool CPlaybackControl::OpenAndPlay(const char* path) {
@@ -46,7 +69,8 @@ bool CPlaybackControl::OpenAndPlay(const char* path) {
     // Of a camera's channels often only one carries the track: it serves them all.
     if (LoadMovieGps(m.track, path).kind == GpsSourceKind::kNone) {
         for (const ChannelFile& channel : CurrentChannels(path)) {
-            if (channel.path != path && LoadMovieGps(m.track, channel.path).kind != GpsSourceKind::kNone)
+            if (!channel.path.empty() && channel.path != path &&
+                LoadMovieGps(m.track, channel.path).kind != GpsSourceKind::kNone)
                 break;
         }
     }

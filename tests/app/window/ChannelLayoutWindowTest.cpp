@@ -4,6 +4,7 @@
 // key V cycles the layouts of the video area, a click on the small picture swaps the two,
 // the choice is there again at the next start, and the rear's panel stands in for it
 // before it started.
+#include "app/ChannelView.h"
 #include "app/PlayerAssembly.h"
 #include "app/window/RovanaDlg.h"
 #include "tests/app/window/WindowDriver.h"
@@ -15,9 +16,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,40 @@ TEST(ChannelLayoutWindow, VCyclesTheLayoutsAClickSwapsAndTheChoiceIsKept) {
     CMoviePlayer& player = program.Player();
     ASSERT_TRUE(WaitFor([&] { return player.GetChannelCount() == 1 && player.GetPosition() > 2600; }));
     EXPECT_EQ(Picture(dialog), "BBBRB");
+}
+
+// A drive whose rear clip is missing for one minute: that clip shows the rear's panel in
+// the rear's place, and the rear comes back in step with the next clip.
+TEST(ChannelLayoutWindow, ARearClipMissingInTheMiddleOfADriveShowsThePanel) {
+    TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir.path() / "config").string()));
+    SaveChannelView({ChannelView::PictureInPicture, false});
+    const std::string card = (dir.path() / "Movie").string();
+    std::filesystem::create_directories(card);
+    std::vector<std::string> files;
+    for (const char* name : {"20240101_120000_F", "20240101_120000_R", "20240101_120100_F",
+                             "20240101_120200_F", "20240101_120200_R"}) {
+        files.push_back(card + "/" + name + ".MP4");
+        ASSERT_TRUE(MakeMovie(files.back(), name[16] == 'F' ? "red" : "blue", 20));
+    }
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
+    dialog.SetStartupMovies(files);
+    ASSERT_TRUE(ShowWindow(dialog));
+    dialog.activateWindow();
+    CMoviePlayer& player = program.Player();
+    ASSERT_EQ(dialog.PlayList().GetCount(), 3);
+    ASSERT_TRUE(WaitFor([&] { return player.GetChannelCount() == 1 && player.GetPosition() > 500; }));
+    EXPECT_EQ(Picture(dialog), "RRRBR") << "the first minute with its rear";
+    Press(dialog, Qt::Key_PageDown);
+    ASSERT_TRUE(
+        WaitFor([&] { return dialog.PlayList().GetCurrentIndex() == 1 && player.GetPosition() > 500; }));
+    EXPECT_EQ(Picture(dialog), "RRRPR") << "no rear clip for the second minute: the panel";
+    Press(dialog, Qt::Key_PageDown);
+    ASSERT_TRUE(
+        WaitFor([&] { return dialog.PlayList().GetCurrentIndex() == 2 && player.GetPosition() > 500; }));
+    EXPECT_EQ(Picture(dialog), "RRRBR") << "the rear back for the third";
+    EXPECT_NEAR(player.GetChannelPosition(0), player.GetPosition(), 100) << "and in step";
 }
 
 } // namespace
