@@ -81,6 +81,7 @@ run() {
 run -- /usr/bin/rovana --version | grep -q "^rovana " || fail "--version"
 run -- /usr/bin/rovana-gps --help | grep -q "^usage: rovana-gps" || fail "rovana-gps --help"
 run -- /usr/bin/rovana-repair --help | grep -q "^usage: rovana-repair" || fail "rovana-repair --help"
+run -- /usr/bin/rovana-export --help | grep -q "^usage: rovana-export" || fail "rovana-export --help"
 zcat "$root/usr/share/man/man1/rovana.1.gz" | grep -q "Ctrl+Shift+S" || fail "the manual page"
 
 mkdir -p "$root/root/home"

@@ -15,7 +15,7 @@ cmake -S . -B "$build" >/dev/null
 # Everything the package installs, named outright: a list read back from `--target help`
 # through `grep -q` lost rovana-repair in a fresh folder, where grep's early exit killed
 # cmake mid-list (pipefail) and cpack then missed the program.
-targets=(rovana rovana-gps rovana-repair rovana_skin_folder rovana_man rovana_changelog)
+targets=(rovana rovana-gps rovana-repair rovana-export rovana_skin_folder rovana_man rovana_changelog)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 rm -f "$build"/rovana_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
