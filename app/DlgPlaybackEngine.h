@@ -125,6 +125,17 @@ public:
         // The channel shown large is the one the user looks at.
         return m_player.CaptureLargeFrame(size);
     }
+    std::vector<std::vector<std::uint8_t>> CaptureChannelFrames() override {
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (int index = -1; index < m_player.GetChannelCount(); ++index) {
+            std::int32_t size = 0;
+            const std::unique_ptr<std::uint8_t[]> frame =
+                index < 0 ? m_player.CaptureFrame(&size) : m_player.CaptureChannelFrame(index, &size);
+            if (frame && size > 0)
+                frames.emplace_back(frame.get(), frame.get() + size);
+        }
+        return frames;
+    }
 
 private:
     CMoviePlayer& m_player;

@@ -51,6 +51,15 @@ public:
     virtual bool StepFrames(int frames) = 0;
     // The frame on screen as a packed bitmap and its size in bytes; null when there is none.
     virtual std::unique_ptr<std::uint8_t[]> CaptureFrame(std::int32_t* size) = 0;
+    // Every channel's frame on screen, the front first; a channel without a picture is left
+    // out. A movie of one channel gives its one frame.
+    virtual std::vector<std::vector<std::uint8_t>> CaptureChannelFrames() {
+        std::int32_t size = 0;
+        const std::unique_ptr<std::uint8_t[]> frame = CaptureFrame(&size);
+        if (!frame || size <= 0)
+            return {};
+        return {std::vector<std::uint8_t>(frame.get(), frame.get() + size)};
+    }
 
 protected:
     ~IPlaybackEngine() = default;

@@ -3,6 +3,7 @@
 #include "app/playback/SnapshotCommands.h"
 
 #include "app/snapshot/BitmapFile.h"
+#include "app/snapshot/ChannelsBitmap.h"
 #include "app/snapshot/MovieCopy.h"
 #include "app/snapshot/SnapshotTexts.h"
 #include "base/ChineseLocale.h"
@@ -16,12 +17,23 @@ void CSnapshotCommands::OnSnapshot() {
     const std::unique_ptr<std::uint8_t[]> frame = m.engine.CaptureFrame(&size);
     if (!frame || size <= 0)
         return;
+    SaveSnapshot(frame.get(), std::size_t(size));
+}
+
+void CSnapshotCommands::OnSnapshotAllChannels() {
+    const std::vector<std::uint8_t> picture = PackChannelsSideBySide(m.engine.CaptureChannelFrames());
+    if (picture.empty())
+        return;
+    SaveSnapshot(picture.data(), picture.size());
+}
+
+void CSnapshotCommands::SaveSnapshot(const std::uint8_t* dib, std::size_t size) {
     const std::optional<std::string> path = m.files.ChooseSnapshotFile(TakeSnapshotName(m_nSnapshotCounter));
     if (!path)
         return;
     // A file that cannot be made and one whose writing fails part way are the same failure
     // to the user: no snapshot came of it. Where and why tell them what to do about it.
-    if (const int error = WriteBitmapFile(*path, frame.get(), std::size_t(size)))
+    if (const int error = WriteBitmapFile(*path, dib, size))
         m.prompt.ReportError(kSnapshotFailedCaption, OutputFileFailedText(IsChineseLocale(), *path, error));
 }
 

@@ -131,6 +131,7 @@ protected:
     virtual void OnFileSave();
     virtual void OnMute();
     virtual void OnSnapshot();
+    virtual void OnSnapshotAllChannels();
     virtual void OnPrintImage();
     virtual void OnDropFiles(const std::vector<std::string>& files);
     virtual void OnRClickList(MessageArgs& args);

@@ -10,6 +10,7 @@
 #include "res/ControlIds.h"
 #include "res/Menus.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 
 using namespace ControlId;
@@ -86,7 +87,13 @@ void CRovanaDlg::OnLButtonDblClk(unsigned, QPoint point) {
 // ---- taking the movie out: snapshot, print and save ----
 
 void CRovanaDlg::OnSnapshot() {
+    // Shift with the click takes all of a camera's channels side by side.
+    if (QGuiApplication::keyboardModifiers() == Qt::ShiftModifier)
+        return OnSnapshotAllChannels();
     m_parts.snapshotCommands->OnSnapshot();
+}
+void CRovanaDlg::OnSnapshotAllChannels() {
+    m_parts.snapshotCommands->OnSnapshotAllChannels();
 }
 void CRovanaDlg::OnPrintImage() {
     m_parts.snapshotCommands->OnPrintImage();

@@ -251,6 +251,17 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
     // sits in the window's own context menu instead, after a separator.
     const QString about = QString::fromUtf8(LoadResourceString(IDS_ABOUTBOX));
     QMenu menu(this);
+    // The snapshot button's own menu: the picture shown large, or all channels side by side.
+    if (QWidget* snapshot = GetDlgItem(kSnapshotButton); snapshot && childAt(event->pos()) == snapshot) {
+        QAction* large = menu.addAction(QStringLiteral("Snapshot"));
+        QAction* all = menu.addAction(QStringLiteral("Snapshot of all channels"));
+        QAction* chosen = menu.exec(event->globalPos());
+        if (chosen == large)
+            OnSnapshot();
+        if (chosen == all)
+            OnSnapshotAllChannels();
+        return;
+    }
     QAction* chart = menu.addAction(QStringLiteral("Track Chart"));
     chart->setCheckable(true);
     chart->setChecked(m_graph.isVisible());

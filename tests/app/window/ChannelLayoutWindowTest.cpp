@@ -3,10 +3,12 @@
 // A camera's front (red) and rear (blue) movies of one moment in the real player window:
 // key V cycles the layouts of the video area, a click on the small picture swaps the two,
 // the choice is there again at the next start, and the rear's panel stands in for it
-// before it started.
+// before it started; Shift with Snapshot saves all channels side by side.
 #include "app/ChannelView.h"
 #include "app/PlayerAssembly.h"
 #include "app/window/RovanaDlg.h"
+#include "res/ControlIds.h"
+#include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -24,9 +26,9 @@
 
 namespace {
 
-bool MakeMovie(const std::string& path, const char* colour, int seconds) {
+bool MakeMovie(const std::string& path, const char* colour, int seconds, const char* size = "320x240") {
     const std::string command = std::string("ffmpeg -v error -y -f lavfi -i color=") + colour +
-                                ":size=320x240:rate=25:duration=" + std::to_string(seconds) +
+                                ":size=" + size + ":rate=25:duration=" + std::to_string(seconds) +
                                 " -c:v libx264 -preset ultrafast -pix_fmt yuv420p '" + path + "'";
     return std::system(command.c_str()) == 0;
 }
@@ -179,6 +181,38 @@ TEST(ChannelLayoutWindow, ARearClipMissingInTheMiddleOfADriveShowsThePanel) {
         WaitFor([&] { return dialog.PlayList().GetCurrentIndex() == 2 && player.GetPosition() > 500; }));
     EXPECT_EQ(Picture(dialog), "RRRBR") << "the rear back for the third";
     EXPECT_NEAR(player.GetChannelPosition(0), player.GetPosition(), 100) << "and in step";
+}
+
+// Shift with a click on Snapshot saves the front and the rear side by side in one bitmap,
+// the rear's smaller picture scaled to the front's height.
+TEST(ChannelLayoutWindow, ShiftSnapshotSavesAllChannelsSideBySide) {
+    TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir.path() / "config").string()));
+    SaveChannelView({ChannelView::PictureInPicture, false});
+    const std::string front = (dir.path() / "20240101_120000_F.MP4").string();
+    const std::string rear = (dir.path() / "20240101_120000_R.MP4").string();
+    ASSERT_TRUE(MakeMovie(front, "red", 10));
+    ASSERT_TRUE(MakeMovie(rear, "blue", 10, "160x120"));
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
+    dialog.SetStartupMovies({front, rear});
+    ASSERT_TRUE(ShowWindow(dialog));
+    CMoviePlayer& player = program.Player();
+    ASSERT_TRUE(WaitFor([&] { return player.GetChannelCount() == 1 && player.GetPosition() > 500; }));
+    ASSERT_EQ(Picture(dialog), "RRRBR");
+
+    const QString saved = QString::fromStdString((dir.path() / "both.bmp").string());
+    ModalScript script({[&](QWidget* d) { TypeFileName(d, saved); }});
+    QTest::mouseClick(dialog.GetDlgItem(ControlId::kSnapshotButton), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(script.done());
+    const QImage image(saved);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 240));
+    for (const auto& [x, red] : {std::pair{0, true}, {310, true}, {330, false}, {639, false}}) {
+        const QColor c = image.pixelColor(x, 120);
+        EXPECT_GT(red ? c.red() : c.blue(), 180) << "at " << x;
+        EXPECT_LT(red ? c.blue() : c.red(), 80) << "at " << x;
+    }
 }
 
 } // namespace
