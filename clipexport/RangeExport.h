@@ -25,6 +25,7 @@ struct RangeExportResult {
     std::string gpxPath; // empty when the range has no fix
     std::size_t fixes = 0;
     double seconds = 0; // the movie's length
+    std::vector<std::string> channelMovies; // the other channels' movies written beside it
 };
 
 // The GPX file that goes beside a movie: its name with the extension .gpx.

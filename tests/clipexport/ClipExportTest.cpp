@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Rovana developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "clipexport/ChannelExport.h"
 #include "clipexport/RangeExport.h"
 #include "clipexport/RangePieces.h"
 #include "clipexport/RangeTrack.h"
@@ -450,3 +451,72 @@ TEST(RangeTrackTest, TheStretchOfACamerasClockKeepsTheCamerasClock) {
 }
 
 } // namespace
+
+// Two recordings of a camera with two lenses, 6 s each, a key frame a second; each rear
+// started 2 s after its front.
+class ChannelExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"A", "B"})
+            for (const auto& [mark, source] : {std::pair{"F", "testsrc2"}, std::pair{"R", "smptebars"}}) {
+                const std::string path = (m_card.path() / (std::string(name) + "_" + mark + ".MP4")).string();
+                Shell("ffmpeg -v error -f lavfi -i " + std::string(source) +
+                      "=size=160x120:rate=30 -t 6 -c:v libx264 -preset ultrafast -g 30 -pix_fmt yuv420p " +
+                      Quote(path) + " 2>&1");
+                if (MovieSeconds(path) <= 0)
+                    GTEST_SKIP() << "ffmpeg could not make the recordings";
+                (std::string(mark) == "F" ? m_fronts : m_rears).push_back(path);
+            }
+        m_others = [this](const std::string& main) {
+            for (std::size_t r = 0; r < m_fronts.size(); ++r)
+                if (m_fronts[r] == main)
+                    return std::vector<PieceChannel>{{m_rears[r], "R", 2.0}};
+            return std::vector<PieceChannel>{};
+        };
+    }
+
+    RangeExportRequest Request(const std::string& name) {
+        RangeExportRequest request;
+        request.pieces = PiecesOfTimeline({{m_fronts[0], 6}, {m_fronts[1], 6}}, 3, 9);
+        request.target = (m_out.path() / name).string();
+        return request;
+    }
+
+    TempDir m_card, m_out;
+    std::vector<std::string> m_fronts, m_rears;
+    OtherChannels m_others;
+};
+
+TEST_F(ChannelExportTest, EachChannelIsItsOwnMovieOfTheSameMoments) {
+    const RangeExportResult result = ExportAllChannels(Request("CLIP.MP4"), m_others);
+    ASSERT_TRUE(result.written) << result.message;
+    const std::string front = (m_out.path() / "CLIP.MP4").string(),
+                      rear = (m_out.path() / "CLIP_R.MP4").string();
+    EXPECT_EQ(result.channelMovies, std::vector<std::string>{rear});
+    EXPECT_NEAR(Duration(rear), Duration(front), 1.0);
+    // The rear's 3 s..9 s of the drive: its first movie from 1 s on, its second up to 1 s.
+    std::vector<Packet> expected;
+    for (std::size_t r = 0; r < 2; ++r)
+        for (const Packet& p : OfType(Packets(m_rears[r]), "video"))
+            if (r == 0 ? p.pts >= 1 - 1e-3 : p.pts < 1 - 1e-3)
+                expected.push_back(p);
+    const std::vector<Packet> written = OfType(Packets(rear), "video");
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_EQ(Find(written, expected), 0);
+}
+
+TEST_F(ChannelExportTest, ARearNameTakenOrACancelLeavesNoChannelWritten) {
+    const std::string taken = (m_out.path() / "TAKEN_R.MP4").string();
+    std::ofstream(taken) << "mine";
+    EXPECT_FALSE(ExportAllChannels(Request("TAKEN.MP4"), m_others).written);
+    EXPECT_EQ(FilesIn(m_out.path()), std::vector<std::string>{"TAKEN_R.MP4"});
+    EXPECT_EQ(Shell("cat " + Quote(taken)), "mine");
+
+    std::atomic<bool> cancel{false};
+    RangeExportRequest request = Request("CUT.MP4");
+    request.cancel = &cancel;
+    request.progress = [&](double done) { cancel = cancel || done >= 0.75; }; // in the rear's
+    const RangeExportResult result = ExportAllChannels(request, m_others);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(FilesIn(m_out.path()), std::vector<std::string>{"TAKEN_R.MP4"});
+}
