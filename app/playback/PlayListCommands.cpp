@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playback/PlayListCommands.h"
 
+#include "app/playback/StartupMovies.h"
 #include "app/playlist/CameraChannels.h"
 #include "app/playlist/MovieCreationTime.h"
+
+#include <filesystem>
+#include <system_error>
 
 void CPlayListCommands::AddFile(const std::string& path) {
     if (m.playList.FindItem(path) == -1)
@@ -22,7 +26,19 @@ void CPlayListCommands::OnOpenFile() {
 }
 
 void CPlayListCommands::OnDropFiles(const std::vector<std::string>& files) {
-    AddFiles(files);
+    // A dropped folder gives its movies as one named on the command line does; a file is
+    // taken as it came.
+    std::vector<std::string> movies;
+    for (const std::string& file : files) {
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            const std::vector<std::string> inside = CollectStartupMovies({file}, nullptr);
+            movies.insert(movies.end(), inside.begin(), inside.end());
+        } else {
+            movies.push_back(file);
+        }
+    }
+    AddFiles(movies);
 }
 
 void CPlayListCommands::OpenStartupMovies(const std::vector<std::string>& paths) {

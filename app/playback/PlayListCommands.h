@@ -29,7 +29,8 @@ public:
     void AddFiles(const std::vector<std::string>& paths);
     // Nothing plays until the user asks.
     void OnOpenFile();
-    // Whatever their extension: the engine says so if one is not a movie.
+    // Files whatever their extension: the engine says so if one is not a movie. A folder
+    // gives the movies inside it, as on the command line.
     void OnDropFiles(const std::vector<std::string>& files);
     // Adds the movies and plays the first, as if the user pressed Play with no row selected.
     void OpenStartupMovies(const std::vector<std::string>& paths);

@@ -179,18 +179,34 @@ TEST_F(PlayListCommandsTest, OddDropsAreAddedOrRefusedAndTheListStaysInStep) {
     urls << QUrl("https://example.invalid/remote.mp4") << QUrl("file://otherhost/share/x.mp4");
     Drop(urls);
 
-    // Folders and dangling links are listed as names, as any other dropped name; a name
-    // that starts with "." or a path ending in "/" has no title and is not.
-    EXPECT_EQ(ListedPaths(),
-              (std::vector<std::string>{folder + "/sub folder", folder + "/dangling.mp4", quoted, spaced,
-                                        newline, latin1, bad, longName, deepFile}));
+    // A folder gives the movies inside it (here none); dangling links are listed as names,
+    // as any other dropped name; a name that starts with "." has no title and is not.
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{folder + "/dangling.mp4", quoted, spaced, newline,
+                                                       latin1, bad, longName, deepFile}));
     for (const std::string& path : ListedPaths()) {
         if (path.find("dangling") == std::string::npos) {
             EXPECT_TRUE(fs::exists(path)) << "the listed path names the dropped file: " << path;
         }
     }
     ExpectListInStep();
-    EXPECT_EQ(list->rows()->data(list->rows()->index(1, CPlayListRows::TitleColumn)).toString(), "dangling");
+    EXPECT_EQ(list->rows()->data(list->rows()->index(0, CPlayListRows::TitleColumn)).toString(), "dangling");
+}
+
+// A dropped folder gives its movies in name order as one on the command line does, a
+// camera's channels of one moment as one row; a file in it that is no movie stays out.
+TEST_F(PlayListCommandsTest, ADroppedFolderAddsItsMoviesWithTheirChannelsAsOneRow) {
+    const std::string front = File("card/20240101_120000_F.MP4");
+    const std::string rear = File("card/20240101_120000_R.MP4");
+    const std::string next = File("card/20240101_120100_F.MP4");
+    const std::string other = File("other.mp4");
+    File("card/notes.txt");
+    Drop({(dir.path() / "card").string(), other});
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{front, next, other}));
+    const std::vector<ChannelFile> channels = dialog.PlayList().GetItemChannels(0);
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[1].path, rear);
+    EXPECT_EQ(list->rows()->data(list->rows()->index(0, CPlayListRows::RemarksColumn)).toString(), "F+R");
+    ExpectListInStep();
 }
 
 TEST_F(PlayListCommandsTest, TenThousandFilesDroppedAtOnceAreAllListed) {
