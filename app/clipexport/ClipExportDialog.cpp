@@ -47,7 +47,7 @@ std::vector<ClipPiece> ClipExportPieces(const Trip& trip, const std::optional<Tr
     return {{playingMovie, 0, seconds}};
 }
 
-void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces) {
+void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces, const OtherChannels& others) {
     if (pieces.empty())
         return;
     // Qt's own dialog, as everywhere in the player. It does not offer to replace a file:
@@ -92,7 +92,7 @@ void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces) {
     request.progress = [&done](double fraction) { done = int(std::lround(fraction * kSteps)); };
     // The copy runs off the window's thread; the window keeps painting and Cancel stays live.
     std::thread worker([&] {
-        result = ExportRange(request);
+        result = ExportAllChannels(request, others);
         finished = true;
     });
     QEventLoop loop;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "clipexport/ChannelExport.h"
 #include "clipexport/ClipRemux.h"
 #include "trip/Trip.h"
 #include "trip/TripRange.h"
@@ -20,5 +21,6 @@ std::vector<ClipPiece> ClipExportPieces(const Trip& trip, const std::optional<Tr
 // "Export Clip...": asks for the movie's name in a save dialog, then writes the pieces as
 // one movie with its track (and the track as GPX beside it) off the window's thread,
 // with a progress dialog whose Cancel stops it and leaves nothing behind. A failure
-// (a name that is taken, a full disk) is told in a message box over parent.
-void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces);
+// (a name that is taken, a full disk) is told in a message box over parent. The other
+// channels of the recordings (others) go beside the chosen name, each as its own movie.
+void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces, const OtherChannels& others = {});

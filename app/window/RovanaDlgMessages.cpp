@@ -282,8 +282,20 @@ void CRovanaDlg::contextMenuEvent(QContextMenuEvent* event) {
         ExportTripTrack(this, *m_parts.trip->CurrentTrip());
     if (chosen && chosen == exportClip) {
         const std::shared_ptr<const ::Trip> trip = m_parts.trip ? m_parts.trip->CurrentTrip() : nullptr;
-        ExportClip(this, ClipExportPieces(trip ? *trip : ::Trip{},
-                                          m_parts.trip ? m_parts.trip->Range() : std::nullopt, playing));
+        // A camera's other lenses of each recording go beside it, named by their channel.
+        const OtherChannels others = [list = m_parts.playList](const std::string& main) {
+            std::vector<PieceChannel> channels;
+            const std::vector<ChannelFile> all =
+                list ? list->GetItemChannels(list->FindItem(main)) : std::vector<ChannelFile>{};
+            for (std::size_t c = 1; c < all.size(); ++c)
+                channels.push_back(
+                    {all[c].path, ChannelLetter(all[c].channel), double(all[c].offsetMs) / 1000});
+            return channels;
+        };
+        ExportClip(this,
+                   ClipExportPieces(trip ? *trip : ::Trip{},
+                                    m_parts.trip ? m_parts.trip->Range() : std::nullopt, playing),
+                   others);
     }
     if (chosen && chosen == entry) {
         MessageArgs args;

@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,6 +33,23 @@ int Count(const std::string& text, const std::string& what) {
     return count;
 }
 
+// Chooses "Export Clip..." in the window's context menu and types name into the save
+// dialog; the progress dialog is left to run. Gives a message box's text.
+std::string ExportThroughMenu(CRovanaDlg& dialog, const fs::path& name) {
+    std::string message;
+    const ModalScript::Step watch = [&message](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text().toStdString();
+            PressButton(box, QMessageBox::Ok);
+        }
+    };
+    ModalScript script({[name](QWidget* d) { TypeFileName(d, QString::fromStdString(name.string())); }, watch,
+                        watch, watch});
+    ChooseFromContextMenu(&dialog, QPoint(300, 200), "Export Clip...");
+    EXPECT_GE(script.seen(), 1);
+    return message;
+}
+
 class ClipExportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,20 +62,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return dialog.Trip().CurrentTrip()->clips.size() == 3; }));
     }
 
-    // Chooses "Export Clip..." in the window's context menu and types name into the save
-    // dialog; the progress dialog is left to run, and a message box's text is kept.
-    void Export(const fs::path& name) {
-        const ModalScript::Step watch = [this](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                message = box->text().toStdString();
-                PressButton(box, QMessageBox::Ok);
-            }
-        };
-        ModalScript script({[name](QWidget* d) { TypeFileName(d, QString::fromStdString(name.string())); },
-                            watch, watch, watch});
-        ChooseFromContextMenu(&dialog, QPoint(300, 200), "Export Clip...");
-        EXPECT_GE(script.seen(), 1);
-    }
+    void Export(const fs::path& name) { message = ExportThroughMenu(dialog, name); }
 
     TempDir dir, settings, out;
     CPlayerAssembly program;
@@ -93,6 +98,30 @@ TEST_F(ClipExportWindowTest, ANameThatIsTakenIsRefusedAndKept) {
     EXPECT_NE(message.find("taken.mp4 exists already; it is not replaced"), std::string::npos) << message;
     EXPECT_EQ(ReadFileBytes(taken), "mine");
     EXPECT_FALSE(fs::exists(out.path() / "taken.gpx"));
+}
+
+TEST(ClipExportWindowChannels, TheRearOfTheRecordingIsExportedBesideTheFront) {
+    TempDir dir, settings, out;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.path().string()));
+    // The rear started 2 s after the front: over the front's 4 s it shows 2 s.
+    const std::string front = (dir.path() / "20240101_120000_F.MP4").string();
+    const std::string rear = (dir.path() / "20240101_120002_R.MP4").string();
+    for (const auto& [path, colour] : {std::pair{front, "red"}, std::pair{rear, "blue"}})
+        ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i color=" + std::string(colour) +
+                               ":size=160x120:rate=25:duration=4 -c:v libx264 -preset ultrafast -g 25 "
+                               "-pix_fmt yuv420p '" +
+                               path + "'")
+                                  .c_str()),
+                  0);
+    CPlayerAssembly program;
+    CRovanaDlg& dialog = program.Window();
+    dialog.SetStartupMovies({front, rear});
+    ASSERT_TRUE(ShowWindow(dialog));
+    ASSERT_TRUE(WaitFor([&] { return program.Player().GetChannelCount() == 1; }));
+    EXPECT_EQ(ExportThroughMenu(dialog, out.path() / "CLIP.MP4"), "");
+    EXPECT_NEAR(MovieSeconds((out.path() / "CLIP.MP4").string()), 4, 0.2);
+    EXPECT_NEAR(MovieSeconds((out.path() / "CLIP_R.MP4").string()), 2, 0.2);
 }
 
 } // namespace
