@@ -47,6 +47,22 @@ check "a start past the end fails" test "$status" = 1
 check "  and says where the drive ends" grep -q "past the end of the drive" "$dir/err"
 check "  with no file" test ! -e "$dir/a.mp4"
 
+# Two recordings of a front and a rear lens, each rear 2 s late, given as files: the rear
+# goes beside the front over the same stretch.
+mkdir "$dir/two"
+for name in 20240101_120000_F:testsrc2 20240101_120002_R:smptebars 20240101_120006_F:testsrc2 \
+  20240101_120008_R:smptebars; do
+  ffmpeg -v error -f lavfi -i "${name#*:}=size=160x120:rate=30" -t 6 -c:v libx264 -preset ultrafast \
+    -g 30 -pix_fmt yuv420p "$dir/two/${name%%:*}.MP4" || exit 1
+done
+out=$("$tool" --from 3 --to 9 -o "$dir/CLIP.MP4" "$dir"/two/*.MP4 2> "$dir/err"); status=$?
+check "a stretch of a front and rear across two recordings is written" test "$status" = 0
+check "  both movies' paths are printed" test "$out" = "$dir/CLIP.MP4"$'\n'"$dir/CLIP_R.MP4"
+front=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$dir/CLIP.MP4")
+rear=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$dir/CLIP_R.MP4")
+check "  the rear as long as the front (within a key frame's distance)" \
+  awk -v f="$front" -v r="$rear" 'BEGIN { exit !(f > 5.9 && f < 7.1 && r - f < 1 && f - r < 1) }'
+
 for args in "--from 5 --to 2 -o $dir/a.mp4 $dir/card" "--from 5 -o $dir/a.mp4 $dir/card" \
   "--from 1:75 --to 2:00 -o $dir/a.mp4 $dir/card" "--from x --to 2 -o $dir/a.mp4 $dir/card" \
   "--from 1 --to 2 $dir/card" "--from 1 --to 2 -o $dir/a.mp4"; do

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // rovana-export: a stretch of a drive written as one movie with its track, without a window.
 #include "app/playback/StartupMovies.h"
+#include "app/playlist/CameraChannels.h"
+#include "app/playlist/MovieCreationTime.h"
 #include "base/ProgramVersion.h"
+#include "clipexport/ChannelExport.h"
 #include "clipexport/RangeExport.h"
 #include "clipexport/RangePieces.h"
 
@@ -37,7 +40,9 @@ constexpr const char* kHelp =
     "\n"
     "The drive is the movies given, in the order given, played one after the other; a\n"
     "folder gives the movies inside it in name order, a camera's card (a folder with\n"
-    "DCIM inside) or its DCIM folder the movies of DCIM's subfolders.\n"
+    "DCIM inside) or its DCIM folder the movies of DCIM's subfolders. A camera's other\n"
+    "lenses of a moment (..._R.MP4 beside ..._F.MP4, Rear/ beside Front/) go beside OUT\n"
+    "as movies of their own over the same stretch, named by their channel (OUT_R.MP4).\n"
     "\n"
     "  --from TIME      where the stretch starts on the drive: seconds (75, 75.5) or\n"
     "                   [H:]MM:SS (1:15, 0:01:15.5)\n"
@@ -47,7 +52,7 @@ constexpr const char* kHelp =
     "  -h, --help       this text\n"
     "  --version        the program's version\n"
     "\n"
-    "Prints the movie's path and the GPX file's. Exit status: 0 written, 1 not written\n"
+    "Prints the paths of the movies and of the GPX file. Exit status: 0 written, 1 not written\n"
     "(the reason on stderr), 2 wrong arguments. More in rovana-export(1).\n";
 
 std::atomic<bool> g_cancel{false};
@@ -186,8 +191,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The channels of one moment are grouped as the playlist groups them: the drive runs on
+    // its main channel's movies, the others go beside them.
     std::vector<MovieOnTimeline> movies;
-    for (const std::string& path : CollectStartupMovies(args.inputs, nullptr)) {
+    std::vector<Recording> recordings =
+        GroupCameraChannels(CollectStartupMovies(args.inputs, nullptr), ReadMovieCreationTime);
+    for (const Recording& recording : recordings) {
+        const std::string& path = recording.channels.front().path;
         const double seconds = MovieSeconds(path);
         if (seconds <= 0) {
             // A drive with a movie left out would put every time after it in the wrong place.
@@ -230,7 +240,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\rrovana-export: %3d%%", percent);
             std::fflush(stderr);
         };
-    const RangeExportResult result = ExportRange(request);
+    const OtherChannels others = [&recordings](const std::string& main) {
+        std::vector<PieceChannel> channels;
+        for (const Recording& recording : recordings)
+            if (recording.channels.front().path == main)
+                for (std::size_t c = 1; c < recording.channels.size(); ++c)
+                    channels.push_back({recording.channels[c].path,
+                                        ChannelLetter(recording.channels[c].channel),
+                                        double(recording.channels[c].offsetMs) / 1000});
+        return channels;
+    };
+    const RangeExportResult result = ExportAllChannels(request, others);
     if (drew)
         std::fputs("\r\033[K", stderr);
     if (!result.written) {
@@ -242,6 +262,8 @@ int main(int argc, char** argv) {
                  request.pieces.size(), request.pieces.size() == 1 ? "" : "s", result.fixes,
                  result.fixes == 1 ? "" : "es");
     std::printf("%s\n", args.out.c_str());
+    for (const std::string& channel : result.channelMovies)
+        std::printf("%s\n", channel.c_str());
     if (!result.gpxPath.empty())
         std::printf("%s\n", result.gpxPath.c_str());
     return 0;
