@@ -16,9 +16,36 @@ void CPlayListCommands::AddFile(const std::string& path) {
 
 void CPlayListCommands::AddFiles(const std::vector<std::string>& paths) {
     for (const Recording& recording : GroupCameraChannels(paths, ReadMovieCreationTime)) {
-        if (m.playList.FindItem(recording.channels.front().path) == -1)
+        if (m.playList.FindItem(recording.channels.front().path) == -1 && !JoinListedFront(recording))
             m.playList.AddRecording(recording);
     }
+}
+
+bool CPlayListCommands::JoinListedFront(const Recording& recording) {
+    // Only a lone channel other than the front: a front always makes (or is) a row of its own.
+    if (recording.channels.size() != 1 ||
+        MarkedChannel(recording.channels.front().path).value_or(CameraChannel::Front) == CameraChannel::Front)
+        return false;
+    for (int index = 0; index < m.playList.GetCount(); ++index) {
+        std::vector<ChannelFile> listed = m.playList.GetItemChannels(index);
+        if (listed.empty())
+            listed.push_back({m.playList.GetItemPath(index), CameraChannel::Front, 0});
+        if (listed.front().channel != CameraChannel::Front)
+            continue;
+        std::vector<std::string> together;
+        for (const ChannelFile& channel : listed)
+            together.push_back(channel.path);
+        for (const ChannelFile& channel : recording.channels)
+            together.push_back(channel.path);
+        const std::vector<Recording> joined = GroupCameraChannels(together, ReadMovieCreationTime);
+        if (joined.size() != 1 || joined.front().channels.front().path != listed.front().path)
+            continue;
+        // Channels the row holds already add nothing; new ones join it.
+        if (joined.front().channels.size() > listed.size())
+            m.playList.SetItemChannels(index, joined.front().channels);
+        return true;
+    }
+    return false;
 }
 
 void CPlayListCommands::OnOpenFile() {

@@ -26,6 +26,8 @@ public:
     // Adds a movie unless it is listed already.
     void AddFile(const std::string& path);
     // Adds movies chosen together: a camera's channels of one moment become one item.
+    // A channel added on its own joins the row of its recording's front when one is
+    // listed.
     void AddFiles(const std::vector<std::string>& paths);
     // Nothing plays until the user asks.
     void OnOpenFile();
@@ -43,5 +45,9 @@ public:
     void OnMenuSelectAll();
 
 private:
+    // Adds the recording's channels to the listed row of their front; true when that row
+    // holds them now.
+    bool JoinListedFront(const Recording& recording);
+
     Ports m;
 };

@@ -338,6 +338,13 @@ std::vector<Recording> GroupCameraChannels(const std::vector<std::string>& paths
     return result;
 }
 
+std::optional<CameraChannel> MarkedChannel(const std::string& path) {
+    if (std::optional<Parsed> parsed = Parse(path, 0)) {
+        return parsed->candidate.channel;
+    }
+    return std::nullopt;
+}
+
 const char* ChannelLetter(CameraChannel channel) {
     switch (channel) {
     case CameraChannel::Front:

@@ -43,6 +43,9 @@ using MovieStartReader = std::function<std::optional<std::int64_t>(const std::st
 std::vector<Recording> GroupCameraChannels(const std::vector<std::string>& paths,
                                            const MovieStartReader& readStart);
 
+// The channel a file's name or folder marks it as; none for a movie without a mark.
+std::optional<CameraChannel> MarkedChannel(const std::string& path);
+
 // The channels a recording has, for the Remarks column: "F+R", "F+R+I"; empty for one.
 std::string ChannelRemarks(const std::vector<ChannelFile>& channels);
 

@@ -59,6 +59,22 @@ std::vector<ChannelFile> CPlayList::GetItemChannels(int index) const {
     return item ? item->channels : std::vector<ChannelFile>{};
 }
 
+bool CPlayList::SetItemChannels(int index, const std::vector<ChannelFile>& channels) {
+    Lock lock(m_lock);
+    PlayListItem* item = index >= 0 ? ItemAt(index) : nullptr;
+    if (!item || channels.empty() || channels.front().path != item->path) {
+        return false;
+    }
+    item->channels = channels.size() > 1 ? channels : std::vector<ChannelFile>{};
+    item->remarks = ItemRemarks(IsEventClip(item->path), ChannelRemarks(item->channels));
+    if (ViewAlive()) {
+        if (const int row = m_pList->FindRow(item, index); row >= 0) {
+            m_pList->RefreshRowRemarks(row);
+        }
+    }
+    return true;
+}
+
 bool CPlayList::AddItem(std::string_view path, std::vector<ChannelFile> channels) {
     // No file name holds a NUL; such a path could never be opened.
     if (path.empty() || path.find('\0') != std::string_view::npos) {

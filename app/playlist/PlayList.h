@@ -39,6 +39,9 @@ public:
     // The channels of the item at index (main first); empty for a movie of one lens or
     // when there is no such item.
     std::vector<ChannelFile> GetItemChannels(int index) const;
+    // The item at index becomes the recording of these channels (its own path first), its
+    // Remarks with it; false when there is no such item or channels[0] is not its path.
+    bool SetItemChannels(int index, const std::vector<ChannelFile>& channels);
     // Index of the first item that is the same movie as path, or -1: its path is byte for
     // byte the same, or names the same file (device and inode) as path does now.
     int FindItem(std::string_view path) const;

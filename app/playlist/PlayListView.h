@@ -33,4 +33,6 @@ public:
     virtual void RemoveRows(const std::vector<int>& rows) = 0;
     // Column "NO." of rows firstRow, firstRow + 1, ... shows numbers[0], numbers[1], ...
     virtual void SetRowNumbers(int firstRow, const std::vector<int>& numbers) = 0;
+    // Column "Remarks" of row shows its item's remarks again, after they changed.
+    virtual void RefreshRowRemarks(int row) { (void)row; }
 };

@@ -26,6 +26,12 @@ int CPlayListMirror::FindRow(const PlayListItem* item, int hint) const {
     return m_view ? m_view->rows()->findRow(item, hint) : -1;
 }
 
+void CPlayListMirror::RefreshRowRemarks(int row) {
+    if (m_view) {
+        m_view->rows()->refreshRemarks(row);
+    }
+}
+
 void CPlayListMirror::SetRowState(int row, int image) {
     if (m_view) {
         m_view->rows()->setRowState(row, image);

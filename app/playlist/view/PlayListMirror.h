@@ -23,6 +23,7 @@ public:
     std::vector<int> GetSelectedRows() const override;
     void RemoveRows(const std::vector<int>& rows) override;
     void SetRowNumbers(int firstRow, const std::vector<int>& numbers) override;
+    void RefreshRowRemarks(int row) override;
 
 private:
     QPointer<CPlayListCtrl> m_view;

@@ -122,6 +122,15 @@ void CPlayListRows::insertPlayListRow(int row, int number, const QString& title,
     endInsertRows();
 }
 
+void CPlayListRows::refreshRemarks(int row) {
+    if (!validRow(row) || !m_rows[row].item) {
+        return;
+    }
+    m_rows[row].remarks = QString::fromStdString(m_rows[row].item->remarks);
+    const QModelIndex at = index(row, RemarksColumn);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
 const PlayListItem* CPlayListRows::rowItem(int row) const {
     return validRow(row) ? m_rows[row].item : nullptr;
 }

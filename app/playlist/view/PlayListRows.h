@@ -38,6 +38,8 @@ public:
     int findRow(const PlayListItem* item, int hint) const;
     int rowState(int row) const;
     void setRowState(int row, int image);
+    // Copies the row's item's remarks again.
+    void refreshRemarks(int row);
     // rows: ascending, distinct, in range.
     void takeRows(const std::vector<int>& rows);
     void setRowNumbers(int firstRow, const std::vector<int>& numbers);

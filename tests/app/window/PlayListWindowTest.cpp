@@ -193,8 +193,9 @@ TEST_F(PlayListCommandsTest, OddDropsAreAddedOrRefusedAndTheListStaysInStep) {
 }
 
 // A dropped folder gives its movies in name order as one on the command line does, a
-// camera's channels of one moment as one row; a file in it that is no movie stays out.
-TEST_F(PlayListCommandsTest, ADroppedFolderAddsItsMoviesWithTheirChannelsAsOneRow) {
+// camera's channels of one moment as one row; a file in it that is no movie stays out. A
+// rear dropped later joins the row of its front.
+TEST_F(PlayListCommandsTest, ADroppedFolderAndALaterRearGroupIntoTheFrontsRow) {
     const std::string front = File("card/20240101_120000_F.MP4");
     const std::string rear = File("card/20240101_120000_R.MP4");
     const std::string next = File("card/20240101_120100_F.MP4");
@@ -206,6 +207,14 @@ TEST_F(PlayListCommandsTest, ADroppedFolderAddsItsMoviesWithTheirChannelsAsOneRo
     ASSERT_EQ(channels.size(), 2u);
     EXPECT_EQ(channels[1].path, rear);
     EXPECT_EQ(list->rows()->data(list->rows()->index(0, CPlayListRows::RemarksColumn)).toString(), "F+R");
+
+    // A rear dropped later on its own joins its front's row, and once there adds nothing more.
+    const std::string nextRear = File("card/20240101_120101_R.MP4");
+    Drop({nextRear});
+    Drop({nextRear, rear});
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{front, next, other}));
+    EXPECT_EQ(dialog.PlayList().GetItemChannels(1).back().path, nextRear);
+    EXPECT_EQ(list->rows()->data(list->rows()->index(1, CPlayListRows::RemarksColumn)).toString(), "F+R");
     ExpectListInStep();
 }
 
