@@ -38,6 +38,14 @@ struct GpsAcceleration {
     float x = 0, y = 0, z = 0;
 };
 
+// A G-sensor reading at its own time, where the sensor reads faster than the receiver:
+// `after` seconds past the fix of record `record`.
+struct GpsSensorReading {
+    int record = 0;
+    float after = 0;
+    GpsAcceleration g;
+};
+
 // The track of the movie that is open. The record array holds 1024 zero-filled spare
 // records past the parsed ones, so an index a little past the end still reads a
 // record (all zero); no record ever moves while the track is loaded.
@@ -58,6 +66,9 @@ struct CGpsTrack {
     // written are the camera's time, never said to be UTC.
     bool cameraLocalTime = false;
     std::vector<GpsAcceleration> acceleration; // one per record, with kKnowsAcceleration
+    // Every reading with its own time, in order, where the source has several a fix (a
+    // jolt shorter than a second falls between two fixes); empty where acceleration is all.
+    std::vector<GpsSensorReading> sensorReadings;
     // One per record of a text log some of whose lines gave no fix (none yet, a place off
     // the earth, an impossible time, text that is no fix at all): set where the record only
     // holds the position of the fix before it, so that the map and the play position stay
@@ -72,6 +83,7 @@ struct CGpsTrack {
         firstFixUnixSeconds = 0;
         cameraLocalTime = false;
         acceleration.clear();
+        sensorReadings.clear();
         heldPosition.clear();
     }
     bool IsEmpty() const { return count == 0; }

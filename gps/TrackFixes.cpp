@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gps/TrackFixes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -62,6 +63,32 @@ std::int32_t DateCodeOfUtcSeconds(double seconds) {
     const std::int64_t y = std::int64_t(yoe) + era * 400 + (m <= 2);
     return std::int32_t((y * 16 + m) * 32 + d);
 }
+
+namespace {
+
+// The readings of the kept fixes at their own times, where any fix has more than one.
+void AddSensorReadings(CGpsTrack& track, const std::vector<const GpsFix*>& kept) {
+    const bool several =
+        std::any_of(kept.begin(), kept.end(), [](const GpsFix* f) { return f->readings.size() > 1; });
+    if (!several)
+        return;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const GpsFix& fix = *kept[i];
+        // The readings of a fix left out (no place, a time gone back) are gone with it:
+        // those of the fix before reach no further than a second.
+        const double span = i + 1 < kept.size() ? std::min(1.0, kept[i + 1]->seconds - fix.seconds) : 1.0;
+        const std::size_t n = std::min(fix.readings.size(), kMaxReadingsPerFix);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t from = k * fix.readings.size() / n; // evenly, when there are too many
+            track.sensorReadings.push_back(
+                {int(i), float(span * double(from) / double(fix.readings.size())), fix.readings[from]});
+        }
+        if (fix.readings.empty() && fix.hasAcceleration)
+            track.sensorReadings.push_back({int(i), 0, fix.acceleration});
+    }
+}
+
+} // namespace
 
 bool FillTrackFromFixes(CGpsTrack& track, const std::vector<GpsFix>& fixes) {
     track.Clear();
@@ -137,5 +164,6 @@ bool FillTrackFromFixes(CGpsTrack& track, const std::vector<GpsFix>& fixes) {
         if (knows & kKnowsAcceleration)
             track.acceleration.push_back(fix.acceleration);
     }
+    AddSensorReadings(track, kept);
     return true;
 }

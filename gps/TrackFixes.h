@@ -21,7 +21,13 @@ struct GpsFix {
     double courseDegrees = NAN; // 0 = north, clockwise
     bool hasAcceleration = false;
     GpsAcceleration acceleration;
+    // Where the sensor reads faster than the receiver: its readings from this fix to the
+    // next, evenly spread over that time (acceleration is the first). Empty otherwise.
+    std::vector<GpsAcceleration> readings;
 };
+
+// The most readings a fix keeps: a sensor's 200 a second, and more than any jolt needs.
+inline constexpr std::size_t kMaxReadingsPerFix = 256;
 
 // A source gives at most this many fixes: a year of one a second.
 inline constexpr std::size_t kMaxFixes = std::size_t(1) << 25;
@@ -31,7 +37,9 @@ inline constexpr std::size_t kMaxFixes = std::size_t(1) << 25;
 // have a fix) is left out, and so is one whose time does not come after the fix before
 // (cameras repeat a fix, and a damaged file can send the clock back). Times count from the
 // first fix kept. The track knows a speed, altitude, course or acceleration when every fix
-// kept has one, and the date when every fix is dated. False when no fix was kept.
+// kept has one, and the date when every fix is dated. The readings of fixes that have
+// several go into sensorReadings, each at its own time: spread over the time to the next
+// fix kept, at most a second (the last fix's over a second). False when no fix was kept.
 bool FillTrackFromFixes(CGpsTrack& track, const std::vector<GpsFix>& fixes);
 
 // Degrees from the DDDmm.mmmm form of NMEA and the cameras (ddd degrees and mm.mmmm

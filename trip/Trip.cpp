@@ -28,7 +28,15 @@ TripClip MakeClip(int index, const std::string& path, std::shared_ptr<const CGps
         for (int i = 0; i < track->count; ++i)
             clip.altitudeM[std::size_t(i)] = track->records[i].channel2 / 100.0;
     }
-    if ((track->knows & kKnowsAcceleration) && track->acceleration.size() == std::size_t(track->count)) {
+    if (!track->sensorReadings.empty()) {
+        // Each reading at its own time: a jolt between two fixes stays where it was.
+        for (const GpsSensorReading& r : track->sensorReadings)
+            if (r.record >= 0 && std::size_t(r.record) < clip.seconds.size()) {
+                clip.gSeconds.push_back(clip.seconds[std::size_t(r.record)] + r.after);
+                clip.gReadings.push_back(r.g);
+            }
+    } else if ((track->knows & kKnowsAcceleration) &&
+               track->acceleration.size() == std::size_t(track->count)) {
         clip.gSeconds = clip.seconds;
         clip.gReadings = track->acceleration;
     }

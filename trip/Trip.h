@@ -21,7 +21,8 @@ struct TripClip {
     std::vector<double> speedKmh;  // per fix; NaN where it cannot be told
     std::vector<double> altitudeM; // per fix; empty when the source has no altitude
     // The G-sensor's readings in g along the camera's axes, and the trip time of each: one
-    // with each fix where the source logs them so. Empty when the source has none.
+    // with each fix where the source logs them so, else at the sensor's own rate. Empty
+    // when the source has none.
     std::vector<double> gSeconds;
     std::vector<GpsAcceleration> gReadings;
 

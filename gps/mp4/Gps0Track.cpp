@@ -4,6 +4,7 @@
 
 #include "mp4/Bytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -42,11 +43,17 @@ std::vector<GpsFix> ParseGps0(std::string_view gps0, std::string_view gsen) {
             continue;
         if (readings > 0) {
             // The sensor samples faster than the receiver, with no times of its own: the
-            // reading at the same fraction of its run as the fix is of the fixes.
+            // readings at the same fraction of their run as the fix is of the fixes, up to
+            // the next fix's, belong to it.
             const std::size_t k = std::size_t((unsigned __int128)i * readings / count);
-            const auto* g = reinterpret_cast<const signed char*>(gsen.data() + k * kGsenRecordSize);
+            const std::size_t end =
+                std::max(k + 1, std::size_t((unsigned __int128)(i + 1) * readings / count));
+            for (std::size_t j = k; j < end && j - k < kMaxReadingsPerFix; ++j) {
+                const auto* g = reinterpret_cast<const signed char*>(gsen.data() + j * kGsenRecordSize);
+                fix->readings.push_back({g[0] / 16.0f, g[1] / 16.0f, g[2] / 16.0f});
+            }
             fix->hasAcceleration = true;
-            fix->acceleration = {g[0] / 16.0f, g[1] / 16.0f, g[2] / 16.0f};
+            fix->acceleration = fix->readings.front();
         }
         fixes.push_back(*fix);
     }

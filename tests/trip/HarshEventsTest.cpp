@@ -4,6 +4,8 @@
 // along the axis the drive's own speed tells, else from the speed alone.
 #include "trip/HarshEvents.h"
 
+#include "gps/mp4/Gps0Track.h"
+#include "tests/gps/Mp4Fixture.h"
 #include "tests/trip/SensorTrips.h"
 
 #include <cmath>
@@ -76,6 +78,25 @@ TEST(HarshEvents, TheBrakingAndTheImpactOfAThreeClipDriveLandWhereTheyHappened) 
     EXPECT_GT(events[2].g, 1.5);
     for (const HarshEvent& e : events)
         EXPECT_FALSE(e.fromSpeed);
+}
+
+TEST(HarshEvents, AnImpactBetweenTwoFixesOfAGSensorAtTenReadingsASecondIsFound) {
+    // A gps0 log of a fix a second, its gsen box ten readings a second (sixteenths of a g,
+    // 1 g down on z): a 0.2 s jolt of 2 g from 12.4 s falls between the fixes of 12 s and 13 s.
+    const std::vector<fixture::TruthFix> drive = fixture::SampleDrive(30);
+    std::string gps0, gsen;
+    for (const fixture::TruthFix& fix : drive)
+        gps0 += fixture::Gps0Record(fix);
+    for (int k = 0; k < 10 * int(drive.size()); ++k) {
+        const bool jolt = k == 124 || k == 125;
+        gsen += {char(k % 3 - 1), char(jolt ? 32 : 0), char(16)};
+    }
+    const Trip trip = SensorTrip({ParseGps0(gps0, gsen)});
+    ASSERT_EQ(trip.clips.size(), 1u);
+    const std::vector<HarshEvent> events = FindHarshEvents(trip);
+    ASSERT_EQ(events.size(), 1u) << Kinds(events);
+    EXPECT_EQ(events[0].kind, HarshKind::kImpact);
+    EXPECT_NEAR(events[0].seconds, 12.4, 0.5);
 }
 
 TEST(HarshEvents, EachThresholdDecidesItsOwnKind) {
