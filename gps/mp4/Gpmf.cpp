@@ -5,6 +5,7 @@
 #include "gps/mp4/SampleTable.h"
 #include "mp4/Bytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -319,7 +320,57 @@ void FindClock(std::string_view data, int depth, std::optional<GpmfClock>& clock
 
 struct SampleFixes {
     std::vector<GpsFix> gps5, gps9, glpi;
+    std::vector<GpsAcceleration> accl; // the sample's accelerometer readings, in g
 };
+
+constexpr double kStandardGravity = 9.80665; // m/s² in a g
+
+// ACCL: the accelerometer in m/s² (gravity included), int16 entries of three over SCAL
+// (one divisor for all, or one each), about 200 a second. Each entry is taken as Z, X, Y
+// of the camera's axes, the order of the cameras from HERO5 on; ORIN, which HERO8 and
+// later may add to say the order, is not read.
+void ParseAccl(std::string_view stream, std::vector<GpsAcceleration>& readings) {
+    std::optional<Item> accl, scal;
+    ForEachItem(stream, [&](const Item& item) {
+        if (item.key == FourCc("ACCL"))
+            accl = item;
+        else if (item.key == FourCc("SCAL"))
+            scal = item;
+    });
+    if (!accl || accl->type != 's' || accl->structSize != 6)
+        return;
+    const auto scale = Scales(scal, {1, 1, 1});
+    if (!scale)
+        return;
+    for (std::size_t i = 0; i < accl->repeat; ++i) {
+        const std::optional<double> z = Number(*accl, 3 * i), x = Number(*accl, 3 * i + 1),
+                                    y = Number(*accl, 3 * i + 2);
+        if (!x || !y || !z)
+            return;
+        readings.push_back({float(*x / (*scale)[1] / kStandardGravity),
+                            float(*y / (*scale)[2] / kStandardGravity),
+                            float(*z / (*scale)[0] / kStandardGravity)});
+    }
+}
+
+// The sample's readings shared out evenly among its fixes, in order: a sample covers
+// about a second, and so does the fix it gives.
+void AttachReadings(const std::vector<GpsAcceleration>& readings, std::vector<GpsFix>& fixes) {
+    if (readings.empty() || fixes.empty())
+        return;
+    const std::size_t m = fixes.size(), n = readings.size();
+    for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t from = j * n / m, to = (j + 1) * n / m;
+        if (to <= from)
+            continue;
+        GpsFix& fix = fixes[j];
+        const std::size_t keep = std::min(to - from, kMaxReadingsPerFix);
+        for (std::size_t k = 0; k < keep; ++k)
+            fix.readings.push_back(readings[from + k * (to - from) / keep]);
+        fix.hasAcceleration = true;
+        fix.acceleration = fix.readings.front();
+    }
+}
 
 void ParseContainer(std::string_view data, int depth, const std::optional<GpmfClock>& clock,
                     SampleFixes& fixes) {
@@ -333,6 +384,7 @@ void ParseContainer(std::string_view data, int depth, const std::optional<GpmfCl
             ParseGps5(s, fixes.gps5);
             ParseGps9(s, fixes.gps9);
             ParseGlpi(s, clock, fixes.glpi);
+            ParseAccl(item.data, fixes.accl);
         } else {
             ParseContainer(item.data, depth + 1, clock, fixes);
         }
@@ -348,19 +400,15 @@ std::vector<GpsFix> ParseGpmfSample(std::string_view sample, std::optional<GpmfC
     SampleFixes fixes;
     ParseContainer(sample, 0, systemClock, fixes);
     // A camera that writes GPS9 writes GPS5 beside it for older readers: the same fixes.
-    if (!fixes.gps5.empty()) {
-        if (kind)
-            *kind = GpmfGps::kGps5;
-        return std::move(fixes.gps5);
-    }
-    if (!fixes.gps9.empty()) {
-        if (kind)
-            *kind = GpmfGps::kGps9;
-        return std::move(fixes.gps9);
-    }
-    if (kind && !fixes.glpi.empty())
-        *kind = GpmfGps::kGlpi;
-    return std::move(fixes.glpi);
+    std::vector<GpsFix>& chosen = !fixes.gps5.empty()   ? fixes.gps5
+                                  : !fixes.gps9.empty() ? fixes.gps9
+                                                        : fixes.glpi;
+    if (kind && !chosen.empty())
+        *kind = &chosen == &fixes.gps5   ? GpmfGps::kGps5
+                : &chosen == &fixes.gps9 ? GpmfGps::kGps9
+                                         : GpmfGps::kGlpi;
+    AttachReadings(fixes.accl, chosen);
+    return std::move(chosen);
 }
 
 std::vector<GpsFix> ReadGpmf(const CByteSource& bytes, const Mp4Box& moov, GpmfGps* kind) {

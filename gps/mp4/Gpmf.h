@@ -22,6 +22,7 @@
 //   altitude, relative altitude, three speeds and the heading. SYST (two u64: the system
 //   clock in microseconds and UTC in milliseconds, read together) dates them.
 // Of GPS9 and GLPI the first entry with a fix in each second becomes the fix of that second.
+// ACCL, the accelerometer, gives the fixes of its sample their G-sensor readings.
 
 // A sample larger than this is not read.
 inline constexpr std::size_t kMaxGpmfSample = std::size_t(1) << 20;

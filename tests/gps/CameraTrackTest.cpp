@@ -10,6 +10,7 @@
 #include "tests/gps/TrackFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -270,4 +271,33 @@ TEST(CameraTrackTest, KarmaWithoutSystHasAnUndatedTrackAndALaterSystDatesWhatFol
     EXPECT_TRUE(fixes[0].dated);
     EXPECT_DOUBLE_EQ(fixes[0].seconds, kYear2015 + 5);
     EXPECT_DOUBLE_EQ(ParseGpmfSample(samples[2], &clock).front().seconds, kYear2015 + 6);
+}
+
+TEST(CameraTrackTest, GoProsAccelerometerGivesEachReadingInGAtItsOwnTime) {
+    // Three samples of a fix and ten accelerometer entries each (Z, X, Y in m/s²): at rest
+    // 1 g on z, 0.5 g on x, -0.25 g on y; a jolt of 2 g more on x at the fourth of the
+    // second sample.
+    constexpr double g = 9.80665;
+    const auto drive = SampleDrive(3);
+    std::vector<std::string> samples;
+    for (std::size_t s = 0; s < drive.size(); ++s) {
+        std::vector<std::array<double, 3>> zxy(10, {g, 0.5 * g, -0.25 * g});
+        if (s == 1)
+            zxy[3][1] += 2 * g;
+        samples.push_back(GpmfSample(drive[s]) + GpmfAccelerometer(zxy, 418));
+    }
+    TempDir dir;
+    CGpsTrack track;
+    EXPECT_EQ(LoadMovieGps(track, dir.Write("GX010001.MP4", SampleTrackMovie("meta", "gpmd", samples))).kind,
+              GpsSourceKind::kGpmf);
+    ASSERT_EQ(track.count, 3);
+    EXPECT_TRUE(track.knows & kKnowsAcceleration);
+    EXPECT_NEAR(track.acceleration[0].x, 0.5, 0.01);
+    EXPECT_NEAR(track.acceleration[0].y, -0.25, 0.01);
+    EXPECT_NEAR(track.acceleration[0].z, 1.0, 0.01);
+    ASSERT_EQ(track.sensorReadings.size(), 30u);
+    const GpsSensorReading& jolt = track.sensorReadings[13];
+    EXPECT_EQ(jolt.record, 1);
+    EXPECT_NEAR(jolt.after, 0.3, 0.01);
+    EXPECT_NEAR(jolt.g.x, 2.5, 0.01);
 }

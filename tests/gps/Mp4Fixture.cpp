@@ -136,6 +136,19 @@ std::string GpmfSample(const TruthFix& f, int gpsFix) {
     return Klv("DEVC", 0, 1, unsigned(devc.size()), devc);
 }
 
+std::string GpmfAccelerometer(const std::vector<std::array<double, 3>>& zxy, int scale) {
+    std::string entries;
+    for (const auto& entry : zxy)
+        for (double v : entry)
+            entries += U16Be(unsigned(std::uint16_t(std::int16_t(std::lround(v * scale)))));
+    const std::string stream = Klv("STNM", 'c', 1, 13, "Accelerometer") + Klv("SIUN", 'c', 4, 1, "m/s2") +
+                               Klv("SCAL", 's', 2, 1, U16Be(unsigned(scale))) +
+                               Klv("ACCL", 's', 6, unsigned(zxy.size()), entries);
+    const std::string devc =
+        Klv("DVID", 'L', 4, 1, U32Be(1)) + Klv("STRM", 0, 1, unsigned(stream.size()), stream);
+    return Klv("DEVC", 0, 1, unsigned(devc.size()), devc);
+}
+
 const std::string& BaseMovie() {
     static const std::string movie = [] {
         const std::string path = (std::filesystem::temp_directory_path() /

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,9 @@ std::string Gps0Record(const TruthFix& fix);
 // One GPMF sample: DEVC > STRM with GPSF 3, GPSU, SCAL and one GPS5 entry.
 std::string GpmfSample(const TruthFix& fix, int gpsFix = 3);
 
+// One GPMF device with an accelerometer stream: SCAL, then ACCL entries of Z, X, Y in m/s²
+// times scale.
+std::string GpmfAccelerometer(const std::vector<std::array<double, 3>>& zxy, int scale);
 // A small real movie made by ffmpeg once per test program: ftyp, free, mdat, moov.
 const std::string& BaseMovie();
 
