@@ -7,7 +7,6 @@
 #include "mp4/Bytes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -16,8 +15,6 @@ namespace {
 constexpr std::size_t kListedBlockBytes = std::max(kFreeGpsMinBlock, 8 + kNovatekRecordBytes);
 // The smallest block a list may name: a short record, its mark 8 bytes in.
 constexpr std::size_t kSmallestListedBlock = 8 + 12 + kNovatekShortLength;
-
-constexpr double kKnotsToKmh = 1.852;
 
 bool IsHemisphere(char c, char positive, char negative) {
     return c == positive || c == negative;
@@ -62,39 +59,7 @@ std::optional<GpsFix> ParseListedBlock(std::string_view b) {
 std::optional<GpsFix> ParseFreeGpsBlock(std::string_view b) {
     if (b.size() < kFreeGpsMinBlock || b.substr(4, 8) != "freeGPS " || LooksLikeAnotherLayout(b))
         return std::nullopt;
-    const char* p = b.data();
-    const std::uint32_t hour = U32Le(p + 48), minute = U32Le(p + 52), second = U32Le(p + 56);
-    std::uint32_t year = U32Le(p + 60);
-    const std::uint32_t month = U32Le(p + 64), day = U32Le(p + 68);
-    const char status = p[72], latRef = p[73], lonRef = p[74];
-    if (hour > 23 || minute > 59 || second > 59 || month < 1 || month > 12 || day < 1 || day > 31)
-        return std::nullopt;
-    if (year < 100)
-        year += 2000;
-    else if (year < 2000 || year > 2199)
-        return std::nullopt;
-    if (status == 'V')
-        return GpsFix{}; // the receiver had no fix at this second
-    if (status != 'A' || !IsHemisphere(latRef, 'N', 'S') || !IsHemisphere(lonRef, 'E', 'W'))
-        return std::nullopt;
-    const float rawLat = F32Le(p + 76), rawLon = F32Le(p + 80);
-    // One layout writes zeros here and its encrypted position further on: a classic block
-    // on the equator itself cannot be told from it.
-    if (!(rawLat > 0 && rawLat <= 9000 && rawLon >= 0 && rawLon <= 18000))
-        return std::nullopt;
-    GpsFix fix;
-    fix.seconds = UtcSeconds(int(year), int(month), int(day), int(hour), int(minute), second);
-    fix.dated = true;
-    fix.latitude = DegreesFromDegreeMinutes(rawLat) * (latRef == 'S' ? -1 : 1);
-    fix.longitude = DegreesFromDegreeMinutes(rawLon) * (lonRef == 'W' ? -1 : 1);
-    const float knots = F32Le(p + 84), course = F32Le(p + 88);
-    if (std::isfinite(knots) && knots >= 0)
-        fix.speedKmh = double(knots) * kKnotsToKmh;
-    if (std::isfinite(course) && course >= 0 && course <= 360)
-        fix.courseDegrees = course;
-    if (!std::isfinite(fix.latitude) || !std::isfinite(fix.longitude))
-        return std::nullopt;
-    return fix;
+    return ParseNovatekFields(b.data() + 48);
 }
 
 std::vector<GpsFix> ReadFreeGps(const CByteSource& bytes, const Mp4Box& moov) {

@@ -10,14 +10,14 @@
 namespace {
 
 constexpr double kKnotsToKmh = 1.852;
-// The fields of the binary layouts: six u32, three letters and a pad, four f32.
-constexpr std::size_t kFieldBytes = 6 * 4 + 4 + 4 * 4;
 
 bool IsHemisphere(char c, char positive, char negative) {
     return c == positive || c == negative;
 }
 
-std::optional<GpsFix> ParseFields(const char* p) {
+} // namespace
+
+std::optional<GpsFix> ParseNovatekFields(const char* p) {
     const std::uint32_t hour = U32Le(p), minute = U32Le(p + 4), second = U32Le(p + 8);
     std::uint32_t year = U32Le(p + 12);
     const std::uint32_t month = U32Le(p + 16), day = U32Le(p + 20);
@@ -33,6 +33,8 @@ std::optional<GpsFix> ParseFields(const char* p) {
     if (status != 'A' || !IsHemisphere(latRef, 'N', 'S') || !IsHemisphere(lonRef, 'E', 'W'))
         return std::nullopt;
     const float rawLat = F32Le(p + 28), rawLon = F32Le(p + 32);
+    // One layout writes zeros here and its encrypted position further on: a classic block
+    // on the equator itself cannot be told from it.
     if (!(rawLat > 0 && rawLat <= 9000 && rawLon >= 0 && rawLon <= 18000))
         return std::nullopt;
     GpsFix fix;
@@ -50,8 +52,6 @@ std::optional<GpsFix> ParseFields(const char* p) {
     return fix;
 }
 
-} // namespace
-
 std::optional<GpsFix> ParseNovatekRecord(std::string_view m) {
     if (m.size() < 12 || m.substr(0, 8) != "freeGPS ")
         return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<GpsFix> ParseNovatekRecord(std::string_view m) {
     if (length != kNovatekLongLength && length != kNovatekShortLength)
         return std::nullopt;
     const std::size_t fields = 12 + length - 44;
-    if (m.size() < fields + kFieldBytes)
+    if (m.size() < fields + kNovatekFieldBytes)
         return std::nullopt;
-    return ParseFields(m.data() + fields);
+    return ParseNovatekFields(m.data() + fields);
 }

@@ -23,6 +23,14 @@ inline constexpr std::size_t kVantrueLength = 0xE8;
 // Bytes from the mark on that hold any of the layouts whole.
 inline constexpr std::size_t kNovatekRecordBytes = 12 + kVantrueLength;
 
+// The binary fields of the long and short layouts (and of the classic freeGPS block, 48
+// bytes in): six u32, three letters and a pad, four f32.
+inline constexpr std::size_t kNovatekFieldBytes = 6 * 4 + 4 + 4 * 4;
+
+// The fix those fields hold, read from their first byte: nullopt for fields no receiver
+// writes; a fix with NaN latitude for a void ('V') one.
+std::optional<GpsFix> ParseNovatekFields(const char* fields);
+
 // What the record holds: nullopt for bytes that are no record of a known layout; a fix
 // with NaN latitude for a void ('V') record.
 std::optional<GpsFix> ParseNovatekRecord(std::string_view fromMark);
