@@ -3,32 +3,17 @@
 // CMoviePlayer: the other channels of the movie (a camera's rear and cabin lenses), each
 // in a session of its own on the main session's clock. Every operation on the main movie
 // is passed on; the channels never end the movie and never play sound.
+#include "media/FrameCopy.h"
 #include "media/MoviePlayer.h"
 #include "media/OpenStrategy.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace {
 
 bool ChooseChannelStream(const MediaStream& stream, const std::vector<MediaStream>& taken) {
     // The main movie's sound is the one heard.
     return stream.kind == StreamKind::Video && ChooseStream(stream, taken);
-}
-
-std::unique_ptr<std::uint8_t[]> CopyFrame(const std::vector<std::uint8_t>& frame, std::int32_t* size) {
-    if (size)
-        *size = 0;
-    if (frame.empty())
-        return nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[frame.size()]);
-    if (!buffer)
-        return nullptr;
-    std::memcpy(buffer.get(), frame.data(), frame.size());
-    if (size)
-        *size = static_cast<std::int32_t>(frame.size());
-    return buffer;
 }
 
 } // namespace

@@ -3,13 +3,12 @@
 #include "media/MoviePlayer.h"
 
 #include "base/ProgramFolder.h"
+#include "media/FrameCopy.h"
 #include "media/OpenFailureText.h"
 #include "media/OpenStrategy.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
 namespace {
@@ -360,16 +359,7 @@ std::unique_ptr<std::uint8_t[]> CMoviePlayer::CaptureFrame(std::int32_t* size) {
         *size = 0;
     if (!m_session || !m_bHasVideo)
         return nullptr;
-    const std::vector<std::uint8_t> frame = m_session->CaptureFrame();
-    if (frame.empty())
-        return nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[frame.size()]);
-    if (!buffer)
-        return nullptr;
-    std::memcpy(buffer.get(), frame.data(), frame.size());
-    if (size)
-        *size = static_cast<std::int32_t>(frame.size());
-    return buffer;
+    return CopyFrame(m_session->CaptureFrame(), size);
 }
 
 void CMoviePlayer::ReportPlayerError(MediaError error) {
