@@ -2,23 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trip/ClipJoin.h"
 
+#include "base/AsciiCase.h"
+
 #include <cctype>
 
 namespace {
 
-bool SameExtension(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool NumberedAfter(const std::string& before, const std::string& after) {
     const NumberedName a = SplitNumberedName(before), b = SplitNumberedName(after);
     return a.number && b.number && a.folder == b.folder && a.prefix == b.prefix &&
-           SameExtension(a.extension, b.extension) && *a.number != UINT64_MAX && *b.number == *a.number + 1;
+           SameLettersAnyCase(a.extension, b.extension) && *a.number != UINT64_MAX &&
+           *b.number == *a.number + 1;
 }
 
 } // namespace

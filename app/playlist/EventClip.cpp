@@ -2,24 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/playlist/EventClip.h"
 
+#include "base/AsciiCase.h"
+
 #include <array>
-#include <cctype>
 
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool IsEventFolder(std::string_view name) {
     static constexpr std::array<std::string_view, 4> kFolders = {"Event", "EMR", "RO", "Locked"};
     for (std::string_view folder : kFolders)
-        if (SameLetters(name, folder))
+        if (SameLettersAnyCase(name, folder))
             return true;
     return false;
 }
