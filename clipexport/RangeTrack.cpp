@@ -3,6 +3,7 @@
 #include "clipexport/RangeTrack.h"
 
 #include "gps/TrackSpeed.h"
+#include "gps/TrackStretch.h"
 #include "gps/mp4/Gps0Track.h"
 #include "trip/Trip.h"
 
@@ -58,32 +59,14 @@ std::shared_ptr<const CGpsTrack> TrackWithin(const CGpsTrack& track, double movi
     }
     if (first < 0)
         return within;
-    const int count = last - first + 1;
-    const std::size_t capacity = std::size_t(count) + kSpareRecords;
-    auto* records = static_cast<GpsRecord*>(std::calloc(capacity, sizeof(GpsRecord)));
-    if (!records)
+    const std::shared_ptr<CGpsTrack> stretch = CopyTrackStretch(track, first, last);
+    if (!stretch)
         return within;
-    std::memcpy(records, track.records.get() + first, std::size_t(count) * sizeof(GpsRecord));
-    for (int i = 0; i < count; ++i)
-        records[i].timeSeconds -= track.records[first].timeSeconds;
-    within->records.reset(records);
-    within->count = count;
-    within->capacity = capacity;
-    within->negativeAngle1 = track.negativeAngle1;
-    within->negativeAngle2 = track.negativeAngle2;
-    within->knows = track.knows;
-    within->cameraLocalTime = track.cameraLocalTime;
     if (const auto unix = FixUnixSeconds(track, first))
-        within->firstFixUnixSeconds = *unix;
+        stretch->firstFixUnixSeconds = *unix;
     else
-        within->knows &= ~std::uint32_t(kKnowsDateTime);
-    if (track.acceleration.size() == std::size_t(track.count))
-        within->acceleration.assign(track.acceleration.begin() + first,
-                                    track.acceleration.begin() + last + 1);
-    if (track.heldPosition.size() == std::size_t(track.count))
-        within->heldPosition.assign(track.heldPosition.begin() + first,
-                                    track.heldPosition.begin() + last + 1);
-    return within;
+        stretch->knows &= ~std::uint32_t(kKnowsDateTime);
+    return stretch;
 }
 
 std::string Gps0Boxes(const std::vector<const CGpsTrack*>& tracks) {

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trip/TripExport.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "gps/TrackStretch.h"
 
 namespace {
 
@@ -27,28 +26,11 @@ bool RepeatsLastOf(const TripClip& before, const TripClip& clip) {
 
 // The track without its first record, as if the log had begun one fix later.
 std::shared_ptr<const CGpsTrack> WithoutFirstFix(const CGpsTrack& track) {
-    auto copy = std::make_shared<CGpsTrack>();
-    const int count = track.count - 1;
-    const std::size_t capacity = std::size_t(count) + kSpareRecords;
-    auto* records = static_cast<GpsRecord*>(std::calloc(capacity, sizeof(GpsRecord)));
-    if (!records)
+    const std::shared_ptr<CGpsTrack> copy = CopyTrackStretch(track, 1, track.count - 1);
+    if (!copy)
         return nullptr;
-    std::memcpy(records, track.records.get() + 1, std::size_t(count) * sizeof(GpsRecord));
     const std::int32_t step = track.records[1].timeSeconds - track.records[0].timeSeconds;
-    for (int i = 0; i < count; ++i)
-        records[i].timeSeconds -= track.records[1].timeSeconds;
-    copy->records.reset(records);
-    copy->count = count;
-    copy->capacity = capacity;
-    copy->negativeAngle1 = track.negativeAngle1;
-    copy->negativeAngle2 = track.negativeAngle2;
-    copy->knows = track.knows;
     copy->firstFixUnixSeconds = track.firstFixUnixSeconds + step;
-    copy->cameraLocalTime = track.cameraLocalTime;
-    if (track.acceleration.size() == std::size_t(track.count))
-        copy->acceleration.assign(track.acceleration.begin() + 1, track.acceleration.end());
-    if (track.heldPosition.size() == std::size_t(track.count))
-        copy->heldPosition.assign(track.heldPosition.begin() + 1, track.heldPosition.end());
     return copy;
 }
 
