@@ -27,6 +27,17 @@ std::string ReadTable(const CByteSource& bytes, const Mp4Box& box, std::size_t s
     return table;
 }
 
+// The hdlr box's handler type: version and flags, pre_defined, then the type.
+std::optional<std::uint32_t> HandlerType(const CByteSource& bytes, const Mp4Box& mdia) {
+    const auto hdlr = FindChild(bytes, mdia, FourCc("hdlr"));
+    if (!hdlr || hdlr->PayloadSize() < 12)
+        return std::nullopt;
+    const std::string head = bytes.ReadString(hdlr->PayloadOffset(), 12);
+    if (head.size() != 12)
+        return std::nullopt;
+    return U32Be(head.data() + 8);
+}
+
 } // namespace
 
 std::vector<Mp4Sample> ReadSampleTable(const CByteSource& bytes, const Mp4Box& stbl) {
@@ -84,16 +95,19 @@ std::vector<Mp4Sample> ReadSampleTable(const CByteSource& bytes, const Mp4Box& s
     return samples;
 }
 
-std::optional<Mp4Box> FindTrackOfFormat(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t format) {
+std::optional<Mp4Box> FindTrackOfFormat(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t format,
+                                        std::optional<std::uint32_t> handler) {
     std::optional<Mp4Box> found;
     ForEachBox(bytes, moov.PayloadOffset(), moov.End(), [&](const Mp4Box& trak) {
         if (trak.type != FourCc("trak"))
             return true;
         const auto mdia = FindChild(bytes, trak, FourCc("mdia"));
-        const auto minf = mdia ? FindChild(bytes, *mdia, FourCc("minf")) : std::nullopt;
+        if (!mdia || (handler && HandlerType(bytes, *mdia) != *handler))
+            return true;
+        const auto minf = FindChild(bytes, *mdia, FourCc("minf"));
         const auto stbl = minf ? FindChild(bytes, *minf, FourCc("stbl")) : std::nullopt;
         const auto stsd = stbl ? FindChild(bytes, *stbl, FourCc("stsd")) : std::nullopt;
-        if (!stsd)
+        if (!stsd || stsd->PayloadSize() < 16)
             return true;
         // version and flags, entry count, then the first entry's size and format.
         const std::string head = bytes.ReadString(stsd->PayloadOffset(), 16);

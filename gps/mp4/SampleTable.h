@@ -5,6 +5,7 @@
 #include "mp4/BoxWalker.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Where the samples of one track lie in the file.
@@ -21,6 +22,8 @@ inline constexpr std::uint32_t kMaxTrackSamples = 1u << 20;
 // list for a table that does not add up.
 std::vector<Mp4Sample> ReadSampleTable(const CByteSource& bytes, const Mp4Box& stbl);
 
-// The first track of moov whose sample description is of the given format (e.g. 'gpmd'),
-// as its stbl box.
-std::optional<Mp4Box> FindTrackOfFormat(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t format);
+// The stbl box of the first track of moov whose first sample description has the format
+// (e.g. 'gpmd', 'ssmd', 'tx3g') and, where a handler is given, whose hdlr names that
+// handler type (e.g. 'meta', 'sbtl').
+std::optional<Mp4Box> FindTrackOfFormat(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t format,
+                                        std::optional<std::uint32_t> handler = std::nullopt);

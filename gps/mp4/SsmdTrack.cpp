@@ -41,7 +41,7 @@ std::optional<GpsFix> ParseSsmdSample(std::string_view sample) {
 
 std::vector<GpsFix> ReadSsmd(const CByteSource& bytes, const Mp4Box& moov) {
     std::vector<GpsFix> fixes;
-    const std::optional<Mp4Box> stbl = FindTrackOf(bytes, moov, FourCc("meta"), FourCc("ssmd"));
+    const std::optional<Mp4Box> stbl = FindTrackOfFormat(bytes, moov, FourCc("ssmd"), FourCc("meta"));
     if (!stbl)
         return fixes;
     ForEachTrackSample(bytes, *stbl, kSsmdSampleSize, kSsmdSampleSize, kMaxSsmdBytes,

@@ -54,7 +54,7 @@ std::string ThinkwareSampleNmea(std::string_view sample) {
 }
 
 std::vector<GpsFix> ReadThinkware(const CByteSource& bytes, const Mp4Box& moov) {
-    const std::optional<Mp4Box> stbl = FindTrackOf(bytes, moov, FourCc("sbtl"), FourCc("tx3g"));
+    const std::optional<Mp4Box> stbl = FindTrackOfFormat(bytes, moov, FourCc("tx3g"), FourCc("sbtl"));
     if (!stbl)
         return {};
     std::string nmea;

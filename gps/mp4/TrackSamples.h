@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gps/mp4/SampleTable.h"
 #include "mp4/BoxWalker.h"
 
 #include <cstdint>
@@ -11,12 +12,7 @@
 
 // The timed-metadata tracks in which cameras keep their GPS: found by the handler type of
 // the track's media and the format of its first sample description, and read sample by
-// sample with a limit on what the reading may cost.
-
-// The stbl box of the first track of moov whose hdlr names the handler type (e.g. 'meta',
-// 'sbtl') and whose first sample description has the format (e.g. 'ssmd', 'tx3g').
-std::optional<Mp4Box> FindTrackOf(const CByteSource& bytes, const Mp4Box& moov, std::uint32_t handler,
-                                  std::uint32_t format);
+// sample with a limit on what the reading may cost. FindTrackOfFormat finds them.
 
 // Calls visit with the first min(size, readBytes) bytes of each sample of the track, in
 // order, until visit returns false. Samples smaller than minBytes, samples whose bytes are

@@ -50,7 +50,7 @@ std::optional<GpsFix> ParseVueroidSample(std::string_view sample) {
 
 std::vector<GpsFix> ReadVueroid(const CByteSource& bytes, const Mp4Box& moov) {
     std::vector<GpsFix> fixes;
-    const std::optional<Mp4Box> stbl = FindTrackOf(bytes, moov, FourCc("tvxt"), FourCc("mp4s"));
+    const std::optional<Mp4Box> stbl = FindTrackOfFormat(bytes, moov, FourCc("mp4s"), FourCc("tvxt"));
     if (!stbl)
         return fixes;
     ForEachTrackSample(bytes, *stbl, kVueroidSampleSize, kVueroidSampleSize, kMaxVueroidBytes,
