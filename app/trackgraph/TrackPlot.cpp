@@ -70,6 +70,26 @@ QString TripClockText(double seconds) {
     return QString::asprintf("%d:%02d", int(whole / 60), int(whole % 60));
 }
 
+// Each column's span as an upright stroke through its middle, and the join from the column
+// before it where the line goes on without a gap; yOf places a value on the chart.
+template <typename YOf>
+QVector<QLineF> ColumnStrokes(const std::vector<SeriesColumn>& columns, int left, YOf yOf) {
+    QVector<QLineF> lines;
+    int previous = -1;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const SeriesColumn& column = columns[std::size_t(c)];
+        if (column.count == 0)
+            continue;
+        const double x = left + c + 0.5;
+        lines.append(QLineF(x, yOf(column.min), x, yOf(column.max) - (column.min == column.max)));
+        if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column))
+            lines.append(QLineF(left + previous + 0.5, yOf(columns[std::size_t(previous)].last), x,
+                                yOf(column.first)));
+        previous = c;
+    }
+    return lines;
+}
+
 } // namespace
 
 CTrackPlot::CTrackPlot(QWidget* parent) : QWidget(parent), m_cursorTime(kNaN) {
@@ -475,20 +495,8 @@ void CTrackPlot::DrawClipBoundaries(QPainter& painter) const {
 
 void CTrackPlot::DrawGForce(QPainter& painter) const {
     const QRect lane = GForceRect();
-    const std::vector<SeriesColumn>& columns = m_columns.gForce;
-    QVector<QLineF> lines;
-    int previous = -1;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        const SeriesColumn& column = columns[std::size_t(c)];
-        if (column.count == 0)
-            continue;
-        const double x = lane.left() + c + 0.5;
-        lines.append(QLineF(x, YOfGForce(column.min), x, YOfGForce(column.max) - (column.min == column.max)));
-        if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column))
-            lines.append(QLineF(lane.left() + previous + 0.5, YOfGForce(columns[std::size_t(previous)].last),
-                                x, YOfGForce(column.first)));
-        previous = c;
-    }
+    const QVector<QLineF> lines =
+        ColumnStrokes(m_columns.gForce, lane.left(), [this](double g) { return YOfGForce(g); });
     // The impact threshold, where the lane reaches it.
     if (m_impactG > 0 && m_impactG <= m_gForceTop) {
         painter.setPen(QPen(EventColour(HarshKind::kImpact), 1, Qt::DashLine));
@@ -544,22 +552,8 @@ void CTrackPlot::DrawSpeed(QPainter& painter) const {
 
 void CTrackPlot::DrawAltitude(QPainter& painter) const {
     const QRect plot = PlotRect();
-    const std::vector<SeriesColumn>& columns = m_columns.altitude;
-    QVector<QLineF> lines;
-    int previous = -1;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        const SeriesColumn& column = columns[std::size_t(c)];
-        if (column.count == 0)
-            continue;
-        const double x = plot.left() + c + 0.5;
-        lines.append(
-            QLineF(x, YOfAltitude(column.min), x, YOfAltitude(column.max) - (column.min == column.max)));
-        if (previous >= 0 && ColumnsJoin(columns[std::size_t(previous)], column))
-            lines.append(QLineF(plot.left() + previous + 0.5,
-                                YOfAltitude(columns[std::size_t(previous)].last), x,
-                                YOfAltitude(column.first)));
-        previous = c;
-    }
+    const QVector<QLineF> lines =
+        ColumnStrokes(m_columns.altitude, plot.left(), [this](double metres) { return YOfAltitude(metres); });
     painter.setPen(QPen(kAltitude, 1));
     painter.drawLines(lines);
 }
