@@ -221,6 +221,11 @@ std::string GpmfMovie(const std::vector<TruthFix>& fixes) {
     std::vector<std::string> samples;
     for (const TruthFix& f : fixes)
         samples.push_back(GpmfSample(f));
+    return SampleTrackMovie("meta", "gpmd", samples, "GoPro MET");
+}
+
+std::string SampleTrackMovie(const std::string& handler, const std::string& format,
+                             const std::vector<std::string>& samples, const std::string& handlerName) {
     auto track = [&](std::uint64_t tail) {
         const std::uint32_t n = std::uint32_t(samples.size());
         std::string sizes, offsets;
@@ -236,8 +241,8 @@ std::string GpmfMovie(const std::vector<TruthFix>& fixes) {
                            U32Be(0x40000000) + U32Be(0) + U32Be(0);
         const std::string mdhd =
             U32Be(0) + U32Be(0) + U32Be(1000) + U32Be(n * 1000) + U16Be(0x55c4) + U16Be(0);
-        const std::string hdlr = U32Be(0) + "meta" + std::string(12, '\0') + std::string("GoPro MET", 10);
-        const std::string entry = Box("gpmd", std::string(6, '\0') + U16Be(1) + U32Be(0));
+        const std::string hdlr = U32Be(0) + handler + std::string(12, '\0') + handlerName + '\0';
+        const std::string entry = Box(format, std::string(6, '\0') + U16Be(1) + U32Be(0));
         const std::string stbl =
             Box("stbl",
                 FullBox("stsd", 0, U32Be(1) + entry) + FullBox("stts", 0, U32Be(1) + U32Be(n) + U32Be(1000)) +

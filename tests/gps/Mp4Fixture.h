@@ -72,6 +72,13 @@ std::string FreeGpsMovie(const std::vector<TruthFix>& fixes, std::size_t blockSi
 std::string Gps0Movie(const std::vector<TruthFix>& fixes, const std::string& gsen = {});
 std::string GpmfMovie(const std::vector<TruthFix>& fixes);
 
+// The base movie with one more track: the handler type of its media (e.g. "meta"), the
+// format of its sample description (e.g. "ssmd") and its samples, which lie in an mdat
+// after moov, one chunk each; handlerName is the name its hdlr gives.
+std::string SampleTrackMovie(const std::string& handler, const std::string& format,
+                             const std::vector<std::string>& samples,
+                             const std::string& handlerName = "Camera data");
+
 // NMEA sentence with its checksum (body without '$' and '*').
 std::string NmeaSentence(const std::string& body);
 // RMC then GGA for each second, or GGA first.

@@ -30,45 +30,6 @@ std::string Strm(const std::string& items) {
 
 } // namespace
 
-std::string SampleTrackMovie(const std::string& handler, const std::string& format,
-                             const std::vector<std::string>& samples) {
-    auto track = [&](std::uint64_t tail) {
-        const std::uint32_t n = std::uint32_t(samples.size());
-        std::string sizes, offsets;
-        std::uint64_t at = tail + 8; // after the mdat header
-        for (const std::string& s : samples) {
-            sizes += U32Be(std::uint32_t(s.size()));
-            offsets += U32Be(std::uint32_t(at));
-            at += s.size();
-        }
-        std::string tkhd = U32Be(0) + U32Be(0) + U32Be(2) + U32Be(0) + U32Be(n * 1000) +
-                           std::string(8, '\0') + U16Be(0) + U16Be(0) + U16Be(0) + U16Be(0) + U32Be(0x10000) +
-                           U32Be(0) + U32Be(0) + U32Be(0) + U32Be(0x10000) + U32Be(0) + U32Be(0) + U32Be(0) +
-                           U32Be(0x40000000) + U32Be(0) + U32Be(0);
-        const std::string mdhd =
-            U32Be(0) + U32Be(0) + U32Be(1000) + U32Be(n * 1000) + U16Be(0x55c4) + U16Be(0);
-        const std::string hdlr = U32Be(0) + handler + std::string(12, '\0') + std::string("Camera data", 12);
-        const std::string entry = Box(format, std::string(6, '\0') + U16Be(1) + U32Be(0));
-        const std::string stbl =
-            Box("stbl",
-                FullBox("stsd", 0, U32Be(1) + entry) + FullBox("stts", 0, U32Be(1) + U32Be(n) + U32Be(1000)) +
-                    FullBox("stsc", 0, U32Be(1) + U32Be(1) + U32Be(1) + U32Be(1)) +
-                    FullBox("stsz", 0, U32Be(0) + U32Be(n) + sizes) + FullBox("stco", 0, U32Be(n) + offsets));
-        const std::string dinf = Box("dinf", FullBox("dref", 0, U32Be(1) + FullBox("url ", 1, "")));
-        const std::string minf = Box("minf", FullBox("nmhd", 0, "") + dinf + stbl);
-        const std::string mdia = Box("mdia", FullBox("mdhd", 0, mdhd) + FullBox("hdlr", 0, hdlr) + minf);
-        return Box("trak", FullBox("tkhd", 7, tkhd) + mdia);
-    };
-    auto none = [](std::uint64_t) { return std::string(); };
-    auto tail = [&](std::uint64_t) {
-        std::string data;
-        for (const std::string& s : samples)
-            data += s;
-        return Box("mdat", data);
-    };
-    return SpliceMovie(none, track, tail);
-}
-
 std::string SsmdSample(const TruthFix& f, bool hasFix, int localOffsetHours) {
     std::string s;
     int month = f.month, hour = f.hour;

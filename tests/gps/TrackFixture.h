@@ -11,12 +11,6 @@
 // real base movie, and the samples of each camera that writes one.
 namespace fixture {
 
-// The base movie with one more track: the handler type of its media (e.g. "meta"), the
-// format of its sample description (e.g. "ssmd") and its samples, which lie in an mdat
-// after moov, one chunk each.
-std::string SampleTrackMovie(const std::string& handler, const std::string& format,
-                             const std::vector<std::string>& samples);
-
 // SigmaStar: the 40-byte sample of a fix; without a fix, the no-fix coordinates and the
 // camera's local time (localOffsetHours from UTC) with a month counted from 0.
 std::string SsmdSample(const TruthFix& fix, bool hasFix = true, int localOffsetHours = 3);
