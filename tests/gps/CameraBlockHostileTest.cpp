@@ -9,6 +9,7 @@
 #include "gps/mp4/SeventyMaiProBox.h"
 #include "mp4/Bytes.h"
 #include "tests/gps/CameraBlockFixture.h"
+#include "tests/gps/ReadLimits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,40 +19,6 @@
 using namespace fixture;
 
 namespace {
-
-// Counts what the readers ask for.
-class CountingBytes : public CByteSource {
-public:
-    explicit CountingBytes(const CByteSource& inner) : m_inner(inner) {}
-    std::uint64_t Size() const override { return m_inner.Size(); }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override {
-        m_bytes += n;
-        return m_inner.ReadAt(offset, out, n);
-    }
-    mutable std::uint64_t m_bytes = 0;
-
-private:
-    const CByteSource& m_inner;
-};
-
-// Bytes that claim to go on far past their end, as zeros (a sparse file).
-class SparseBytes : public CByteSource {
-public:
-    SparseBytes(std::string bytes, std::uint64_t size) : m_bytes(std::move(bytes)), m_size(size) {}
-    std::uint64_t Size() const override { return m_size; }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override {
-        if (n > m_size || offset > m_size - n)
-            return false;
-        std::memset(out, 0, n);
-        if (offset < m_bytes.size())
-            std::memcpy(out, m_bytes.data() + offset, std::min<std::uint64_t>(n, m_bytes.size() - offset));
-        return true;
-    }
-
-private:
-    std::string m_bytes;
-    std::uint64_t m_size;
-};
 
 const std::string kFtyp = Box("ftyp", "isom" + U32Be(0x200) + "isomiso2mp41");
 const std::string kMoov = Box("moov", FullBox("mvhd", 0, std::string(96, '\0')));

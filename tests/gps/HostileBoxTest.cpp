@@ -10,6 +10,7 @@
 #include "gps/mp4/Gps0Track.h"
 #include "mp4/Bytes.h"
 #include "tests/gps/Mp4Fixture.h"
+#include "tests/gps/ReadLimits.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -20,42 +21,6 @@
 using namespace fixture;
 
 namespace {
-
-// Counts what a reader asks for.
-class CountingBytes : public CByteSource {
-public:
-    explicit CountingBytes(const CByteSource& inner) : m_inner(inner) {}
-    std::uint64_t Size() const override { return m_inner.Size(); }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override {
-        m_bytes += n;
-        ++m_reads;
-        return m_inner.ReadAt(offset, out, n);
-    }
-    mutable std::uint64_t m_bytes = 0, m_reads = 0;
-
-private:
-    const CByteSource& m_inner;
-};
-
-// A source that claims to be far larger than its bytes: reads past them see zeros, as in a
-// sparse file.
-class SparseBytes : public CByteSource {
-public:
-    SparseBytes(std::string bytes, std::uint64_t size) : m_bytes(std::move(bytes)), m_size(size) {}
-    std::uint64_t Size() const override { return m_size; }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override {
-        if (n > m_size || offset > m_size - n)
-            return false;
-        auto* p = static_cast<char*>(out);
-        for (std::size_t i = 0; i < n; ++i)
-            p[i] = offset + i < m_bytes.size() ? m_bytes[std::size_t(offset + i)] : '\0';
-        return true;
-    }
-
-private:
-    std::string m_bytes;
-    std::uint64_t m_size;
-};
 
 const std::string kFtyp = Box("ftyp", "isom" + U32Be(0x200) + "isomiso2mp41");
 const std::string kMvhd = FullBox("mvhd", 0, std::string(96, '\0'));

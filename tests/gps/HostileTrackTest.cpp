@@ -9,6 +9,7 @@
 #include "gps/mp4/ThinkwareText.h"
 #include "gps/mp4/VueroidTrack.h"
 #include "mp4/Bytes.h"
+#include "tests/gps/ReadLimits.h"
 #include "tests/gps/TrackFixture.h"
 
 #include <functional>
@@ -17,20 +18,6 @@
 using namespace fixture;
 
 namespace {
-
-class CountingBytes : public CByteSource {
-public:
-    explicit CountingBytes(const CByteSource& inner) : m_inner(inner) {}
-    std::uint64_t Size() const override { return m_inner.Size(); }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) const override {
-        m_bytes += n;
-        return m_inner.ReadAt(offset, out, n);
-    }
-    mutable std::uint64_t m_bytes = 0;
-
-private:
-    const CByteSource& m_inner;
-};
 
 // The movie with bytes of its last box of the type (the GPS track's) replaced from `at`
 // bytes into its payload.
