@@ -8,7 +8,7 @@
 #include "app/trackgraph/TripPresenter.h"
 #include "app/window/RovanaDlg.h"
 #include "clipexport/ClipRemux.h"
-#include "tests/app/window/DemoCard.h"
+#include "tests/app/window/DemoTrip.h"
 #include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
@@ -52,15 +52,7 @@ std::string ExportThroughMenu(CRovanaDlg& dialog, const fs::path& name) {
 
 class ClipExportWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settings.path().string()));
-        const std::string card = MakeDemoCard(dir, 4);
-        ASSERT_FALSE(card.empty());
-        dialog.SetStartupMovies(CollectStartupMovies({card}, stderr));
-        ASSERT_TRUE(ShowWindow(dialog));
-        ASSERT_TRUE(WaitFor([&] { return dialog.Trip().CurrentTrip()->clips.size() == 3; }));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenDemoTrip(dialog, dir, settings)); }
 
     void Export(const fs::path& name) { message = ExportThroughMenu(dialog, name); }
 

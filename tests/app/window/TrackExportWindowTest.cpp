@@ -8,7 +8,7 @@
 #include "app/trackgraph/TripPresenter.h"
 #include "app/window/RovanaDlg.h"
 #include "res/ControlIds.h"
-#include "tests//app/window/DemoCard.h"
+#include "tests/app/window/DemoTrip.h"
 #include "tests/app/window/ModalScript.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
@@ -55,13 +55,7 @@ ModalScript::Step Answer(QMessageBox::StandardButton answer, int& prompts) {
 class TrackExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settings.path().string()));
-        const std::string card = MakeDemoCard(dir, 4);
-        ASSERT_FALSE(card.empty());
-        dialog.SetStartupMovies(CollectStartupMovies({card}, stderr));
-        ASSERT_TRUE(ShowWindow(dialog));
-        ASSERT_TRUE(WaitFor([&] { return dialog.Trip().CurrentTrip()->clips.size() == 3; }));
+        ASSERT_NO_FATAL_FAILURE(OpenDemoTrip(dialog, dir, settings));
         QTest::keyClick(&dialog, Qt::Key_G);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.TrackGraph()));
     }
