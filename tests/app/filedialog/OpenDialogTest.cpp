@@ -3,6 +3,7 @@
 // The open dialog of the playlist's Open button on the X server, driven as a user drives
 // it: the movies it lists first, and the folder and filter it comes back with.
 #include "app/filedialog/FileChooser.h"
+#include "tests/app/filedialog/DialogFileList.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractItemView>
@@ -47,20 +48,6 @@ struct Shown {
     QString filter, folder;
     std::vector<std::string> names; // the files it listed, sorted
 };
-
-QAbstractItemView* FileList(QFileDialog& dialog) {
-    auto* list = dialog.findChild<QAbstractItemView*>("listView");
-    return list && list->isVisible() ? list : dialog.findChild<QAbstractItemView*>("treeView");
-}
-
-std::vector<std::string> ListedNames(QFileDialog& dialog) {
-    QAbstractItemView* view = FileList(dialog);
-    std::vector<std::string> names;
-    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-        names.push_back(view->model()->index(row, 0, view->rootIndex()).data().toString().toStdString());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Types text into the name box and presses Enter, as the user does.
 void Type(QFileDialog& dialog, const QString& text) {

@@ -6,6 +6,7 @@
 #include "app/playlist/view/PlayListCtrl.h"
 #include "app/window/RovanaDlg.h"
 #include "res/ControlIds.h"
+#include "tests/app/filedialog/DialogFileList.h"
 #include "tests/app/window/WindowDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -40,23 +41,8 @@ void WhenTheDialogOpens(std::function<void(QFileDialog&)> drive) {
     });
 }
 
-// The view of the folder's files the dialog shows: its list or its detail view.
-QAbstractItemView* FileList(QFileDialog& dialog) {
-    auto* list = dialog.findChild<QAbstractItemView*>("listView");
-    return list && list->isVisible() ? list : dialog.findChild<QAbstractItemView*>("treeView");
-}
 QLineEdit* NameBox(QFileDialog& dialog) {
     return dialog.findChild<QLineEdit*>("fileNameEdit");
-}
-
-// The names the dialog lists in the folder it shows, sorted.
-std::vector<std::string> ListedNames(QFileDialog& dialog) {
-    QAbstractItemView* view = FileList(dialog);
-    std::vector<std::string> names;
-    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-        names.push_back(view->model()->index(row, 0, view->rootIndex()).data().toString().toStdString());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Types the folder into the name box and enters it, then waits until it lists count names.
