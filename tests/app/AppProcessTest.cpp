@@ -85,6 +85,19 @@ template <typename Found> auto WaitUntil(QProcess& program, Found found) {
     return result;
 }
 
+// Starts the program at programFolder on card, with home as its user's home folder and no
+// cache folder of the desktop's choosing; false when it did not start.
+bool StartWithHome(QProcess& rovana, const fs::path& programFolder, const fs::path& home,
+                   const std::string& card) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.string()));
+    environment.remove("XDG_CACHE_HOME");
+    rovana.setProcessEnvironment(environment);
+    rovana.setProcessChannelMode(QProcess::ForwardedChannels);
+    rovana.start(QString::fromStdString((programFolder / "rovana").string()), {QString::fromStdString(card)});
+    return rovana.waitForStarted();
+}
+
 class AppProcessTest : public ::testing::TestWithParam<SkinCase> {};
 
 TEST_P(AppProcessTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
@@ -124,13 +137,7 @@ TEST(InstalledAppProcessTest, WritesTheMapPageInTheUsersCacheFolder) {
     ASSERT_TRUE(installed.ready());
 
     QProcess rovana;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
-    environment.remove("XDG_CACHE_HOME");
-    rovana.setProcessEnvironment(environment);
-    rovana.setProcessChannelMode(QProcess::ForwardedChannels);
-    rovana.start(QString::fromStdString((program / "rovana").string()), {QString::fromStdString(card)});
-    ASSERT_TRUE(rovana.waitForStarted());
+    ASSERT_TRUE(StartWithHome(rovana, program, dir.path() / "home", card));
 
     const fs::path cache = dir.path() / "home" / ".cache" / "rovana";
     QDeadlineTimer deadline(60000);
@@ -166,13 +173,7 @@ TEST(SignalledAppProcessTest, QuitSignalsCloseThePlayerAsItsWindowCloses) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         QProcess rovana;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString((dir.path() / "home").string()));
-        environment.remove("XDG_CACHE_HOME");
-        rovana.setProcessEnvironment(environment);
-        rovana.setProcessChannelMode(QProcess::ForwardedChannels);
-        rovana.start(QString::fromStdString((program / "rovana").string()), {QString::fromStdString(card)});
-        ASSERT_TRUE(rovana.waitForStarted());
+        ASSERT_TRUE(StartWithHome(rovana, program, dir.path() / "home", card));
 
         X11Client x;
         ASSERT_TRUE(x.IsConnected());
