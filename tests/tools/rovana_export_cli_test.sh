@@ -8,14 +8,7 @@
 # usage: rovana_export_cli_test.sh TOOL MAKE-DEMO-CARD-SCRIPT
 set -u
 tool=$1 makeCard=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/cli_check.sh"
 
 bash "$makeCard" "$dir/card" 8 >/dev/null || exit 1
 

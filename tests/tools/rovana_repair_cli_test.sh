@@ -7,14 +7,7 @@
 # needed.
 set -u
 tool=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/cli_check.sh"
 
 ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=320x240:rate=30:duration=2 \
   -f lavfi -i sine=sample_rate=48000:duration=2 -ac 2 -c:v libx264 -preset veryfast -g 30 \
