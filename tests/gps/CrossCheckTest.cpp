@@ -90,6 +90,13 @@ struct Case {
     std::string bytes;
 };
 
+// The movie's fixes as exiftool reads them, by time, against the track.
+void ExpectSameAsExiftool(const CGpsTrack& track, const std::string& path) {
+    const std::string peer = RunTool("exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" +
+                                     path + "' 2>/dev/null");
+    ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
+}
+
 } // namespace
 
 TEST(CrossCheckTest, EmbeddedGpsAgreesWithExiftool) {
@@ -114,10 +121,8 @@ TEST(CrossCheckTest, EmbeddedGpsAgreesWithExiftool) {
         const std::string path = dir.Write(c.file, c.bytes);
         CGpsTrack track;
         ASSERT_NE(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kNone);
-        const std::string peer = RunTool(
-            "exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
         // exiftool converts the same float32 DDDmm.mmmm values the same way.
-        ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
+        ExpectSameAsExiftool(track, path);
     }
 }
 
@@ -206,9 +211,7 @@ TEST(CrossCheckTest, CameraBoxesAgreeWithExiftool) {
         const std::string path = dir.Write(c.file, c.bytes);
         CGpsTrack track;
         ASSERT_EQ(LoadEmbeddedGps(track, path).kind, GpsSourceKind::kBlackVue);
-        const std::string peer = RunTool(
-            "exiftool -q -q -ee -n -p '$GPSDateTime,$GPSLatitude,$GPSLongitude' '" + path + "' 2>/dev/null");
-        ExpectSameFixes(track, ParsePeer(peer, 0, 1, 2), 1e-6);
+        ExpectSameAsExiftool(track, path);
     }
 
     for (const auto& fixes : {drive, southWest}) {
