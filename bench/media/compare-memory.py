@@ -159,16 +159,6 @@ def summarise(all_ratios):
               f"   (runs: {'; '.join(', '.join(f'{v:.2f}' for v in r) for r in runs)})")
 
 
-def start_xvfb(work):
-    xvfb, display = desktop.start_screen("1920x1200")
-    os.environ["DISPLAY"] = display
-    os.environ["QT_QPA_PLATFORM"] = "xcb"
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    return xvfb
-
-
 def main():
     args = parse_args()
     rovana = os.path.abspath(args.rovana or os.path.join(args.build, "bin", "rovana"))
@@ -190,7 +180,7 @@ def main():
             movie_seconds = args.seconds + 5
             cards[size] = (whole_player.make_card(clips, "1920x1080", movie_seconds) if size == "1080p"
                            else uhd_card(clips, movie_seconds))
-        xvfb = start_xvfb(work)
+        xvfb = desktop.start_player_screen(work)
         print(f"load average at start {os.getloadavg()[0]:.2f} on {os.cpu_count()} cores; {rovana}")
         print(f"Each player {args.seconds} s on a card with a 3,600-fix log; CPU is CPU time (user + system) of "
               "the tree, PSS at the end, peak RSS the tree's summed resident set at its highest")

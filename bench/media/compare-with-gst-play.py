@@ -261,16 +261,6 @@ def first_frame_and_memory(probe, clip, work):
             print(f"Leak check, {count} cycles: {summary_lines[0] if summary_lines else 'no leak reported'}")
 
 
-def start_xvfb(work):
-    xvfb, display = desktop.start_screen("1920x1200")
-    os.environ["DISPLAY"] = display
-    os.environ["QT_QPA_PLATFORM"] = "xcb"
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    os.environ["XDG_RUNTIME_DIR"] = runtime
-    return xvfb
-
-
 def main():
     args = parse_args()
     sections = set(filter(None, args.only.split(","))) or {"broken", "playback", "first", "uhd", "whole",
@@ -287,7 +277,7 @@ def main():
     xvfb = None
     try:
         sounds = desktop.sound_settings(list(filter(None, args.sound.split(","))), work)
-        xvfb = start_xvfb(work)
+        xvfb = desktop.start_player_screen(work)
         print(f"load average at start {os.getloadavg()[0]:.2f} on {os.cpu_count()} cores")
         if sections & {"broken", "playback", "first"}:
             clips = find_clips(args.clips) if args.clips else [make_clip(work)]

@@ -31,6 +31,18 @@ def start_screen(size):
     return xvfb, f":{display}"
 
 
+
+def start_player_screen(work):
+    """A 1920x1200 screen for rovana and its peers: the Xvfb process. DISPLAY names it, Qt
+    draws through xcb, and XDG_RUNTIME_DIR is a private folder made in work."""
+    xvfb, display = start_screen("1920x1200")
+    os.environ["DISPLAY"] = display
+    os.environ["QT_QPA_PLATFORM"] = "xcb"
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    return xvfb
+
 def stop(process):
     process.terminate()
     try:
