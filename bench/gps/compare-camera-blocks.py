@@ -20,10 +20,11 @@ import random
 import re
 import statistics
 import struct
-import subprocess
 import sys
 import tempfile
 import time
+
+from cold_timing import drop_caches, timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -122,18 +123,6 @@ def novatek_mdat_movie(path):
             record = b"freeGPS " + struct.pack("<I", 0x4C) + bytes(32) + fields
             out.write(video + box(b"free", record))
     return blocks
-
-
-def drop_caches():
-    subprocess.run(["sync"])
-    with open("/proc/sys/vm/drop_caches", "w") as f:
-        f.write("3\n")
-
-
-def timed(args):
-    start = time.perf_counter()
-    out = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=True).stdout
-    return time.perf_counter() - start, out
 
 
 def probe(movie, kind, fixes):

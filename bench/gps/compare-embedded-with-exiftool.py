@@ -17,7 +17,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from cold_timing import drop_caches, timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -28,18 +29,6 @@ SIZE = int(os.environ.get("SIZE", str(1 << 30)))
 BLOCKS = int(os.environ.get("BLOCKS", "3600"))
 
 
-def drop_caches():
-    subprocess.run(["sync"])
-    with open("/proc/sys/vm/drop_caches", "w") as f:
-        f.write("3\n")
-
-
-def timed(args):
-    start = time.perf_counter()
-    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
-    return time.perf_counter() - start, out
-
-
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         movie = os.path.join(tmp, "FILE0001.MP4")
@@ -47,7 +36,7 @@ def main():
                         "--blocks", str(BLOCKS)], check=True)
         size = os.path.getsize(movie)
         exiftool = ["exiftool", "-q", "-q", "-ee", "-n", "-GPSLatitude", "-GPSLongitude", movie]
-        _, out = timed(exiftool)
+        _, out = timed(exiftool, stderr=subprocess.PIPE)
         theirs = out.count("GPS Latitude")
         can_drop = os.geteuid() == 0 and os.access("/proc/sys/vm/drop_caches", os.W_OK)
         for cold in ([False, True] if can_drop else [False]):
@@ -55,7 +44,7 @@ def main():
             for _ in range(RUNS):
                 if cold:
                     drop_caches()
-                seconds, out = timed([PROBE, movie])
+                seconds, out = timed([PROBE, movie], stderr=subprocess.PIPE)
                 fields = out.split()
                 values = dict(zip(fields[0::2], fields[1::2]))
                 ours.append(seconds)
@@ -64,7 +53,7 @@ def main():
                 read_bytes.append(int(values["read_bytes"]))
                 if cold:
                     drop_caches()
-                exif.append(timed(exiftool)[0])
+                exif.append(timed(exiftool, stderr=subprocess.PIPE)[0])
             label = "cold" if cold else "warm"
             o, e = statistics.median(ours), statistics.median(exif)
             print(f"{label}: {size / 2**30:.2f} GiB movie, {BLOCKS} blocks; fixes rovana {values['fixes']} "

@@ -20,7 +20,8 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
+
+from cold_timing import drop_caches, timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -64,18 +65,6 @@ def make_movie(path):
             written += len(second_of_video) + len(gps)
             second += 1
     return second
-
-
-def drop_caches():
-    subprocess.run(["sync"])
-    with open("/proc/sys/vm/drop_caches", "w") as f:
-        f.write("3\n")
-
-
-def timed(args):
-    start = time.perf_counter()
-    out = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=True).stdout
-    return time.perf_counter() - start, out
 
 
 def main():
