@@ -25,5 +25,9 @@ std::shared_ptr<CGpsTrack> CopyTrackStretch(const CGpsTrack& track, int first, i
         copy->acceleration.assign(track.acceleration.begin() + first, track.acceleration.begin() + last + 1);
     if (track.heldPosition.size() == std::size_t(track.count))
         copy->heldPosition.assign(track.heldPosition.begin() + first, track.heldPosition.begin() + last + 1);
+    // The readings between the fixes too: a jolt shorter than a second lies only there.
+    for (const GpsSensorReading& reading : track.sensorReadings)
+        if (reading.record >= first && reading.record <= last)
+            copy->sensorReadings.push_back({reading.record - first, reading.after, reading.g});
     return copy;
 }

@@ -8,7 +8,7 @@
 
 // Records first..last (both kept, 0 <= first <= last + 1, last < track.count) as a track of
 // their own whose clock starts at record first. What the source gives, the angle signs and
-// the camera's clock carry over, and so do the acceleration and held positions of those
-// records. The date of its first fix is the caller's to set: firstFixUnixSeconds is 0.
-// nullptr when there is no memory for the records.
+// the camera's clock carry over, and so do the acceleration, the G-sensor's readings and
+// the held positions of those records. The date of its first fix is the caller's to set:
+// firstFixUnixSeconds is 0. nullptr when there is no memory for the records.
 std::shared_ptr<CGpsTrack> CopyTrackStretch(const CGpsTrack& track, int first, int last);
