@@ -5,6 +5,8 @@
 #include "base/AsciiCase.h"
 
 #include <array>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,12 +33,22 @@ std::string_view FolderAbove(std::string_view path, int levels) {
     return {};
 }
 
+// A camera that locks a clip where it lies sets the card's read-only mark on it, which a
+// FAT card shows as a file nobody may write.
+bool IsMarkedReadOnly(std::string_view path) {
+    struct stat info {};
+    if (path.empty() || ::stat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 bool IsEventClip(std::string_view path) {
     // The movie's own folder, or the one above it (a lens folder's): a folder further up
     // named so is the user's own, not the camera's.
-    return IsEventFolder(FolderAbove(path, 1)) || IsEventFolder(FolderAbove(path, 2));
+    return IsEventFolder(FolderAbove(path, 1)) || IsEventFolder(FolderAbove(path, 2)) ||
+           IsMarkedReadOnly(path);
 }
 
 std::string ItemRemarks(bool eventClip, const std::string& channelRemarks) {

@@ -5,7 +5,10 @@
 
 #include "app/playlist/PlayList.h"
 #include "tests/app/playlist/FakePlayListView.h"
+#include "tests/support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +40,20 @@ TEST(EventClip, TheCamerasEventFoldersInAnyCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsEventClip(c.path), c.event) << c.path;
+}
+
+TEST(EventClip, AMovieMarkedReadOnlyIsLockedWhereItLies) {
+    TempDir card;
+    const std::string locked = (card.path() / "2024_0101_120000_F.MP4").string();
+    const std::string plain = (card.path() / "2024_0101_120100_F.MP4").string();
+    for (const std::string& name : {locked, plain})
+        std::ofstream(name) << "movie";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    EXPECT_TRUE(IsEventClip(locked));
+    EXPECT_FALSE(IsEventClip(plain));
+    EXPECT_FALSE(IsEventClip(card.path().string())) << "a folder is no clip";
 }
 
 TEST(EventClip, RemarksSayEventBeforeTheChannels) {
