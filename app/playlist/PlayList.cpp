@@ -86,9 +86,9 @@ bool CPlayList::AddItem(std::string_view path, std::vector<ChannelFile> channels
         if (!title) {
             return false;
         }
-        item = new PlayListItem{std::string(path), std::move(*title), IdentifyFile(path)};
-        item->remarks = ItemRemarks(IsEventClip(path), ChannelRemarks(channels));
-        item->channels = std::move(channels);
+        std::string remarks = ItemRemarks(IsEventClip(path), ChannelRemarks(channels));
+        item = new PlayListItem{std::string(path), std::move(*title), IdentifyFile(path), std::move(channels),
+                                std::move(remarks)};
     } catch (const std::bad_alloc&) {
         return false; // the file simply does not appear
     }
