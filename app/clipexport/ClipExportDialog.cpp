@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/clipexport/ClipExportDialog.h"
 
+#include "app/filedialog/SuffixFollowsFilter.h"
 #include "clipexport/RangeExport.h"
 #include "clipexport/RangePieces.h"
 
@@ -62,13 +63,8 @@ void ExportClip(QWidget* parent, const std::vector<ClipPiece>& pieces, const Oth
     const QFileInfo first(QString::fromStdString(pieces.front().path));
     dialog.setDirectory(first.absolutePath());
     dialog.selectFile(first.completeBaseName() + QStringLiteral("-clip.mp4"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const QString suffix =
-            filter.contains(QLatin1String("*.mov")) ? QStringLiteral("mov") : QStringLiteral("mp4");
-        dialog.setDefaultSuffix(suffix);
-        const QStringList chosen = dialog.selectedFiles();
-        if (!chosen.isEmpty())
-            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + QLatin1Char('.') + suffix);
+    MakeSuffixFollowFilter(dialog, [](const QString& filter) {
+        return filter.contains(QLatin1String("*.mov")) ? QStringLiteral("mov") : QStringLiteral("mp4");
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/trackgraph/TrackExportDialog.h"
 
+#include "app/filedialog/SuffixFollowsFilter.h"
 #include "gps/export/TrackExport.h"
 #include "trip/TripExport.h"
 
@@ -49,13 +50,8 @@ void ExportTripTrack(QWidget* parent, const Trip& trip) {
     const QFileInfo first(QString::fromStdString(trip.clips.front().path));
     dialog.setDirectory(first.absolutePath());
     dialog.selectFile(first.completeBaseName() + QLatin1Char('.') + QLatin1String(kFormats[0].suffix));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const QString suffix = QString::fromLatin1(ChoiceOfFilter(filter).suffix);
-        dialog.setDefaultSuffix(suffix);
-        const QStringList chosen = dialog.selectedFiles();
-        if (!chosen.isEmpty())
-            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + QLatin1Char('.') + suffix);
-    });
+    MakeSuffixFollowFilter(
+        dialog, [](const QString& filter) { return QString::fromLatin1(ChoiceOfFilter(filter).suffix); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
